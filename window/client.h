@@ -1,0 +1,125 @@
+// The chat client: its state, its timers and every handler, each defined in
+// the folder of its subsystem (connection/, records/, window/).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "connection/chat_state.h"
+#include "connection/timer.h"
+#include "window/front_end.h"
+
+namespace quippet {
+
+class Client : public EventSink {
+public:
+    explicit Client(FrontEnd& frontEnd);
+
+    // --- window/startup.cpp, window/tray.cpp --------------------------------
+    // Builds everything and shows the window; false when another copy runs
+    // (the process has then been ended by the front end).
+    void StartUp();
+    void InstanceCheck();
+    void ToggleMultiInstance();
+    void MinimiseToTray();
+    void RestoreFromTray();
+    void PopUpMainWindow();
+    void ConfirmExit();
+    [[noreturn]] void ExitProgram();
+    void PumpMessages();
+
+    // --- window/chat_pane.cpp, window/layout.cpp -----------------------------
+    void AppendChatLine(std::string_view line);
+    void MoveCaretToEnd();
+    void LayoutMainWindow(int clientWidth, int clientHeight);
+
+    // --- connection/ --------------------------------------------------------
+    std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
+    std::int32_t ReadableTest(SocketHandle s);
+    void ResolveFqdn();
+    void ConnectOrDisconnect();
+    void PollIncoming();
+    void Login();
+    void SendKeepAlive();
+    void LogonTimeout();
+    void StepPollDelay();
+    void SendClick();
+    void SendInputLine();
+    void ListUsers();
+    void RecoverLastLine();
+    void ResendLastLine();
+    void TogglePolling();
+    void CycleAwayMessage();
+    void SendAwayMessage();
+    void AwayFlashClick();
+    void ToggleAwayWindow();
+    void HideAwayWindow();
+    void ClearAwayHistory();
+    void HideHotKeysWindow();
+
+    // --- records/ -----------------------------------------------------------
+    void RecordIncoming(std::string_view block);
+    void ToggleAutoRecord();
+    void DisplayChatLog();
+    void DumpLog();
+    void ErrorNotice(std::string_view message);
+    void LoadSettings();
+    void ApplyAppearance();
+    void SaveSettings();
+    void SelectBgColor();
+    void SelectFont();
+    void ToggleUsersFont();
+    void ToggleTimeStamp();
+    void TogglePopUp();
+    void ToggleSound();
+    void ToggleOnTop();
+    void RunUpgrade();
+
+    // --- EventSink (window/events.cpp) --------------------------------------
+    void OnClick(Control c) override;
+    void OnDoubleClick(Control c, unsigned mouseMessage) override;
+    void OnButtonDown(Control c, unsigned mouseMessage) override;
+    void OnButtonUp(Control c, unsigned mouseMessage) override;
+    void OnKeyDown(Control c, int virtualKey) override;
+    void OnKeyUp(Control c, int virtualKey) override;
+    void OnClose(Control form) override;
+    void OnSize(Control form, int clientWidth, int clientHeight) override;
+    void OnMinimised() override;
+    void OnTrayMessage(unsigned mouseMessage) override;
+    void OnMainWindowFocus() override;
+    void OnLinkClick(long first, long end, unsigned mouseMessage) override;
+    void OnMenuChar(int characterCode) override;
+    void OnMenuItem(MenuItem item) override;
+
+    // State, public so that tests can read it as the Parts describe it.
+    ChatState state;
+    Timer pollTimer;
+    Timer keepAliveTimer;
+    Timer logonTimer;
+    std::string programFolder;
+    std::int32_t inTray = 0;
+
+    // The geometry LayoutMainWindow recorded for the settings file.
+    struct RecordedGeometry {
+        Rect mainWindow;  // outer, screen coordinates
+        int chatPaneHeight = 0;
+        int chatPaneWidth = 0;
+        int inputPaneTop = 0;
+        int inputPaneWidth = 0;
+    } geometry;
+
+private:
+    // Sends the user-list request with no readiness test.
+    void SendUserListRequest();
+    void DisableConnectionSettings();
+
+    FrontEnd& fe_;
+    bool pumping_ = false;
+    std::string savedFaceName_;
+};
+
+// Removes blanks and tabs from both ends.
+std::string TrimBlanks(std::string_view text);
+
+}  // namespace quippet
