@@ -1,0 +1,36 @@
+#include "win32/common/drain_messages.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+void Deliver(MSG& msg, const BeforeDispatch& beforeDispatch) {
+    if (beforeDispatch) {
+        beforeDispatch(msg);
+    }
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+void DrainMessages(const BeforeDispatch& beforeDispatch) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        Deliver(msg, beforeDispatch);
+    }
+}
+
+int RunMessageLoop(const BeforeDispatch& beforeDispatch) {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        Deliver(msg, beforeDispatch);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace quippet::win32

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace quippet::win32 {
+
+// Called with each message before it is dispatched (the client hands key and
+// mouse messages of its controls to their event handlers there).
+using BeforeDispatch = std::function<void(const MSG&)>;
+
+// Removes, translates and dispatches the waiting messages of this thread
+// until none is left, without waiting for more. A WM_QUIT is put back for the
+// message loop and ends the drain.
+void DrainMessages(const BeforeDispatch& beforeDispatch = {});
+
+// The message loop: runs until WM_QUIT and returns its exit code.
+int RunMessageLoop(const BeforeDispatch& beforeDispatch = {});
+
+}  // namespace quippet::win32
