@@ -75,7 +75,7 @@ public:
     virtual void OnMenuItem(MenuItem item) = 0;
 };
 
-class FrontEnd : public SocketApi {
+class FrontEnd : public virtual SocketApi {
 public:
     using Task = std::function<void()>;
     using TimerId = std::uint32_t;
