@@ -40,6 +40,9 @@ public:
     virtual int Send(SocketHandle s, std::string_view bytes) = 0;
     // recv() with no flags: the byte count, 0 on a closed connection, or -1.
     virtual int Receive(SocketHandle s, char* buffer, int size) = 0;
+    // recv() of one byte with MSG_PEEK, leaving it waiting: 1 when data is
+    // waiting, 0 when the peer has closed the connection, -1 on an error.
+    virtual int Peek(SocketHandle s) = 0;
     // shutdown() of both directions.
     virtual int Shutdown(SocketHandle s) = 0;
     virtual int Close(SocketHandle s) = 0;

@@ -58,6 +58,12 @@ int WinsockApi::Receive(SocketHandle s, char* buffer, int size) {
     return ::recv(Native(s), buffer, size, 0);
 }
 
+int WinsockApi::Peek(SocketHandle s) {
+    char byte = 0;
+    const int got = ::recv(Native(s), &byte, 1, MSG_PEEK);
+    return got < 0 ? -1 : got;
+}
+
 int WinsockApi::Shutdown(SocketHandle s) { return ::shutdown(Native(s), SD_BOTH); }
 
 int WinsockApi::Close(SocketHandle s) { return ::closesocket(Native(s)); }

@@ -14,6 +14,7 @@ public:
     SelectOutcome Select(SocketHandle s, SelectSet set, int timeoutSeconds) override;
     int Send(SocketHandle s, std::string_view bytes) override;
     int Receive(SocketHandle s, char* buffer, int size) override;
+    int Peek(SocketHandle s) override;
     int Shutdown(SocketHandle s) override;
     int Close(SocketHandle s) override;
     std::string ResolveIPv4(const std::string& name) override;
