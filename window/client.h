@@ -26,7 +26,7 @@ public:
     void RestoreFromTray();
     void PopUpMainWindow();
     void ConfirmExit();
-    [[noreturn]] void ExitProgram();
+    void ExitProgram();  // ends the process through the front end
     void PumpMessages();
 
     // --- window/chat_pane.cpp, window/layout.cpp -----------------------------
@@ -65,7 +65,7 @@ public:
     void DumpLog();
     void ErrorNotice(std::string_view message);
     void LoadSettings();
-    void ApplyAppearance();
+    void ApplyAppearance(bool settingsLoaded);
     void SaveSettings();
     void SelectBgColor();
     void SelectFont();
@@ -99,6 +99,7 @@ public:
     Timer logonTimer;
     std::string programFolder;
     std::int32_t inTray = 0;
+    std::int32_t ctrlDownCount = 0;
 
     // The geometry LayoutMainWindow recorded for the settings file.
     struct RecordedGeometry {

@@ -1,0 +1,393 @@
+#include "testing/test_front_end.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <thread>
+
+namespace quippet::testing {
+
+namespace {
+
+// A rich-edit pane keeps a line break as one character; its window text
+// shows it as CR LF.
+std::string ToPaneModel(std::string_view text) {
+    std::string model;
+    model.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+        }
+        model += text[i] == '\n' ? '\r' : text[i];
+    }
+    return model;
+}
+
+std::string FromPaneModel(std::string_view model) {
+    std::string text;
+    text.reserve(model.size());
+    for (char c : model) {
+        text += c;
+        if (c == '\r') {
+            text += '\n';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+TestFrontEnd::TestFrontEnd() = default;
+
+// --- Test controls -----------------------------------------------------------
+
+void TestFrontEnd::RunFor(unsigned milliseconds) {
+    const std::uint64_t end = now_ + milliseconds;
+    DrainMessages();
+    while (true) {
+        std::uint64_t next = end;
+        for (const auto& [id, timer] : timers_) {
+            next = std::min(next, timer.due);
+        }
+        now_ = std::max(now_, next);
+        PostDueTimers(now_);
+        DrainMessages();
+        if (now_ >= end) {
+            break;
+        }
+    }
+}
+
+bool TestFrontEnd::RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs) {
+    const std::uint64_t end = now_ + maxMs;
+    while (!done()) {
+        if (now_ >= end) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        RunFor(stepMs);
+    }
+    return true;
+}
+
+void TestFrontEnd::Click(Control c) {
+    if (IsEnabled(c)) {
+        sink_->OnClick(c);
+    }
+}
+
+// --- Windows -------------------------------------------------------------------
+
+bool TestFrontEnd::FindTopLevelWindow(std::string_view title) {
+    if (otherWindowTitles.count(std::string(title)) != 0) {
+        return true;
+    }
+    const ControlState& main = State(Control::MainWindow);
+    return main.created && main.text == title;
+}
+
+void TestFrontEnd::Create(const ControlSpec& spec) {
+    ControlState& s = State(spec.control);
+    s.created = true;
+    s.text = IsPane(spec.control) ? ToPaneModel(spec.text) : std::string(spec.text);
+    s.enabled = (spec.traits & kDisabled) == 0;
+    s.visible = spec.kind != ControlKind::Form;
+    s.readOnly = (spec.traits & kReadOnly) != 0;
+    s.place = spec.place;
+    if (spec.kind == ControlKind::RichPane) {
+        s.background = spec.control == Control::HotKeysText ? kHotKeysBackground : kPaneBackground;
+        s.selectionColour = kPaneText;
+    }
+    creationOrder.push_back(spec.control);
+}
+
+void TestFrontEnd::Show(Control form, ShowMode mode) { State(form).visible = mode == ShowMode::Normal; }
+
+bool TestFrontEnd::IsVisible(Control c) { return State(c).visible; }
+
+void TestFrontEnd::BringToForeground(Control) {}
+
+void TestFrontEnd::SetTopmost(Control form, bool topmost) { State(form).topmost = topmost; }
+
+Rect TestFrontEnd::WindowRect(Control c) { return State(c).place; }
+
+void TestFrontEnd::Move(Control c, const Rect& place) {
+    const bool resized = State(c).place.width != place.width || State(c).place.height != place.height;
+    State(c).place = place;
+    if (c == Control::MainWindow && resized && sink_ != nullptr) {
+        int width = 0;
+        int height = 0;
+        ClientSize(c, width, height);
+        sink_->OnSize(c, width, height);
+    }
+}
+
+// A frame of 8 pixels each side, and a caption with the menu bar of 50.
+void TestFrontEnd::ClientSize(Control form, int& width, int& height) {
+    const Rect& r = State(form).place;
+    width = std::max(0, r.width - 16);
+    height = std::max(0, r.height - 58);
+}
+
+void TestFrontEnd::ExitProcess(int code) { throw ProcessExit{code}; }
+
+// --- Controls ------------------------------------------------------------------
+
+bool TestFrontEnd::IsPane(Control c) const {
+    return SpecOf(c).kind == ControlKind::RichPane;
+}
+
+std::string TestFrontEnd::Text(Control c) {
+    const ControlState& s = State(c);
+    return IsPane(c) ? FromPaneModel(s.text) : s.text;
+}
+
+void TestFrontEnd::SetText(Control c, std::string_view text) {
+    ControlState& s = State(c);
+    s.text = IsPane(c) ? ToPaneModel(text) : std::string(text);
+    s.selStart = s.selEnd = 0;
+}
+
+long TestFrontEnd::TextLength(Control c) { return static_cast<long>(Text(c).size()); }
+
+void TestFrontEnd::Enable(Control c, bool enabled) {
+    State(c).enabled = enabled;
+    if (!enabled && focus == c) {
+        focus.reset();
+    }
+}
+
+bool TestFrontEnd::IsEnabled(Control c) { return State(c).enabled; }
+
+void TestFrontEnd::SetReadOnly(Control c, bool readOnly) { State(c).readOnly = readOnly; }
+
+bool TestFrontEnd::IsChecked(Control c) { return State(c).checked; }
+
+void TestFrontEnd::SetChecked(Control c, bool checked) { State(c).checked = checked; }
+
+void TestFrontEnd::Focus(Control c) {
+    // A disabled window does not take the focus.
+    if (IsEnabled(c)) {
+        focus = c;
+    }
+}
+
+bool TestFrontEnd::HasFocus(Control c) { return focus == c; }
+
+// --- Panes -----------------------------------------------------------------------
+
+void TestFrontEnd::SetSelection(Control pane, long start, long end) {
+    ControlState& s = State(pane);
+    const long length = static_cast<long>(s.text.size());
+    auto clamp = [length](long p) { return p < 0 || p > length ? length : p; };
+    s.selStart = clamp(start);
+    s.selEnd = clamp(end);
+    if (start == 0 && end == -1) {
+        s.selEnd = length;
+    }
+    if (s.selStart > s.selEnd) {
+        std::swap(s.selStart, s.selEnd);
+    }
+}
+
+std::string TestFrontEnd::SelectedText(Control pane) {
+    ControlState& s = State(pane);
+    return FromPaneModel(s.text.substr(s.selStart, s.selEnd - s.selStart));
+}
+
+void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text, bool) {
+    ControlState& s = State(pane);
+    const std::string inserted = ToPaneModel(text);
+    s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
+    s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
+}
+
+void TestFrontEnd::SetSelectionColour(Control pane, Colour colour) {
+    State(pane).selectionColour = colour;
+}
+
+void TestFrontEnd::SetBackground(Control c, Colour colour) { State(c).background = colour; }
+
+Colour TestFrontEnd::Background(Control c) { return State(c).background; }
+
+void TestFrontEnd::SetFont(Control c, FontSpec& font) {
+    if (font.object == 0 || font.recreate) {
+        font.object = nextFontObject_++;
+        font.recreate = false;
+        ++fontsMade;
+    }
+    State(c).fontFace = font.Face();
+    State(c).fontObject = font.object;
+}
+
+void TestFrontEnd::SetMaxTextLength(Control pane, long length) { State(pane).maxTextLength = length; }
+
+void TestFrontEnd::EnableLinkDetection(Control pane) { State(pane).linkDetection = true; }
+
+// --- Menu and tray -------------------------------------------------------------
+
+void TestFrontEnd::CreatePopupMenu() { popupMenuCreated = true; }
+
+void TestFrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
+    menuLabels[item] = std::string(label);
+}
+
+std::string TestFrontEnd::MenuItemText(MenuItem item) { return menuLabels[item]; }
+
+void TestFrontEnd::AddTrayIcon(std::string_view) {
+    ++trayIconsShown;
+    ++trayAdds;
+}
+
+void TestFrontEnd::DeleteTrayIcon() { trayIconsShown = std::max(0, trayIconsShown - 1); }
+
+// --- Queue, timers, waits --------------------------------------------------------
+
+void TestFrontEnd::Post(Task task) { posted_.push_back(std::move(task)); }
+
+void TestFrontEnd::DrainMessages() {
+    while (!posted_.empty()) {
+        Task task = std::move(posted_.front());
+        posted_.pop_front();
+        task();
+    }
+}
+
+FrontEnd::TimerId TestFrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
+    const TimerId id = nextTimerId_++;
+    timers_[id] = {now_ + intervalMs, std::move(onFire)};
+    return id;
+}
+
+void TestFrontEnd::KillTimer(TimerId id) { timers_.erase(id); }
+
+void TestFrontEnd::PostDueTimers(std::uint64_t until) {
+    while (true) {
+        auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+            return a.second.due < b.second.due;
+        });
+        if (next == timers_.end() || next->second.due > until) {
+            return;
+        }
+        posted_.push_back(std::move(next->second.onFire));
+        timers_.erase(next);
+    }
+}
+
+void TestFrontEnd::Wait(unsigned milliseconds) {
+    // The GUI thread sleeps: timers that fall due only queue their posts.
+    now_ += milliseconds;
+    PostDueTimers(now_);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// --- Dialogs -----------------------------------------------------------------------
+
+MessageBoxAnswer TestFrontEnd::MessageBox(std::optional<Control> owner, std::string_view text,
+                                          std::string_view caption, MessageBoxKind kind) {
+    messageBoxes.push_back({owner, std::string(text), std::string(caption), kind});
+    if (onMessageBox) {
+        onMessageBox(messageBoxes.back());
+    }
+    if (!messageBoxAnswers.empty()) {
+        const MessageBoxAnswer answer = messageBoxAnswers.front();
+        messageBoxAnswers.pop_front();
+        return answer;
+    }
+    return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
+}
+
+std::optional<Colour> TestFrontEnd::ChooseColour(Colour, const Colour (&custom)[16]) {
+    ++colourDialogs;
+    std::copy(std::begin(custom), std::end(custom), lastCustomColours.begin());
+    return colourDialogAnswer;
+}
+
+bool TestFrontEnd::ChooseFont(FontSpec& font, Colour& colour) {
+    if (!fontDialogAnswer) {
+        return false;
+    }
+    const std::uintptr_t object = font.object;
+    font = *fontDialogAnswer;
+    font.object = object;
+    font.recreate = true;
+    colour = fontDialogColour;
+    return true;
+}
+
+// --- Files ---------------------------------------------------------------------------
+
+std::string TestFrontEnd::Key(const std::string& path) {
+    std::string key = path;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return key;
+}
+
+std::optional<std::string> TestFrontEnd::File(const std::string& path) const {
+    const auto found = files.find(Key(path));
+    if (found == files.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+bool TestFrontEnd::FileExists(const std::string& path) { return files.count(Key(path)) != 0; }
+
+std::optional<std::string> TestFrontEnd::ReadFile(const std::string& path) { return File(path); }
+
+bool TestFrontEnd::CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const {
+    if (folders.count(key) != 0 || readOnlyFiles.count(key) != 0) {
+        return false;
+    }
+    return !diskSpace || newSize <= oldSize || newSize - oldSize <= *diskSpace;
+}
+
+bool TestFrontEnd::AppendFile(const std::string& path, std::string_view bytes) {
+    const std::string key = Key(path);
+    const std::size_t old = files.count(key) != 0 ? files[key].size() : 0;
+    if (!CanWrite(key, old + bytes.size(), old)) {
+        return false;
+    }
+    files[key].append(bytes);
+    if (diskSpace) {
+        *diskSpace -= bytes.size();
+    }
+    return true;
+}
+
+bool TestFrontEnd::ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::string key = Key(path);
+    const std::size_t old = files.count(key) != 0 ? files[key].size() : 0;
+    // The new copy is written beside the old one first: it needs room for both.
+    if (!CanWrite(key, old + bytes.size(), old)) {
+        return false;
+    }
+    if (diskSpace) {
+        *diskSpace = *diskSpace + old - bytes.size();
+    }
+    files[key] = std::string(bytes);
+    return true;
+}
+
+bool TestFrontEnd::DeleteFile(const std::string& path) {
+    const std::string key = Key(path);
+    if (readOnlyFiles.count(key) != 0) {
+        return false;
+    }
+    const auto found = files.find(key);
+    if (found == files.end()) {
+        return false;
+    }
+    if (diskSpace) {
+        *diskSpace += found->second.size();
+    }
+    files.erase(found);
+    return true;
+}
+
+void TestFrontEnd::StartProgram(const std::string& line, const std::string& folder) {
+    startedPrograms.emplace_back(line, folder);
+}
+
+}  // namespace quippet::testing

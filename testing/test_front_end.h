@@ -1,0 +1,191 @@
+// The client's front end for tests: windows and files in memory, a virtual
+// clock for timers and waits, real POSIX sockets. Tests drive it as a user
+// and a clock would: RunFor advances time, Click raises a control's click.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/posix_socket_api.h"
+#include "window/front_end.h"
+
+namespace quippet::testing {
+
+// Thrown by ExitProcess so that a test can see the program end.
+struct ProcessExit {
+    int code;
+};
+
+struct ControlState {
+    bool created = false;
+    std::string text;  // edit boxes and captions as is; panes with "\r" line breaks
+    bool enabled = true;
+    bool visible = false;
+    bool readOnly = false;
+    bool checked = false;
+    bool topmost = false;
+    Rect place;
+    long selStart = 0;
+    long selEnd = 0;
+    Colour background = 0;
+    Colour selectionColour = 0;  // colour last given to a selection
+    std::string fontFace;
+    std::uintptr_t fontObject = 0;
+    long maxTextLength = 0;
+    bool linkDetection = false;
+};
+
+struct MessageBoxCall {
+    std::optional<Control> owner;
+    std::string text;
+    std::string caption;
+    MessageBoxKind kind;
+};
+
+class TestFrontEnd : public FrontEnd, public PosixSocketApi {
+public:
+    TestFrontEnd();
+
+    // --- Test controls ----------------------------------------------------
+    // Advances the virtual clock by ms, running every timer that falls due and
+    // every posted task, in order.
+    void RunFor(unsigned milliseconds);
+    // Runs in steps of stepMs until the predicate holds or maxMs of virtual
+    // time have passed; real time passes too (a little per step), so that
+    // bytes on loopback sockets can arrive. True when the predicate held.
+    bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
+    std::uint64_t Now() const { return now_; }
+    // Raises the control's click as the message loop would.
+    void Click(Control c);
+    ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
+    // A pane's text as the pane shows it (line breaks as CR LF).
+    std::string PaneText(Control c) { return Text(c); }
+    bool TimerPending() const { return !timers_.empty(); }
+
+    // What the program did.
+    std::vector<Control> creationOrder;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::deque<MessageBoxAnswer> messageBoxAnswers;  // answers to give, else Ok / No
+    std::function<void(const MessageBoxCall&)> onMessageBox;  // runs while the box is "open"
+    std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
+    std::vector<std::string> soundsPlayed;
+    std::vector<std::pair<unsigned, unsigned>> beeps;
+    int trayIconsShown = 0;  // icons currently in the tray (0 or 1 when used well)
+    int trayAdds = 0;
+    std::set<std::string> otherWindowTitles;  // top-level windows of other programs
+    std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
+    std::string dateText = "12/21/2011";
+    std::string timeText = "3:04:05 PM";
+    std::map<MenuItem, std::string> menuLabels;
+    bool popupMenuCreated = false;
+    int fontsMade = 0;
+    std::optional<Colour> colourDialogAnswer;  // nothing = Cancel
+    std::array<Colour, 16> lastCustomColours{};
+    int colourDialogs = 0;
+    std::optional<FontSpec> fontDialogAnswer;  // nothing = Cancel
+    Colour fontDialogColour = 0;
+    std::optional<Control> focus;
+
+    // --- In-memory files (names match without regard to case) -------------
+    std::map<std::string, std::string> files;  // upper-cased path -> content
+    std::set<std::string> folders;             // upper-cased paths that are folders
+    std::set<std::string> readOnlyFiles;       // upper-cased paths that refuse writes
+    std::optional<std::size_t> diskSpace;      // bytes left; nothing = unlimited
+    static std::string Key(const std::string& path);
+    std::optional<std::string> File(const std::string& path) const;
+
+    // --- FrontEnd ---------------------------------------------------------
+    void SetEventSink(EventSink* sink) override { sink_ = sink; }
+    bool FindTopLevelWindow(std::string_view title) override;
+    void Create(const ControlSpec& spec) override;
+    void Show(Control form, ShowMode mode) override;
+    bool IsVisible(Control c) override;
+    void BringToForeground(Control form) override;
+    void SetTopmost(Control form, bool topmost) override;
+    Rect WindowRect(Control c) override;
+    void Move(Control c, const Rect& place) override;
+    void ClientSize(Control form, int& width, int& height) override;
+    void PlaceStatusBar() override {}
+    std::string CommandLine() override { return commandLine; }
+    [[noreturn]] void ExitProcess(int code) override;
+
+    std::string Text(Control c) override;
+    void SetText(Control c, std::string_view text) override;
+    long TextLength(Control c) override;
+    void Enable(Control c, bool enabled) override;
+    bool IsEnabled(Control c) override;
+    void SetReadOnly(Control c, bool readOnly) override;
+    bool IsChecked(Control c) override;
+    void SetChecked(Control c, bool checked) override;
+    void Focus(Control c) override;
+    bool HasFocus(Control c) override;
+
+    void SetSelection(Control pane, long start, long end) override;
+    std::string SelectedText(Control pane) override;
+    void ReplaceSelection(Control pane, std::string_view text, bool undoable) override;
+    void ScrollCaret(Control) override {}
+    void SetSelectionColour(Control pane, Colour colour) override;
+    void SetBackground(Control c, Colour colour) override;
+    Colour Background(Control c) override;
+    void SetFont(Control c, FontSpec& font) override;
+    void SetMaxTextLength(Control pane, long length) override;
+    void EnableLinkDetection(Control pane) override;
+
+    void CreatePopupMenu() override;
+    void SetMenuItemText(MenuItem item, std::string_view label) override;
+    std::string MenuItemText(MenuItem item) override;
+
+    void AddTrayIcon(std::string_view tip) override;
+    void DeleteTrayIcon() override;
+
+    void Post(Task task) override;
+    void DrainMessages() override;
+    void RunMessageLoop() override {}
+    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override;
+    void Wait(unsigned milliseconds) override;
+
+    MessageBoxAnswer MessageBox(std::optional<Control> owner, std::string_view text,
+                                std::string_view caption, MessageBoxKind kind) override;
+    std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
+    bool ChooseFont(FontSpec& font, Colour& colour) override;
+    void PlaySound(std::string_view name) override { soundsPlayed.emplace_back(name); }
+    void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
+
+    bool FileExists(const std::string& path) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    bool AppendFile(const std::string& path, std::string_view bytes) override;
+    bool ReplaceFile(const std::string& path, std::string_view bytes) override;
+    bool DeleteFile(const std::string& path) override;
+
+    void StartProgram(const std::string& commandLine, const std::string& folder) override;
+    std::string DateText() override { return dateText; }
+    std::string TimeText() override { return timeText; }
+    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(now_); }
+
+private:
+    struct PendingTimer {
+        std::uint64_t due;
+        Task onFire;
+    };
+    bool IsPane(Control c) const;
+    // Moves every timer due by `until` to the posted queue, earliest first.
+    void PostDueTimers(std::uint64_t until);
+    bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+
+    EventSink* sink_ = nullptr;
+    std::array<ControlState, kControlCount> controls_{};
+    std::uint64_t now_ = 0;
+    TimerId nextTimerId_ = 1;
+    std::map<TimerId, PendingTimer> timers_;
+    std::deque<Task> posted_;
+    std::uintptr_t nextFontObject_ = 1;
+};
+
+}  // namespace quippet::testing

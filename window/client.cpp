@@ -1,0 +1,24 @@
+#include "window/client.h"
+
+namespace quippet {
+
+Client::Client(FrontEnd& frontEnd) : fe_(frontEnd) {
+    pollTimer.interval = static_cast<std::uint32_t>(state.pollDelayMs);
+    pollTimer.handler = [this] { PollIncoming(); };
+    keepAliveTimer.interval = 300000;
+    keepAliveTimer.handler = [this] { SendKeepAlive(); };
+    logonTimer.interval = 30000;
+    logonTimer.handler = [this] { LogonTimeout(); };
+    fe_.SetEventSink(this);
+}
+
+std::string TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace quippet

@@ -1,0 +1,49 @@
+// How the panes follow the main window's size.
+#include <cmath>
+
+#include "window/client.h"
+
+namespace quippet {
+
+void Client::LayoutMainWindow(int cw, int ch) {
+    // Shrinking stops at an outer size of 420 x 420 (whose client area is
+    // smaller than 419: the window is then moved only when its size changes).
+    Rect main = fe_.WindowRect(Control::MainWindow);
+    const Rect before = main;
+    if (cw < 419) {
+        main.width = 420;
+    }
+    if (ch < 419) {
+        main.height = 420;
+    }
+    if (main != before) {
+        fe_.Move(Control::MainWindow, main);
+        main = fe_.WindowRect(Control::MainWindow);
+    }
+    geometry.mainWindow = main;
+
+    Rect chat = fe_.WindowRect(Control::ChatPane);
+    chat.height = ch - 245;
+    chat.width = cw - 20;
+    fe_.Move(Control::ChatPane, chat);
+    geometry.chatPaneHeight = chat.height;
+    geometry.chatPaneWidth = chat.width;
+
+    Rect input = fe_.WindowRect(Control::InputPane);
+    input.top = ch - 140;
+    input.width = cw - 20;
+    fe_.Move(Control::InputPane, input);
+    geometry.inputPaneTop = input.top;
+    geometry.inputPaneWidth = input.width;
+
+    Rect users = fe_.WindowRect(Control::UsersPane);
+    users.width = static_cast<int>(std::nearbyint(main.width / 2.0)) - 80;
+    fe_.Move(Control::UsersPane, users);
+
+    Rect bar = fe_.WindowRect(Control::SplitterBar);
+    bar.top = input.top - 6;
+    bar.width = input.width - 4;
+    fe_.Move(Control::SplitterBar, bar);
+}
+
+}  // namespace quippet
