@@ -1,0 +1,117 @@
+// The commands that change the look of the panes and the display switches.
+#include <random>
+#include <string>
+
+#include "records/styled_panes.h"
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr Colour kLow24Bits = 0xFFFFFF;
+
+// Nothing selected, the caret after the last character, in view.
+void CaretToEnd(FrontEnd& fe, Control pane) {
+    const long end = fe.TextLength(pane);
+    fe.SetSelection(pane, end, end);
+    fe.ScrollCaret(pane);
+}
+
+// Gives every character of the pane, and what is typed or inserted later,
+// the text colour.
+void ColourAllText(FrontEnd& fe, Control pane, Colour colour) {
+    fe.SetSelection(pane, 0, -1);
+    fe.SetSelectionColour(pane, colour);
+}
+
+}  // namespace
+
+void Client::SelectBgColor() {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<Colour> anyColour(0, kLow24Bits);
+    Colour custom[16];
+    for (Colour& c : custom) {
+        c = anyColour(random);
+    }
+    const std::optional<Colour> chosen =
+        fe_.ChooseColour(fe_.Background(Control::ChatPane), custom);
+    if (chosen) {
+        for (Control pane : kStyledPanes) {
+            fe_.SetBackground(pane, *chosen & kLow24Bits);
+        }
+    } else {
+        fe_.SetText(Control::StatusBar, "BGC change Canceled");
+    }
+    PumpMessages();
+}
+
+void Client::SelectFont() {
+    if (state.chatFont.Face() != savedFaceName_) {
+        state.chatFont.SetFace(savedFaceName_);
+    }
+    Colour colour = state.textColour;
+    if (fe_.ChooseFont(state.chatFont, colour)) {
+        state.textColour = colour;
+        for (Control pane : kStyledPanes) {
+            fe_.SetFont(pane, state.chatFont);
+            ColourAllText(fe_, pane, state.textColour);
+        }
+    } else {
+        fe_.SetText(Control::StatusBar, "Font change cancelled!");
+    }
+    for (Control pane : kStyledPanes) {
+        CaretToEnd(fe_, pane);
+    }
+    savedFaceName_ = state.chatFont.Face();
+}
+
+void Client::ToggleUsersFont() {
+    FontSpec* font = nullptr;
+    if (state.usersAltFont != 0) {
+        state.usersAltFont = 0;
+        font = &state.chatFont;
+    } else {
+        state.usersAltFont = 1;
+        font = &state.altFont;
+    }
+    fe_.SetFont(Control::UsersPane, *font);
+    ColourAllText(fe_, Control::UsersPane, state.textColour);
+    CaretToEnd(fe_, Control::UsersPane);
+    fe_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
+}
+
+void Client::ToggleTimeStamp() {
+    const bool wasOn = state.timeStamps != 0;
+    state.timeStamps = wasOn ? 0 : 1;
+    fe_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
+    PumpMessages();
+}
+
+void Client::TogglePopUp() {
+    const bool wasOn = state.popUp != 0;
+    state.popUp = wasOn ? 0 : 1;
+    fe_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
+    PumpMessages();
+}
+
+void Client::ToggleSound() {
+    const bool wasOn = IsSet(state.sound);
+    state.sound = wasOn ? 0 : 1;
+    fe_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
+    fe_.SetMenuItemText(MenuItem::ToggleSound,
+                        wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
+    PumpMessages();
+}
+
+void Client::ToggleOnTop() {
+    // The front end keeps HintTip above MainWindow while it is topmost.
+    const bool wasOff = state.onTop == 0;
+    state.onTop = wasOff ? 1 : 0;
+    fe_.SetTopmost(Control::MainWindow, wasOff);
+    fe_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
+    PumpMessages();
+    fe_.Focus(Control::InputPane);
+}
+
+}  // namespace quippet

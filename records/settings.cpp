@@ -1,0 +1,108 @@
+// Loading, applying and saving "QuippetC1.cfg".
+#include <array>
+#include <string>
+
+#include "records/settings_file.h"
+#include "records/styled_panes.h"
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
+constexpr Colour kLow24Bits = 0xFFFFFF;
+
+}  // namespace
+
+void Client::LoadSettings() {
+    const std::optional<std::string> file =
+        fe_.ReadFile(programFolder + std::string(kSettingsFile));
+    if (!file) {
+        return;
+    }
+    const SettingsRecord r = ParseSettings(*file);
+
+    fe_.SetText(Control::IpBox, r.serverAddress);
+    fe_.SetText(Control::IdBox, r.userId);
+    fe_.SetText(Control::PortBox, r.port);
+
+    // Each geometry line moves its window at once, keeping the other three
+    // values the window has at that moment.
+    auto move = [this](Control c, int Rect::*field, std::int32_t value) {
+        Rect place = fe_.WindowRect(c);
+        place.*field = value;
+        fe_.Move(c, place);
+    };
+    move(Control::MainWindow, &Rect::top, r.mainTop);
+    move(Control::MainWindow, &Rect::left, r.mainLeft);
+    move(Control::MainWindow, &Rect::height, r.mainHeight);
+    move(Control::MainWindow, &Rect::width, r.mainWidth);
+    move(Control::ChatPane, &Rect::height, r.chatPaneHeight);
+    move(Control::ChatPane, &Rect::width, r.chatPaneWidth);
+    move(Control::InputPane, &Rect::top, r.inputPaneTop);
+    move(Control::InputPane, &Rect::width, r.inputPaneWidth);
+
+    fe_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
+    fe_.SetText(Control::FqdnBox, r.fqdn);
+    state.timeStamps = r.timeStamps;
+    state.usersAltFont = r.usersAltFont;
+    state.chatFont.SetFace(r.chatFace);
+    state.chatFont.height = r.chatHeight;
+    state.chatFont.weight = r.chatWeight;
+    state.chatFont.recreate = true;
+    fe_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
+    state.textColour = static_cast<Colour>(r.textColour);
+    state.autoRecord = r.autoRecord;
+    state.sound = r.sound;
+    state.popUp = r.popUp;
+}
+
+void Client::ApplyAppearance(bool settingsLoaded) {
+    if (!settingsLoaded) {
+        state.textColour = kPaneText;
+    }
+    const Colour background = fe_.Background(Control::ChatPane);
+    for (Control pane : kStyledPanes) {
+        fe_.SetFont(pane, state.chatFont);
+        if (pane != Control::ChatPane) {
+            fe_.SetBackground(pane, background);
+        }
+        fe_.SetText(pane, "");
+        fe_.SetSelection(pane, 0, -1);
+        fe_.SetSelectionColour(pane, state.textColour);
+    }
+}
+
+void Client::SaveSettings() {
+    PumpMessages();
+    SettingsRecord r;
+    r.serverAddress = fe_.Text(Control::IpBox);
+    r.userId = fe_.Text(Control::IdBox);
+    r.port = fe_.Text(Control::PortBox);
+    r.mainTop = geometry.mainWindow.top;
+    r.mainLeft = geometry.mainWindow.left;
+    r.mainHeight = geometry.mainWindow.height;
+    r.mainWidth = geometry.mainWindow.width;
+    r.chatPaneHeight = geometry.chatPaneHeight;
+    r.chatPaneWidth = geometry.chatPaneWidth;
+    r.inputPaneTop = geometry.inputPaneTop;
+    r.inputPaneWidth = geometry.inputPaneWidth;
+    r.awayListCheck = fe_.IsChecked(Control::AwayListCheck) ? 1 : 0;
+    r.fqdn = fe_.Text(Control::FqdnBox);
+    r.timeStamps = state.timeStamps;
+    r.usersAltFont = state.usersAltFont;
+    r.chatFace = state.chatFont.Face();
+    r.chatHeight = state.chatFont.height;
+    r.chatWeight = state.chatFont.weight;
+    r.background = static_cast<std::int32_t>(fe_.Background(Control::ChatPane));
+    r.textColour = static_cast<std::int32_t>(state.textColour);
+    r.autoRecord = state.autoRecord;
+    r.sound = state.sound;
+    r.popUp = state.popUp;
+    // The old file stays whole until the new one is: a failed save loses
+    // nothing. Nothing is reported either way.
+    fe_.ReplaceFile(programFolder + std::string(kSettingsFile), FormatSettings(r));
+}
+
+}  // namespace quippet

@@ -1,0 +1,51 @@
+// The 25 lines of "QuippetC1.cfg" as values, and the text they are kept in.
+// Pure functions: applying the values to the client is settings.cpp's job.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quippet {
+
+struct SettingsRecord {
+    std::string serverAddress;  // line 1
+    std::string userId;         // line 2
+    std::string port;           // line 3
+    std::int32_t mainTop = 0;   // lines 4 to 7: MainWindow's outer rectangle
+    std::int32_t mainLeft = 0;
+    std::int32_t mainHeight = 0;
+    std::int32_t mainWidth = 0;
+    std::int32_t chatPaneHeight = 0;  // lines 8 to 11
+    std::int32_t chatPaneWidth = 0;
+    std::int32_t inputPaneTop = 0;
+    std::int32_t inputPaneWidth = 0;
+    // Lines 12 and 13 are reserved: written as 0, ignored when read.
+    std::int32_t awayListCheck = 0;  // line 14
+    std::string fqdn;                // line 15
+    std::int32_t timeStamps = 0;     // line 16
+    std::int32_t usersAltFont = 0;   // line 17
+    std::string chatFace;            // line 18
+    std::int32_t chatHeight = 0;     // line 19
+    std::int32_t chatWeight = 0;     // line 20
+    std::int32_t background = 0;     // line 21
+    std::int32_t textColour = 0;     // line 22
+    std::int32_t autoRecord = 0;     // line 23
+    std::int32_t sound = 0;          // line 24
+    std::int32_t popUp = 0;          // line 25
+};
+
+inline constexpr int kSettingsLines = 25;
+
+// A numeric line: leading spaces, an optional sign, digits with an optional
+// fraction and exponent, rounded to the nearest integer with halves to the
+// even neighbour (saturated at the 32-bit limits). Anything else reads 0.
+std::int32_t ReadSettingsNumber(std::string_view line);
+
+// Line n is the text before the nth CR LF; lines past the end are empty.
+SettingsRecord ParseSettings(std::string_view file);
+
+// The 25 lines, each ended by CR LF; numbers as plain signed decimals.
+std::string FormatSettings(const SettingsRecord& record);
+
+}  // namespace quippet
