@@ -17,8 +17,8 @@ using SocketHandle = std::int64_t;
 enum class SelectSet { Read, Write, Exception };
 
 struct SelectOutcome {
-    int result = 0;       // select()'s return value: 1 ready, 0 not ready, -1 error
-    bool inSet = false;   // the socket is still in the set afterwards
+    int result = 0;      // select()'s return value: 1 ready, 0 not ready, -1 error
+    bool inSet = false;  // the socket is still in the set afterwards
 };
 
 class SocketApi {

@@ -29,8 +29,7 @@ void Client::SendAwayMessage() {
     fe_.Wait(200);
     const std::string line = fe_.TimeText() + " <" + fe_.Text(Control::IdBox) + "> <<" +
                              fe_.Text(Control::AwayBox) + ">>";
-    state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, line) : 0;
+    state.lastSendResult = WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, line) : 0;
     if (state.lastSendResult <= 0) {
         fe_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();
@@ -62,8 +61,12 @@ void Client::HideAwayWindow() {
     state.awayWindowShown = 0;
 }
 
-void Client::ClearAwayHistory() { fe_.SetText(Control::AwayHistoryText, ""); }
+void Client::ClearAwayHistory() {
+    fe_.SetText(Control::AwayHistoryText, "");
+}
 
-void Client::HideHotKeysWindow() { fe_.Show(Control::HotKeysWindow, ShowMode::Hide); }
+void Client::HideHotKeysWindow() {
+    fe_.Show(Control::HotKeysWindow, ShowMode::Hide);
+}
 
 }  // namespace quippet

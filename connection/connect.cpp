@@ -67,10 +67,9 @@ void Client::ConnectOrDisconnect() {
         fe_.SetNonBlocking(state.socket);
     }
     const auto address = fe_.InetAddr(state.serverAddress);
-    state.lastSendResult =
-        address && state.socket > 0
-            ? fe_.Connect(state.socket, *address, PortNumber(state.serverPort))
-            : -1;
+    state.lastSendResult = address && state.socket > 0
+                               ? fe_.Connect(state.socket, *address, PortNumber(state.serverPort))
+                               : -1;
     fe_.Wait(1000);
 
     do {

@@ -35,7 +35,8 @@ std::string RemoveAll(std::string text, std::string_view phrase) {
 // its first "]" up to and including ">>" and one more character.
 std::string AwayStatusText(const std::string& block) {
     const auto bracket = block.find(']');
-    std::string status = block.substr(std::min(block.size(), bracket == std::string::npos ? 1 : bracket + 2));
+    std::string status =
+        block.substr(std::min(block.size(), bracket == std::string::npos ? 1 : bracket + 2));
     const auto close = status.find(">>");
     return status.substr(0, close == std::string::npos ? 2 : close + 3);
 }

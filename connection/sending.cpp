@@ -50,8 +50,7 @@ void Client::SendInputLine() {
     const std::string line = "<" + fe_.Text(Control::IdBox) + "> " + text;
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
-    state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, line) : 0;
+    state.lastSendResult = WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, line) : 0;
     if (state.lastSendResult <= 0) {
         AppendChatLine("Server not Connected");
     }

@@ -55,7 +55,9 @@ enum class Control : int {
 inline constexpr int kControlIdBase = 100;
 inline constexpr int kControlCount = static_cast<int>(Control::Count);
 
-constexpr int ControlId(Control c) { return kControlIdBase + static_cast<int>(c); }
+constexpr int ControlId(Control c) {
+    return kControlIdBase + static_cast<int>(c);
+}
 
 enum class ControlKind {
     Form,         // a top-level window
@@ -104,6 +106,7 @@ inline constexpr std::string_view kDefaultServerAddress = "127.0.0.1";
 
 // The creation table: MainWindow, its controls in creation order, StatusBar,
 // then AwayWindow and HotKeysWindow with their controls.
+// clang-format off
 inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
     {Control::MainWindow, Control::MainWindow, ControlKind::Form, kNormalTitle, "", {80, 80, 420, 420}, kNoTrait, 0},
     {Control::ChatPane, Control::MainWindow, ControlKind::RichPane, "", "", {10, 95, 400, 140}, kWordWrap, 0},
@@ -140,8 +143,11 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
     {Control::HotKeysWindow, Control::MainWindow, ControlKind::Form, "HotKeys", "", {170, 240, 215, 420}, kFixedFrame, 0},
     {Control::HotKeysText, Control::HotKeysWindow, ControlKind::RichPane, "", "", {5, 5, 200, 380}, kReadOnly, 0},
 }};
+// clang-format on
 
-constexpr const ControlSpec& SpecOf(Control c) { return kControlTable[static_cast<int>(c)]; }
+constexpr const ControlSpec& SpecOf(Control c) {
+    return kControlTable[static_cast<int>(c)];
+}
 
 // Colours are COLORREF values: 0x00BBGGRR.
 using Colour = std::uint32_t;

@@ -1,0 +1,199 @@
+// What the client does with each block the server sends.
+#include <thread>
+
+#include "client_fixture.h"
+#include "loopback_peer.h"
+
+namespace quippet::testing {
+namespace {
+
+using namespace std::string_literals;
+
+const std::string kUsersRequest = "<Visitor> /users";
+
+class IncomingTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        fe.SetText(Control::PortBox, std::to_string(peer.Port()));
+        fe.Click(Control::ConnectButton);
+        ASSERT_TRUE(peer.Accept());
+        fe.SetText(Control::ChatPane, "");
+        fe.SetText(Control::StatusBar, "base");
+    }
+
+    // Sends a block and runs the polls until the client has read it all.
+    void Deliver(const std::string& block) {
+        peer.Send(block);
+        const auto shown = [&] {
+            return fe.PaneText(Control::ChatPane).size() + client.state.heldText.size() > 0;
+        };
+        ASSERT_TRUE(fe.RunUntil(shown, 5000)) << "nothing arrived";
+    }
+
+    // The user-list requests the client has sent since the connect.
+    int UsersRequests() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string& got = peer.Received();
+        int count = 0;
+        for (auto at = got.find(kUsersRequest); at != std::string::npos;
+             at = got.find(kUsersRequest, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(got.size(), count * kUsersRequest.size()) << "nothing else is sent: " << got;
+        return count;
+    }
+
+    LoopbackPeer peer;
+};
+
+struct BlockCase {
+    const char* name;
+    std::string block;
+    int usersRequests;
+    std::string usersPane;    // "-" when it must stay as it was
+    std::string awayHistory;  // AwayHistoryText afterwards
+};
+
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+class PhraseTest : public IncomingTest, public ::testing::WithParamInterface<BlockCase> {};
+
+TEST_P(PhraseTest, BlockIsShownAndItsPhrasesAnswered) {
+    const BlockCase& c = GetParam();
+    fe.SetText(Control::UsersPane, "-");
+    Deliver(c.block);
+    EXPECT_EQ(Pane(Control::ChatPane), c.block + "\r\n");
+    EXPECT_EQ(UsersRequests(), c.usersRequests);
+    EXPECT_EQ(Pane(Control::UsersPane), c.usersPane);
+    EXPECT_EQ(Pane(Control::AwayHistoryText), c.awayHistory);
+}
+
+const std::string kUsersHeader = "Users on Server -- ";  // the 19 characters dropped
+const std::string kAwayAnn = "[Ann] 1504 <Ann> <<BRB >>";
+const std::string kAwayBob = "[Bob] 1505 <Bob> <<AFK >>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Phrases, PhraseTest,
+    ::testing::Values(
+        BlockCase{"Arrival", "<Ann> just Logged In!", 1, "-", ""},
+        BlockCase{"ArrivalAfterOtherText", "hello all\r\n<Ann> just Logged In!\r\n", 1, "-", ""},
+        BlockCase{"Departure", "[Ann] Left the Server!", 1, "-", ""},
+        BlockCase{"ArrivalAndDeparture", "<Ann> just Logged In! [Bob] Left the Server!", 2, "-",
+                  ""},
+        BlockCase{"DepartureWithoutItsSpace", "[Ann]Left the Server!", 0, "-", ""},
+        BlockCase{"UsersList", kUsersHeader + "<Ann> 127.0.0.1 [12:00]\r\n", 0,
+                  "<Ann> 127.0.0.1 [12:00]\r\n", ""},
+        BlockCase{"UsersListFoundOnlyAfterTrimming", "  Users on Server --\r\n<Ann> 1.2.3.4 [x]", 0,
+                  "-\r\n<Ann> 1.2.3.4 [x]", ""},
+        BlockCase{"UsersListShorterThanItsHeader", "Users on Server", 0, "", ""},
+        BlockCase{"AwayEntry", kAwayAnn, 0, "-", kAwayAnn + "\r\n"},
+        BlockCase{"TwoAwayLinesAreSkipped", kAwayAnn + "\r\n" + kAwayBob, 0, "-", ""},
+        BlockCase{"FlashListAppendedWhole", "\r\nFlash Msgs:\r\n" + kAwayAnn + "\r\n" + kAwayBob, 0,
+                  "-", kAwayAnn + "\r\n" + kAwayBob + "\r\n"},
+        BlockCase{"HistoryReplaySkipsAwayLines",
+                  "Start of History Buffer\r\n" + kAwayAnn + "\r\nEnd of History Buffer", 0, "-",
+                  ""},
+        BlockCase{"HalfAHistoryIsAnyBlock", "Start of History Buffer\r\n" + kAwayAnn, 0, "-",
+                  "Start of History Buffer\r\n" + kAwayAnn + "\r\n"},
+        BlockCase{"NulByteCutsNothing", "a\0b <Ann> just Logged In!"s, 1, "-", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(IncomingTest, UsersListComesInTheTextColourOnTheChatBackground) {
+    client.state.textColour = Rgb(0, 0, 255);
+    fe.SetBackground(Control::ChatPane, Rgb(1, 2, 3));
+    client.state.usersAltFont = 1;
+    Deliver(kUsersHeader + "<Ann> 127.0.0.1 [x]");
+    EXPECT_EQ(fe.State(Control::UsersPane).selectionColour, Rgb(0, 0, 255));
+    EXPECT_EQ(fe.Background(Control::UsersPane), Rgb(1, 2, 3));
+    EXPECT_EQ(fe.State(Control::UsersPane).fontFace, "System");
+}
+
+TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
+    fe.SetChecked(Control::AwayListCheck, true);
+    Deliver(kAwayAnn + " and more");
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_EQ(client.state.awayWindowShown, 0) << "the toggle's idea is unchanged";
+    // The entry's status text has no colon, so the clock keeps it as its base.
+    EXPECT_EQ(Status(), "3:04:05 PM  |  1504 <Ann> <<BRB >> ");
+}
+
+TEST_F(IncomingTest, TimeStampPrecedesTheBlock) {
+    client.state.timeStamps = 1;
+    Deliver("hello");
+    EXPECT_EQ(Pane(Control::ChatPane), "3:04:05 PM: hello\r\n");
+}
+
+TEST_F(IncomingTest, SuspendedPollingHoldsTheTextButStillReacts) {
+    client.state.pollingSuspended = 1;
+    client.state.popUp = 1;
+    client.state.sound = 1;
+    fe.Show(Control::MainWindow, ShowMode::Hide);
+    Deliver("<Ann> just Logged In!");
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+    EXPECT_EQ(client.state.heldText, "<Ann> just Logged In!\r\n");
+    EXPECT_EQ(UsersRequests(), 1);
+    EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
+    EXPECT_EQ(fe.soundsPlayed, std::vector<std::string>{"echo.wav"});
+}
+
+TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
+    fe.Enable(Control::AwaySendButton, true);
+    fe.SetText(Control::UsersPane, "<Ann> 1.2.3.4 [x]");
+    peer.CloseConnection();
+    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+
+    EXPECT_EQ(Pane(Control::ChatPane), "\r\nServer Disconnected!\r\n");
+    EXPECT_EQ(fe.Text(Control::ConnectButton), "1. Connect");
+    EXPECT_EQ(Pane(Control::UsersPane), "");
+    for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
+                      Control::AwayFlashButton, Control::UpgradeButton, Control::PortBox,
+                      Control::IdBox, Control::IpBox, Control::FqdnBox}) {
+        EXPECT_FALSE(fe.IsEnabled(c)) << ControlId(c);
+    }
+    EXPECT_TRUE(fe.IsEnabled(Control::LoginButton)) << "left as it was";
+    EXPECT_TRUE(fe.IsEnabled(Control::AwaySendButton)) << "left as it was";
+    EXPECT_EQ(client.keepAliveTimer.enabled, 0);
+    EXPECT_EQ(client.pollTimer.enabled, 1) << "the poll keeps ticking";
+    EXPECT_EQ(client.logonTimer.enabled, 0);
+
+    // Thirty seconds later the watchdog does not reconnect by itself.
+    fe.SetText(Control::ChatPane, "");
+    fe.RunFor(31000);
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+    EXPECT_TRUE(fe.messageBoxes.empty());
+}
+
+TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop) {
+    const std::string big(8182 + 100, 'x');
+    peer.Send(big);
+    ASSERT_TRUE(
+        fe.RunUntil([&] { return Pane(Control::ChatPane).size() >= big.size() + 4; }, 5000));
+    EXPECT_EQ(Pane(Control::ChatPane),
+              std::string(8182, 'x') + "\r\n" + std::string(100, 'x') + "\r\n");
+    EXPECT_GT(client.state.socket, 0);
+    EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
+}
+
+TEST_F(IncomingTest, StatusClockKeepsTheLastTextWithoutAColon) {
+    fe.RunFor(100);
+    EXPECT_EQ(Status(), "3:04:05 PM  |  base");
+    fe.timeText = "3:04:06 PM";
+    fe.RunFor(100);
+    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
+    fe.SetText(Control::StatusBar, "note: with a colon");
+    fe.RunFor(100);
+    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
+    fe.SetText(Control::StatusBar, "AutoRecord is ON");
+    fe.RunFor(100);
+    EXPECT_EQ(Status(), "3:04:06 PM  |  AutoRecord is ON");
+}
+
+TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
+    fe.Enable(Control::IpBox, true);
+    fe.RunFor(100);
+    EXPECT_FALSE(fe.IsEnabled(Control::IpBox));
+}
+
+}  // namespace
+}  // namespace quippet::testing
