@@ -1,0 +1,127 @@
+#include "server/chat_server.h"
+
+#include <chrono>
+
+namespace quippet::server {
+
+namespace {
+
+// Accepting fails mostly when the process is out of file handles; trying
+// again at once would only spin.
+constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
+
+std::string AddressText(const asio::ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
+    }
+    return address.to_string();
+}
+
+std::string EndpointText(const asio::ip::tcp::endpoint& endpoint) {
+    const std::string address = AddressText(endpoint.address());
+    const bool bracketed = address.find(':') != std::string::npos;
+    return (bracketed ? "[" + address + "]" : address) + ":" + std::to_string(endpoint.port());
+}
+
+asio::ip::tcp::acceptor Listen(asio::io_context& io, const ServerOptions& options) {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.listenAddress),
+                                           options.listenPort);
+    asio::ip::tcp::acceptor acceptor(io, endpoint.protocol());
+#ifndef _WIN32
+    // On Windows this option would let another program take the port too.
+    acceptor.set_option(asio::socket_base::reuse_address(true));
+#endif
+    acceptor.bind(endpoint);
+    acceptor.listen(asio::socket_base::max_listen_connections);
+    return acceptor;
+}
+
+}  // namespace
+
+ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
+    : options_(std::move(options)),
+      log_(std::move(log)),
+      room_(*this, log_, options_.historyLines, [] { return LocalTimeText("%Y-%m-%d %H:%M:%S"); }),
+      acceptor_(Listen(io, options_)),
+      acceptRetry_(io) {
+    log_("listening on " + EndpointText(acceptor_.local_endpoint()));
+    Accept();
+}
+
+void ChatServer::Stop() {
+    if (stopped_) {
+        return;
+    }
+    stopped_ = true;
+    asio::error_code ignored;
+    acceptor_.close(ignored);
+    acceptRetry_.cancel();
+    for (auto& [id, session] : sessions_) {
+        session->Stop();
+    }
+    sessions_.clear();
+    log_("stopped");
+}
+
+void ChatServer::Accept() {
+    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+        OnAccept(error, std::move(socket));
+    });
+}
+
+void ChatServer::OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket) {
+    if (stopped_) {
+        return;
+    }
+    if (error) {
+        log_("error: accepting a connection failed: " + error.message());
+        acceptRetry_.expires_after(kAcceptRetryDelay);
+        acceptRetry_.async_wait([this](const asio::error_code& waitError) {
+            if (!waitError && !stopped_) {
+                Accept();
+            }
+        });
+        return;
+    }
+    Accept();
+
+    asio::error_code peerError;
+    const auto peer = socket.remote_endpoint(peerError);
+    if (peerError) {
+        log_("error: a connection went away before it was served: " + peerError.message());
+        return;
+    }
+    asio::error_code ignored;
+    socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    socket.set_option(asio::socket_base::keep_alive(true), ignored);
+
+    const ConnectionId id = nextId_++;
+    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
+    auto session =
+        std::make_shared<Session>(std::move(socket), id, static_cast<SessionHost&>(*this));
+    sessions_.emplace(id, session);
+    if (room_.ConnectionCount() >= options_.maxClients) {
+        log_("refused #" + std::to_string(id) + ": " +
+             std::string(NoticeLogText(Notice::ServerFull)));
+        session->Refuse(Notice::ServerFull);
+        return;
+    }
+    room_.Connect(id, AddressText(peer.address()));
+    session->Start();
+}
+
+void ChatServer::Send(ConnectionId to, const SharedText& text) {
+    if (const auto found = sessions_.find(to); found != sessions_.end()) {
+        const auto session = found->second;
+        session->Send(text);
+    }
+}
+
+void ChatServer::Close(ConnectionId connection) {
+    if (const auto found = sessions_.find(connection); found != sessions_.end()) {
+        const auto session = found->second;
+        session->CloseAfterSending();
+    }
+}
+
+}  // namespace quippet::server

@@ -1,0 +1,50 @@
+// The server on the network: one acceptor, one session per connection, one
+// chat room, all on the thread that runs the io_context.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include <asio.hpp>
+
+#include "server/chat_room.h"
+#include "server/log.h"
+#include "server/options.h"
+#include "server/session.h"
+
+namespace quippet::server {
+
+class ChatServer final : private RoomOutput, private SessionHost {
+public:
+    // Listens at once; throws std::system_error when it cannot.
+    ChatServer(asio::io_context& io, ServerOptions options, Logger log);
+
+    asio::ip::tcp::endpoint LocalEndpoint() const { return acceptor_.local_endpoint(); }
+
+    // Stops accepting and closes every connection; the io_context then runs
+    // out of work. To be called on the io_context's thread.
+    void Stop();
+
+private:
+    void Accept();
+    void OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket);
+
+    void Send(ConnectionId to, const SharedText& text) override;
+    void Close(ConnectionId connection) override;
+
+    ChatRoom& Room() override { return room_; }
+    void Log(std::string_view line) override { log_(line); }
+    const ServerOptions& Options() const override { return options_; }
+    void Forget(ConnectionId connection) override { sessions_.erase(connection); }
+
+    ServerOptions options_;
+    Logger log_;
+    ChatRoom room_;
+    asio::ip::tcp::acceptor acceptor_;
+    asio::steady_timer acceptRetry_;
+    std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
+    ConnectionId nextId_ = 1;
+    bool stopped_ = false;
+};
+
+}  // namespace quippet::server

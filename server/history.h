@@ -1,0 +1,30 @@
+// The relayed chat lines a newcomer is shown.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace quippet::server {
+
+// Keeps the last `capacity` lines, as many of them as fit in one history text:
+// older lines that could no longer be shown are dropped as new ones come, so
+// the history never holds more than one text's worth.
+class History {
+public:
+    explicit History(std::size_t capacity) : capacity_(capacity) {}
+
+    void Add(std::string_view line);
+
+    // "Start of History Buffer", the lines oldest first, "End of History
+    // Buffer", each on a line of its own.
+    std::string Text() const;
+
+private:
+    std::size_t capacity_;
+    std::deque<std::string> lines_;  // each with its line end
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace quippet::server

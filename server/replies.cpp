@@ -1,0 +1,149 @@
+#include "server/replies.h"
+
+#include <numeric>
+#include <vector>
+
+#include "server/wire.h"
+
+namespace quippet::server {
+
+namespace {
+
+enum class Keep { First, Last };
+
+// The longest run of whole lines, taken from the front or from the back, whose
+// bytes add up to at most `budget`; the lines keep their order.
+std::span<const std::string> FittingRun(std::span<const std::string> lines, std::size_t budget,
+                                        Keep keep) {
+    std::size_t count = 0;
+    std::size_t used = 0;
+    while (count < lines.size()) {
+        const auto& next = keep == Keep::First ? lines[count] : lines[lines.size() - 1 - count];
+        if (used + next.size() > budget) {
+            break;
+        }
+        used += next.size();
+        ++count;
+    }
+    return keep == Keep::First ? lines.first(count) : lines.last(count);
+}
+
+std::string Joined(std::string_view head, std::span<const std::string> lines) {
+    std::string text(head);
+    for (const auto& line : lines) {
+        text += line;
+    }
+    return text;
+}
+
+std::size_t TotalSize(std::span<const std::string> lines) {
+    return std::accumulate(
+        lines.begin(), lines.end(), std::size_t{0},
+        [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+}
+
+}  // namespace
+
+std::string JoinedText(std::string_view id) {
+    return "<" + std::string(id) + "> just Logged In!";
+}
+
+std::string LeftText(std::string_view id) {
+    return "[" + std::string(id) + "] Left the Server!";
+}
+
+std::string AwayRelayText(std::string_view id, std::string_view awayLine) {
+    return "[" + std::string(id) + "] " + std::string(awayLine);
+}
+
+std::string UserListText(std::span<const UserListing> users) {
+    std::vector<std::string> lines;
+    lines.reserve(users.size());
+    for (const auto& user : users) {
+        lines.push_back("<" + std::string(user.id) + "> " + std::string(user.address) + " [" +
+                        std::string(user.since) + "]" + std::string(kLineEnd));
+    }
+    if (kUsersHeader.size() + TotalSize(lines) <= kMaxTextBytes) {
+        return Joined(kUsersHeader, lines);
+    }
+    // Room for "+ <count> more users" with any count a server can hold.
+    constexpr std::size_t kTrailerRoom = 32;
+    const auto listed =
+        FittingRun(lines, kMaxTextBytes - kUsersHeader.size() - kTrailerRoom, Keep::First);
+    return Joined(kUsersHeader, listed) + "+ " + std::to_string(lines.size() - listed.size()) +
+           " more users" + std::string(kLineEnd);
+}
+
+std::string AwayListText(std::span<const std::string> entries) {
+    if (entries.empty()) {
+        return std::string(kAwayHeader) + "No away messages";
+    }
+    std::vector<std::string> lines;
+    lines.reserve(entries.size());
+    for (const auto& entry : entries) {
+        lines.push_back(entry + std::string(kLineEnd));
+    }
+    return Joined(kAwayHeader, FittingRun(lines, kMaxTextBytes - kAwayHeader.size(), Keep::Last));
+}
+
+std::string_view NoticeText(Notice notice) {
+    static_assert(kMaxTextBytes == 8182, "the refusal of long lines names the limit");
+    switch (notice) {
+        case Notice::NotLoggedIn:
+            return "Refused: log in first with <ID> /LOGIN";
+        case Notice::BadId:
+            return "Refused: an ID has 1 to 15 characters and no control characters, < or >. "
+                   "Connection closed.";
+        case Notice::IdTaken:
+            return "Refused: that ID is already logged in. Connection closed.";
+        case Notice::Impersonation:
+            return "Refused: you may only send lines under your own ID.";
+        case Notice::TooLong:
+            return "Refused: a line may be at most 8182 bytes long.";
+        case Notice::ControlCharacters:
+            return "Refused: the line holds control characters (only tab, CR and LF may be "
+                   "used).";
+        case Notice::NotUnderstood:
+            return "Refused: not understood. Send <ID>, a space and your text.";
+        case Notice::ServerFull:
+            return "Refused: the server is full. Please try again later.";
+        case Notice::LoginTimeout:
+            return "Closed: no login in time.";
+        case Notice::IdleTimeout:
+            return "Closed: nothing received for too long.";
+    }
+    return {};
+}
+
+std::string_view NoticeLogText(Notice notice) {
+    switch (notice) {
+        case Notice::NotLoggedIn:
+            return "line before login";
+        case Notice::BadId:
+            return "invalid ID";
+        case Notice::IdTaken:
+            return "ID already logged in";
+        case Notice::Impersonation:
+            return "line under another ID";
+        case Notice::TooLong:
+            return "line too long";
+        case Notice::ControlCharacters:
+            return "control characters";
+        case Notice::NotUnderstood:
+            return "not understood";
+        case Notice::ServerFull:
+            return "server full";
+        case Notice::LoginTimeout:
+            return "no login in time";
+        case Notice::IdleTimeout:
+            return "idle too long";
+    }
+    return {};
+}
+
+std::string_view HelpText() {
+    return "Commands: /users lists who is on the server, /away lists the away messages. "
+           "Any other line goes to everyone.";
+}
+
+}  // namespace quippet::server

@@ -1,0 +1,65 @@
+// The texts the server sends. None is longer than kMaxTextBytes: a list that
+// would be longer is cut between its lines, never inside one.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quippet::server {
+
+inline constexpr std::string_view kHistoryStart = "Start of History Buffer";
+inline constexpr std::string_view kHistoryEnd = "End of History Buffer";
+
+// The client drops the first 19 characters of the user list and shows the
+// rest: this header is exactly those 19.
+inline constexpr std::string_view kUsersHeader = "*Users on Server*\r\n";
+static_assert(kUsersHeader.size() == 19);
+
+inline constexpr std::string_view kAwayHeader = "\r\nFlash Msgs:\r\n";
+
+// "<" + ID + "> just Logged In!"
+std::string JoinedText(std::string_view id);
+// "[" + ID + "] Left the Server!"
+std::string LeftText(std::string_view id);
+// "[" + ID + "] " + the away line as it came.
+std::string AwayRelayText(std::string_view id, std::string_view awayLine);
+
+struct UserListing {
+    std::string_view id;
+    std::string_view address;
+    std::string_view since;
+};
+
+// The header, then "<" + ID + "> " + address + " [" + since + "]" + CR LF per
+// user in the given order. When they do not all fit, the first ones that do
+// are listed, followed by a line telling how many were left out.
+std::string UserListText(std::span<const UserListing> users);
+
+// The away header, then the entries one per line, oldest first. When they do
+// not all fit, the newest ones that do are listed.
+std::string AwayListText(std::span<const std::string> entries);
+
+// Answers to lines the server does not take, and its reasons for closing.
+enum class Notice {
+    NotLoggedIn,
+    BadId,
+    IdTaken,
+    Impersonation,
+    TooLong,
+    ControlCharacters,
+    NotUnderstood,
+    ServerFull,
+    LoginTimeout,
+    IdleTimeout,
+};
+
+// What the user is told.
+std::string_view NoticeText(Notice notice);
+// What the operator's log says.
+std::string_view NoticeLogText(Notice notice);
+
+// The answer to a "/" command the server does not know.
+std::string_view HelpText();
+
+}  // namespace quippet::server

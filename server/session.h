@@ -1,0 +1,95 @@
+// One client connection: its reads go to the room as messages, the room's
+// texts go out through a bounded queue, and the connection ends on a timeout,
+// an error, or a reader too slow to keep up.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "server/chat_room.h"
+#include "server/options.h"
+#include "server/wire.h"
+
+namespace quippet::server {
+
+// What a session needs from the server that holds it.
+class SessionHost {
+public:
+    virtual ChatRoom& Room() = 0;
+    virtual void Log(std::string_view line) = 0;
+    virtual const ServerOptions& Options() const = 0;
+    // The session has ended: the host lets go of it.
+    virtual void Forget(ConnectionId connection) = 0;
+
+protected:
+    ~SessionHost() = default;
+};
+
+class Session : public std::enable_shared_from_this<Session> {
+public:
+    // Texts waiting for a reader beyond this many bytes mean the reader has
+    // stalled: the connection is closed rather than letting memory grow.
+    static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
+
+    Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& host);
+
+    // Starts reading and the login timer of a connection the room knows.
+    void Start();
+    // Tells a connection the room never saw why it is turned away, then
+    // closes it.
+    void Refuse(Notice notice);
+    void Send(const SharedText& text);
+    // Closes once what was sent has gone out.
+    void CloseAfterSending();
+    // Closes at once and quietly: the server is stopping.
+    void Stop();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    enum class State {
+        Open,
+        Draining,  // the room is done with it: the last texts go out, then it closes
+        Closed,
+    };
+
+    void Read();
+    void OnRead(const asio::error_code& error, std::size_t length);
+    void WriteQueued();
+    void OnWritten(const asio::error_code& error);
+    Clock::time_point Deadline() const;
+    void ArmTimer();
+    void OnTimer(const asio::error_code& error);
+    void TimeOut(Notice notice, std::chrono::milliseconds after);
+
+    // The ways out: Dismiss lets queued texts go first, Leave closes at once.
+    // Both log the departure and have the room announce it.
+    void Dismiss(std::string_view reason);
+    void Leave(std::string_view reason);
+    void Depart(std::string_view reason);
+    void Finish();
+
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer timer_;
+    ConnectionId id_;
+    SessionHost& host_;
+    State state_ = State::Open;
+    bool loggedIn_ = false;
+    Clock::time_point connectedAt_;
+    Clock::time_point lastHeard_;
+    Clock::time_point drainDeadline_;
+    std::array<char, kReadBufferBytes> readBuffer_;
+    std::deque<SharedText> queue_;  // its first `writing_.size()` texts are being written
+    std::size_t queuedBytes_ = 0;
+    std::vector<asio::const_buffer> writing_;
+};
+
+}  // namespace quippet::server
