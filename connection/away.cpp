@@ -61,12 +61,8 @@ void Client::HideAwayWindow() {
     state.awayWindowShown = 0;
 }
 
-void Client::ClearAwayHistory() {
-    fe_.SetText(Control::AwayHistoryText, "");
-}
+void Client::ClearAwayHistory() { fe_.SetText(Control::AwayHistoryText, ""); }
 
-void Client::HideHotKeysWindow() {
-    fe_.Show(Control::HotKeysWindow, ShowMode::Hide);
-}
+void Client::HideHotKeysWindow() { fe_.Show(Control::HotKeysWindow, ShowMode::Hide); }
 
 }  // namespace quippet

@@ -14,9 +14,7 @@ namespace quippet::testing {
 
 namespace {
 
-int Fd(SocketHandle s) {
-    return static_cast<int>(s);
-}
+int Fd(SocketHandle s) { return static_cast<int>(s); }
 
 bool Connected(SocketHandle s) {
     sockaddr_in peer{};
@@ -122,9 +120,7 @@ int PosixSocketApi::Peek(SocketHandle s) {
     return got < 0 ? -1 : static_cast<int>(got);
 }
 
-int PosixSocketApi::Shutdown(SocketHandle s) {
-    return ::shutdown(Fd(s), SHUT_RDWR);
-}
+int PosixSocketApi::Shutdown(SocketHandle s) { return ::shutdown(Fd(s), SHUT_RDWR); }
 
 int PosixSocketApi::Close(SocketHandle s) {
     if (open_.erase(s) == 0) {

@@ -101,7 +101,9 @@ void TestFrontEnd::Create(const ControlSpec& spec) {
     creationOrder.push_back(spec.control);
 }
 
-void TestFrontEnd::Show(Control form, ShowMode mode) { State(form).visible = mode == ShowMode::Normal; }
+void TestFrontEnd::Show(Control form, ShowMode mode) {
+    State(form).visible = mode == ShowMode::Normal;
+}
 
 bool TestFrontEnd::IsVisible(Control c) { return State(c).visible; }
 
@@ -112,7 +114,8 @@ void TestFrontEnd::SetTopmost(Control form, bool topmost) { State(form).topmost 
 Rect TestFrontEnd::WindowRect(Control c) { return State(c).place; }
 
 void TestFrontEnd::Move(Control c, const Rect& place) {
-    const bool resized = State(c).place.width != place.width || State(c).place.height != place.height;
+    const bool resized =
+        State(c).place.width != place.width || State(c).place.height != place.height;
     State(c).place = place;
     if (c == Control::MainWindow && resized && sink_ != nullptr) {
         int width = 0;
@@ -133,9 +136,7 @@ void TestFrontEnd::ExitProcess(int code) { throw ProcessExit{code}; }
 
 // --- Controls ------------------------------------------------------------------
 
-bool TestFrontEnd::IsPane(Control c) const {
-    return SpecOf(c).kind == ControlKind::RichPane;
-}
+bool TestFrontEnd::IsPane(Control c) const { return SpecOf(c).kind == ControlKind::RichPane; }
 
 std::string TestFrontEnd::Text(Control c) {
     const ControlState& s = State(c);
@@ -220,7 +221,9 @@ void TestFrontEnd::SetFont(Control c, FontSpec& font) {
     State(c).fontObject = font.object;
 }
 
-void TestFrontEnd::SetMaxTextLength(Control pane, long length) { State(pane).maxTextLength = length; }
+void TestFrontEnd::SetMaxTextLength(Control pane, long length) {
+    State(pane).maxTextLength = length;
+}
 
 void TestFrontEnd::EnableLinkDetection(Control pane) { State(pane).linkDetection = true; }
 
@@ -263,9 +266,9 @@ void TestFrontEnd::KillTimer(TimerId id) { timers_.erase(id); }
 
 void TestFrontEnd::PostDueTimers(std::uint64_t until) {
     while (true) {
-        auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
-            return a.second.due < b.second.due;
-        });
+        auto next = std::min_element(
+            timers_.begin(), timers_.end(),
+            [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
         if (next == timers_.end() || next->second.due > until) {
             return;
         }
@@ -336,7 +339,8 @@ bool TestFrontEnd::FileExists(const std::string& path) { return files.count(Key(
 
 std::optional<std::string> TestFrontEnd::ReadFile(const std::string& path) { return File(path); }
 
-bool TestFrontEnd::CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const {
+bool TestFrontEnd::CanWrite(const std::string& key, std::size_t newSize,
+                            std::size_t oldSize) const {
     if (folders.count(key) != 0 || readOnlyFiles.count(key) != 0) {
         return false;
     }

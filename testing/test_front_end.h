@@ -71,7 +71,7 @@ public:
     // What the program did.
     std::vector<Control> creationOrder;
     std::vector<MessageBoxCall> messageBoxes;
-    std::deque<MessageBoxAnswer> messageBoxAnswers;  // answers to give, else Ok / No
+    std::deque<MessageBoxAnswer> messageBoxAnswers;           // answers to give, else Ok / No
     std::function<void(const MessageBoxCall&)> onMessageBox;  // runs while the box is "open"
     std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
     std::vector<std::string> soundsPlayed;

@@ -55,9 +55,7 @@ enum class Control : int {
 inline constexpr int kControlIdBase = 100;
 inline constexpr int kControlCount = static_cast<int>(Control::Count);
 
-constexpr int ControlId(Control c) {
-    return kControlIdBase + static_cast<int>(c);
-}
+constexpr int ControlId(Control c) { return kControlIdBase + static_cast<int>(c); }
 
 enum class ControlKind {
     Form,         // a top-level window
@@ -145,9 +143,7 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
 }};
 // clang-format on
 
-constexpr const ControlSpec& SpecOf(Control c) {
-    return kControlTable[static_cast<int>(c)];
-}
+constexpr const ControlSpec& SpecOf(Control c) { return kControlTable[static_cast<int>(c)]; }
 
 // Colours are COLORREF values: 0x00BBGGRR.
 using Colour = std::uint32_t;

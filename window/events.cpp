@@ -9,9 +9,7 @@ constexpr int kEnterKey = 13;
 constexpr int kCtrlKey = 17;
 constexpr int kF1Key = 112;
 
-bool IsChatPane(Control c) {
-    return c == Control::ChatPane || c == Control::InputPane;
-}
+bool IsChatPane(Control c) { return c == Control::ChatPane || c == Control::InputPane; }
 
 }  // namespace
 
@@ -176,9 +174,7 @@ void Client::OnSize(Control form, int clientWidth, int clientHeight) {
     }
 }
 
-void Client::OnMainWindowFocus() {
-    fe_.Focus(Control::InputPane);
-}
+void Client::OnMainWindowFocus() { fe_.Focus(Control::InputPane); }
 
 void Client::OnLinkClick(long, long, unsigned) {}
 

@@ -1,0 +1,334 @@
+// The chat log "QUIPPETLOG.TXT" and its backup "QUIPPETLOG_BAK.TXT".
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "client_fixture.h"
+#include "loopback_peer.h"
+
+namespace quippet::testing {
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr std::string_view kStamp = "12/21/2011 3:04:05 PM ";
+constexpr std::string_view kHeader =
+    "New QUIPPETLOG File Started on 12/21/2011 at 3:04:05 PM\r\n\r\n";
+constexpr std::string_view kDumped =
+    "QUIPPETLOG.TXT Cleared and content Saved to QUIPPETLOG_BAK.TXT";
+constexpr std::string_view kNoLog = "QUIPPETLOG.TXT not found (or used yet)";
+constexpr std::string_view kBackupFailed =
+    "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
+constexpr std::string_view kClearFailed =
+    "QUIPPETLOG.TXT could not be cleared - its content was also saved to QUIPPETLOG_BAK.TXT";
+
+class ChatLogTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        fe.Enable(Control::InputPane, true);  // as after a login, so that it can take the focus
+    }
+
+    std::string LogPath() const { return client.programFolder + "QUIPPETLOG.TXT"; }
+    std::string BackupPath() const { return client.programFolder + "QUIPPETLOG_BAK.TXT"; }
+    std::optional<std::string> Log() const { return fe.File(LogPath()); }
+    std::optional<std::string> Backup() const { return fe.File(BackupPath()); }
+    void PutLog(std::string_view content) { fe.files[TestFrontEnd::Key(LogPath())] = content; }
+    void PutBackup(std::string_view content) {
+        fe.files[TestFrontEnd::Key(BackupPath())] = content;
+    }
+    static std::string Record(std::string_view block) {
+        return std::string(kStamp) + std::string(block) + "\r\n";
+    }
+};
+
+// --- Recording -------------------------------------------------------------
+
+TEST_F(ChatLogTest, RecordIsDateTimeTheBlockAsReceivedAndCrLf) {
+    client.state.autoRecord = 1;
+    client.RecordIncoming("hello\r\n");
+    EXPECT_EQ(Log(), "12/21/2011 3:04:05 PM hello\r\n\r\n");
+}
+
+TEST_F(ChatLogTest, RecordsOnlyWhileAutoRecordIsExactlyOne) {
+    for (std::int32_t flag : {0, 2, -1}) {
+        client.state.autoRecord = flag;
+        client.RecordIncoming("hello\r\n");
+        EXPECT_FALSE(Log()) << "autoRecord " << flag;
+    }
+}
+
+TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
+    client.state.autoRecord = 1;
+    constexpr std::string_view block = "a\0b\r\n\0c"sv;
+    client.RecordIncoming(block);
+    ASSERT_EQ(Log(), Record(block));
+
+    fe.SetText(Control::ChatPane, "");
+    client.DisplayChatLog();
+    EXPECT_EQ(Pane(Control::ChatPane), Record(block));
+}
+
+TEST_F(ChatLogTest, TwoBlocksInOneSecondGiveTwoRecordsInArrivalOrder) {
+    client.state.autoRecord = 1;
+    PutLog(kHeader);
+    client.RecordIncoming("<Ann> first");
+    client.RecordIncoming("<Bob> second\r\n");
+    EXPECT_EQ(Log(), std::string(kHeader) + Record("<Ann> first") + Record("<Bob> second\r\n"));
+}
+
+TEST_F(ChatLogTest, BlockReceivedFromTheServerIsRecordedWithItsNulBytes) {
+    LoopbackPeer peer;
+    client.state.autoRecord = 1;
+    fe.SetText(Control::IpBox, "127.0.0.1");
+    fe.SetText(Control::PortBox, std::to_string(peer.Port()));
+    fe.Click(Control::ConnectButton);
+    ASSERT_TRUE(peer.Accept());
+
+    constexpr std::string_view block = "one\0two\r\n"sv;
+    peer.Send(block);
+    ASSERT_TRUE(fe.RunUntil([&] { return Log().has_value(); }, 5000)) << "nothing recorded";
+    EXPECT_EQ(Log(), Record(block));
+}
+
+// A record that cannot be written is dropped, and leaves no part behind.
+struct RecordFault {
+    const char* name;
+    std::function<void(TestFrontEnd&, const std::string& log)> inject;
+};
+
+class RecordFaultTest : public ChatLogTest, public ::testing::WithParamInterface<RecordFault> {};
+
+TEST_P(RecordFaultTest, DropsTheWholeRecordAndTheNextOneIsWrittenWhole) {
+    client.state.autoRecord = 1;
+    PutLog(Record("before"));
+    GetParam().inject(fe, LogPath());
+
+    client.RecordIncoming("a block longer than the room that is left");
+    EXPECT_EQ(Log(), Record("before"));
+    EXPECT_TRUE(fe.beeps.empty()) << "nothing is reported";
+
+    fe.diskSpace.reset();
+    fe.readOnlyFiles.clear();
+    client.RecordIncoming("after");
+    EXPECT_EQ(Log(), Record("before") + Record("after"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, RecordFaultTest,
+    ::testing::Values(RecordFault{"DiskAlmostFull",
+                                  [](TestFrontEnd& fe, const std::string&) { fe.diskSpace = 10; }},
+                      RecordFault{"ReadOnlyLog",
+                                  [](TestFrontEnd& fe, const std::string& log) {
+                                      fe.readOnlyFiles.insert(TestFrontEnd::Key(log));
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- ToggleAutoRecord --------------------------------------------------------
+
+struct AutoRecordCase {
+    std::int32_t before;
+    std::int32_t after;
+    const char* status;
+    const char* caption;
+};
+
+class ToggleAutoRecordTest : public ChatLogTest,
+                             public ::testing::WithParamInterface<AutoRecordCase> {};
+
+TEST_P(ToggleAutoRecordTest, FlipsTheFlagAndReportsTheNewState) {
+    client.state.autoRecord = GetParam().before;
+    client.ToggleAutoRecord();
+    EXPECT_EQ(client.state.autoRecord, GetParam().after);
+    EXPECT_EQ(Status(), GetParam().status);
+    EXPECT_EQ(fe.MenuItemText(MenuItem::ToggleAutoRecord), GetParam().caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ToggleAutoRecordTest,
+    ::testing::Values(AutoRecordCase{0, 1, "AutoRecord is ON", "Tog AutoRec (now ON)"},
+                      AutoRecordCase{1, 0, "AutoRecord is OFF", "Tog AutoRec (now OFF)"},
+                      AutoRecordCase{2, 1, "AutoRecord is ON", "Tog AutoRec (now ON)"},
+                      AutoRecordCase{-1, 1, "AutoRecord is ON", "Tog AutoRec (now ON)"}));
+
+// --- DisplayChatLog ------------------------------------------------------------
+
+TEST_F(ChatLogTest, DisplayReplacesTheSelectionAndPutsTheCaretAtTheEnd) {
+    PutLog(std::string(kHeader) + Record("<Ann> hi"));
+    fe.SetText(Control::ChatPane, "before[SELECTED]after");
+    fe.SetSelection(Control::ChatPane, 6, 16);
+    fe.Focus(Control::ChatPane);
+
+    client.DisplayChatLog();
+    const std::string expected = "before" + std::string(kHeader) + Record("<Ann> hi") + "after";
+    EXPECT_EQ(Pane(Control::ChatPane), expected);
+    const ControlState& chat = fe.State(Control::ChatPane);
+    EXPECT_EQ(chat.selStart, chat.selEnd);
+    EXPECT_EQ(chat.selEnd, static_cast<long>(chat.text.size()));
+    EXPECT_TRUE(fe.HasFocus(Control::InputPane));
+    EXPECT_TRUE(fe.beeps.empty());
+}
+
+TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
+    PutLog(Record("x"));
+    fe.SetText(Control::ChatPane, "ab");
+    fe.SetSelection(Control::ChatPane, 1, 1);
+    client.DisplayChatLog();
+    EXPECT_EQ(Pane(Control::ChatPane), "a" + Record("x") + "b");
+}
+
+// Situations in which there is no log to show or dump.
+struct NoLogCase {
+    const char* name;
+    std::function<void(TestFrontEnd&, const std::string& log)> arrange;
+};
+
+class NoLogTest : public ChatLogTest, public ::testing::WithParamInterface<NoLogCase> {
+protected:
+    void SetUp() override {
+        ChatLogTest::SetUp();
+        GetParam().arrange(fe, LogPath());
+    }
+};
+
+TEST_P(NoLogTest, DisplayBeepsAndSaysSoLeavingTheChatPaneAlone) {
+    fe.SetText(Control::ChatPane, "conversation");
+    client.DisplayChatLog();
+    EXPECT_EQ(Pane(Control::ChatPane), "conversation");
+    EXPECT_EQ(Status(), "Error! You have not saved any chat dialog yet!");
+    ASSERT_EQ(fe.beeps.size(), 1u);
+    EXPECT_EQ(fe.beeps[0], std::make_pair(400u, 500u));
+    EXPECT_TRUE(fe.HasFocus(Control::InputPane));
+}
+
+TEST_P(NoLogTest, DumpSaysNotFoundAndTouchesNoFile) {
+    PutBackup("older\r\n");
+    client.DumpLog();
+    EXPECT_EQ(Status(), kNoLog);
+    EXPECT_EQ(Backup(), "older\r\n");
+    EXPECT_FALSE(Log()) << "no new log is made";
+    EXPECT_TRUE(fe.beeps.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoLogTest,
+                         ::testing::Values(NoLogCase{"NoFile",
+                                                     [](TestFrontEnd&, const std::string&) {}},
+                                           NoLogCase{"FolderNamedLikeTheLog",
+                                                     [](TestFrontEnd& fe, const std::string& log) {
+                                                         fe.folders.insert(TestFrontEnd::Key(log));
+                                                     }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- DumpLog -------------------------------------------------------------------
+
+TEST_F(ChatLogTest, DumpAppendsTheLogToTheBackupAndStartsItAgainWithAHeader) {
+    PutBackup("older\r\n");
+    const std::string log = Record("one") + Record("two\0three"sv);
+    PutLog(log);
+    fe.Focus(Control::ChatPane);
+
+    client.DumpLog();
+    EXPECT_EQ(Backup(), "older\r\n" + log);
+    EXPECT_EQ(Log(), kHeader);
+    EXPECT_EQ(Status(), kDumped);
+    EXPECT_TRUE(fe.HasFocus(Control::ChatPane)) << "the focus is not moved";
+}
+
+TEST_F(ChatLogTest, DumpingTwiceAppendsTheHeaderOnlyLogAndWritesAFreshHeader) {
+    client.state.autoRecord = 1;
+    client.RecordIncoming("hello");
+    client.DumpLog();
+    fe.timeText = "3:04:09 PM";
+    client.DumpLog();
+    EXPECT_EQ(Backup(), Record("hello") + std::string(kHeader));
+    EXPECT_EQ(Log(), "New QUIPPETLOG File Started on 12/21/2011 at 3:04:09 PM\r\n\r\n");
+    EXPECT_EQ(Status(), kDumped);
+}
+
+TEST_F(ChatLogTest, EmptyLogAppendsNothingAndIsReplacedByTheHeader) {
+    PutBackup("older\r\n");
+    PutLog("");
+    client.DumpLog();
+    EXPECT_EQ(Backup(), "older\r\n");
+    EXPECT_EQ(Log(), kHeader);
+    EXPECT_EQ(Status(), kDumped);
+}
+
+TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
+    client.state.autoRecord = 1;
+    client.RecordIncoming("before");
+    client.DumpLog();
+    client.RecordIncoming("after");
+    EXPECT_EQ(Log(), std::string(kHeader) + Record("after"));
+    EXPECT_EQ(Backup(), Record("before"));
+}
+
+// A dump that cannot complete loses nothing and says what happened.
+struct DumpFault {
+    const char* name;
+    std::function<void(ChatLogTest&, TestFrontEnd&)> inject;
+    bool backupWritten;
+    std::string_view status;
+};
+
+class DumpFaultTest : public ChatLogTest, public ::testing::WithParamInterface<DumpFault> {
+public:
+    using ChatLogTest::BackupPath;
+    using ChatLogTest::LogPath;
+};
+
+TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
+    const std::string log = std::string(kHeader) + Record("<Ann> keep me");
+    PutBackup("older\r\n");
+    PutLog(log);
+    GetParam().inject(*this, fe);
+
+    client.DumpLog();
+    EXPECT_EQ(Log(), log);
+    EXPECT_EQ(Backup(), GetParam().backupWritten ? "older\r\n" + log : "older\r\n");
+    EXPECT_EQ(Status(), GetParam().status);
+
+    // Recording goes on into the log that was kept.
+    fe.diskSpace.reset();
+    fe.readOnlyFiles.clear();
+    client.state.autoRecord = 1;
+    client.RecordIncoming("next");
+    EXPECT_EQ(Log(), log + Record("next"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, DumpFaultTest,
+    ::testing::Values(DumpFault{"ReadOnlyBackup",
+                                [](ChatLogTest& t, TestFrontEnd& fe) {
+                                    fe.readOnlyFiles.insert(TestFrontEnd::Key(
+                                        static_cast<DumpFaultTest&>(t).BackupPath()));
+                                },
+                                false, kBackupFailed},
+                      DumpFault{"DiskTooFullForTheBackup",
+                                [](ChatLogTest&, TestFrontEnd& fe) { fe.diskSpace = 20; }, false,
+                                kBackupFailed},
+                      DumpFault{"ReadOnlyLog",
+                                [](ChatLogTest& t, TestFrontEnd& fe) {
+                                    fe.readOnlyFiles.insert(TestFrontEnd::Key(
+                                        static_cast<DumpFaultTest&>(t).LogPath()));
+                                },
+                                true, kClearFailed},
+                      // Room for the backup, none left for the new header.
+                      DumpFault{"DiskFullAfterTheBackup",
+                                [](ChatLogTest&, TestFrontEnd& fe) {
+                                    fe.diskSpace = kHeader.size() +
+                                                   ChatLogTest::Record("<Ann> keep me").size();
+                                },
+                                true, kClearFailed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChatLogTest, BackupThatIsAFolderKeepsTheLog) {
+    PutLog(Record("keep"));
+    fe.folders.insert(TestFrontEnd::Key(BackupPath()));
+    client.DumpLog();
+    EXPECT_EQ(Log(), Record("keep"));
+    EXPECT_EQ(Status(), kBackupFailed);
+}
+
+}  // namespace
+}  // namespace quippet::testing
