@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing need, only those missing.
+# Quick and silent when everything is present; needs root (or sudo) otherwise.
+set -euo pipefail
+
+packages=(
+    # native build and unit tests
+    cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
+    clang-format
+    # cross build of the Win32 programs
+    mingw-w64 g++-mingw-w64-x86-64
+    # running and driving them: Wine on a private X display
+    wine wine64 xvfb xauth xdotool imagemagick
+    # test peers and code signing
+    ncat openssl osslsigncode
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+    if [[ $status != "install ok installed" ]]; then
+        missing+=("$package")
+    fi
+done
+
+if [[ ${#missing[@]} -eq 0 ]]; then
+    exit 0
+fi
+
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+    sudo=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q "${missing[@]}" </dev/null

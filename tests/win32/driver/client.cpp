@@ -1,0 +1,34 @@
+#include "driver/client.h"
+
+namespace quippet::driver {
+
+Window FindForm(DWORD processId, Control form) {
+    if (form == Control::MainWindow) {
+        const Window normal = FindWindowOf(processId, kNormalTitle);
+        return normal ? normal : FindWindowOf(processId, kMultiInstanceTitle);
+    }
+    return FindWindowOf(processId, SpecOf(form).text);
+}
+
+Window WaitForMainWindow(DWORD processId, std::chrono::milliseconds timeout) {
+    return WaitForWindow(processId, kNormalTitle, timeout);
+}
+
+Window FindControl(DWORD processId, Control control) {
+    const ControlSpec& spec = SpecOf(control);
+    if (spec.kind == ControlKind::Form) {
+        return FindForm(processId, control);
+    }
+    const Window form = FindForm(processId, spec.parent);
+    return form ? form.Child(ControlId(control)) : Window();
+}
+
+Window ControlOf(const Window& mainWindow, Control control) {
+    return mainWindow.Child(ControlId(control));
+}
+
+void PostTrayMouse(const Window& mainWindow, UINT mouseMessage) {
+    mainWindow.Post(kTrayCallbackMessage, 0, mouseMessage);
+}
+
+}  // namespace quippet::driver

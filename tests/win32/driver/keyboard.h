@@ -1,0 +1,22 @@
+// Real keyboard input for a control of another process: the keys go through the input
+// system, so the target's keyboard state (GetKeyState, TranslateMessage, menu keys)
+// sees them exactly as typed keys.
+#pragma once
+
+#include <windows.h>
+
+#include <initializer_list>
+
+#include "driver/window.h"
+
+namespace quippet::driver {
+
+// Makes `control` the focus of its foreground window.
+bool FocusControl(const Window& control);
+
+// Focuses `control`, then presses the virtual keys `keys` in order and releases them in
+// reverse order, e.g. {VK_CONTROL, 'K'} or {VK_MENU, VK_RETURN}. Returns once the input
+// is queued; wait for its effect. False when the focus or the input was refused.
+bool SendChord(const Window& control, std::initializer_list<WORD> keys);
+
+}  // namespace quippet::driver

@@ -1,0 +1,67 @@
+#include "driver/test_folder.h"
+
+#include <windows.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace quippet::driver {
+
+namespace fs = std::filesystem;
+
+fs::path BuildOutputFolder() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length == MAX_PATH) {
+        throw std::runtime_error("cannot read the test program's own path");
+    }
+    return fs::path(path).parent_path();
+}
+
+TestFolder::TestFolder() {
+    char temp[MAX_PATH];
+    if (GetTempPathA(MAX_PATH, temp) == 0) {
+        throw std::runtime_error("no temporary folder");
+    }
+    // The process id keeps parallel test programs apart, the counter the tests of one.
+    static int count = 0;
+    path_ = fs::path(temp) / ("quippet-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+                              std::to_string(++count));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TestFolder::~TestFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+fs::path TestFolder::CopyProgram(std::string_view fileName) const {
+    const fs::path target = path_ / fileName;
+    fs::copy_file(BuildOutputFolder() / fileName, target, fs::copy_options::overwrite_existing);
+    return target;
+}
+
+void TestFolder::WriteFile(std::string_view name, std::string_view content) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + (path_ / name).string());
+    }
+}
+
+std::string TestFolder::ReadFile(std::string_view name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + (path_ / name).string());
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TestFolder::Exists(std::string_view name) const {
+    return fs::exists(path_ / name);
+}
+
+}  // namespace quippet::driver
