@@ -1,0 +1,338 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "upgrade_fixture.h"
+
+namespace quippet::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+using Click = TestUpgradeFrontEnd::Click;
+
+const std::string kStartUp1 = "Is Quippet currently running? If YES";
+const std::string kStartUp2 = "then, CLOSE Quippet BEFORE proceeding!";
+const std::string kStartUp3 = "Then click -Check for UPGRADE- button";
+
+class CheckForUpgradeTest : public UpgradeFixture {
+protected:
+    // The count-down values shown, in order.
+    std::vector<int> CountDown() const {
+        std::vector<int> values;
+        const std::string prefix = "Waiting on Server: Timeout in ";
+        for (const std::string& text : frontEnd.statusTexts) {
+            if (text.starts_with(prefix)) {
+                EXPECT_TRUE(text.ends_with(" seconds.")) << text;
+                values.push_back(std::stoi(text.substr(prefix.size())));
+            }
+        }
+        return values;
+    }
+
+    void ExpectClientKeptAndUtilityOpen() {
+        EXPECT_EQ(frontEnd.files[kClient], kInstalledProgram);
+        EXPECT_FALSE(frontEnd.files.contains(kDownload));
+        EXPECT_THAT(frontEnd.messageBoxes, IsEmpty());
+        EXPECT_THAT(frontEnd.startedPrograms, IsEmpty());
+        EXPECT_TRUE(frontEnd.socketsCleanedUp);  // back in the loop, which ended normally
+    }
+};
+
+TEST_F(CheckForUpgradeTest, SameProgramOnTheServerKeepsTheClient) {
+    const std::string reply = HttpOk(kInstalledProgram);
+    server.Answer(reply);
+    EXPECT_EQ(CheckOnce(), 0);
+
+    ASSERT_THAT(server.requests(), ElementsAre("GET /quippet.txt HTTP/1.0\r\n\r\n"));
+    EXPECT_THAT(frontEnd.MessageLines(), ElementsAre("Your version is the most recent!"));
+    EXPECT_THAT(frontEnd.messageBoxes,
+                ElementsAre("Your version is the most recent!\r\nClick OK to run Quippet"));
+    EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\QUIPPET.exe"));
+    EXPECT_EQ(frontEnd.files[kClient], kInstalledProgram);
+    EXPECT_FALSE(frontEnd.files.contains(kDownload));
+    EXPECT_TRUE(frontEnd.pinsChecked.empty());
+    EXPECT_FALSE(frontEnd.socketsCleanedUp);  // the process ended inside the check
+    EXPECT_TRUE(StatusShown("Connect try # 1"));
+    EXPECT_TRUE(StatusShown("Bytes Recv " + std::to_string(reply.size())));
+    EXPECT_EQ(frontEnd.StatusText(),
+              "Downloaded " + std::to_string(kInstalledProgram.size()) + " bytes\r\n");
+}
+
+struct NewProgramCase {
+    const char* name;
+    std::string program;
+};
+
+class InstallTest : public CheckForUpgradeTest,
+                    public ::testing::WithParamInterface<NewProgramCase> {};
+
+TEST_P(InstallTest, MakerSignedNewProgramReplacesTheClient) {
+    const std::string& program = GetParam().program;
+    frontEnd.makerSignedPrograms.insert(program);
+    server.Answer(HttpOk(program));
+    EXPECT_EQ(CheckOnce(), 0);
+
+    EXPECT_EQ(frontEnd.files[kClient], program);
+    EXPECT_FALSE(frontEnd.files.contains(kDownload));
+    EXPECT_THAT(frontEnd.pinsChecked, ElementsAre(ElementsAre(kMakerPin)));
+    EXPECT_THAT(frontEnd.MessageLines(),
+                ElementsAre(kStartUp1, kStartUp2, kStartUp3, "working.....",
+                            "Connect Succesful - checking version", "Version Check Succesful",
+                            "Quippet Upgrade Completed"));
+    EXPECT_THAT(frontEnd.messageBoxes,
+                ElementsAre("Quippet Upgrade Completed\r\nClick OK to run Quippet"));
+    EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\QUIPPET.exe"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, InstallTest,
+    ::testing::Values(NewProgramCase{"OneByteDiffers", "MZ installed client build 7.3"},
+                      NewProgramCase{"Longer", kInstalledProgram + "+"},
+                      NewProgramCase{"OlderAndShorter", "MZ installed client build 7"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CheckForUpgradeTest, ProgramWithoutTheMakersSignatureIsRefused) {
+    server.Answer(HttpOk(kNewProgram));
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(frontEnd.pinsChecked, ElementsAre(ElementsAre(kMakerPin)));
+    EXPECT_THAT(
+        frontEnd.MessageLines(),
+        ElementsAre(kStartUp1, kStartUp2, kStartUp3, "working.....",
+                    "Connect Succesful - checking version", "Version Check Succesful",
+                    "Download Failed", "The download is not signed by the maker of Quippet"));
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, TheProgramStartsAtTheFirstMZOfTheBody) {
+    frontEnd.makerSignedPrograms.insert(kNewProgram);
+    server.Answer(HttpOk("leading text " + kNewProgram));
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_EQ(frontEnd.files[kClient], kNewProgram);
+    EXPECT_TRUE(StatusShown("Downloaded " + std::to_string(kNewProgram.size()) + " bytes\r\n"));
+}
+
+struct BadReplyCase {
+    const char* name;
+    std::vector<LoopbackHttpServer::Chunk> chunks;
+    bool closeAfter;
+    std::string reason;
+};
+
+class BadReplyTest : public CheckForUpgradeTest,
+                     public ::testing::WithParamInterface<BadReplyCase> {};
+
+TEST_P(BadReplyTest, IncompleteOrFailedDownloadInstallsNothing) {
+    WriteSettings(server.port(), "MaxDownloadBytes = 4096\r\n");
+    frontEnd.makerSignedPrograms.insert(kNewProgram);
+    server.Answer(GetParam().chunks, GetParam().closeAfter);
+    EXPECT_EQ(CheckOnce(), 0);
+    const auto lines = frontEnd.MessageLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
+    EXPECT_EQ(lines.back(), GetParam().reason);
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Version Check Succesful") == lines.end());
+    EXPECT_TRUE(frontEnd.pinsChecked.empty());
+    ExpectClientKeptAndUtilityOpen();
+}
+
+const std::string kNewReply = HttpOk(kNewProgram);
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, BadReplyTest,
+    ::testing::Values(
+        BadReplyCase{"NotFound",
+                     {{0, "HTTP/1.0 404 Not Found\r\nContent-Length: 23\r\n\r\n" + kNewProgram}},
+                     true,
+                     "The server answered HTTP/1.0 404 Not Found"},
+        BadReplyCase{"ServerError",
+                     {{0, "HTTP/1.0 500 Oops\r\n\r\n" + kNewProgram}},
+                     true,
+                     "The server answered HTTP/1.0 500 Oops"},
+        BadReplyCase{"CutShortThenClosed",
+                     {{0, kNewReply.substr(0, kNewReply.size() - 3)}},
+                     true,
+                     "The download was cut short: 20 of 23 bytes arrived"},
+        BadReplyCase{"ErrorPageWithoutProgram",
+                     {{0, HttpOk("<html>no such file</html>")}},
+                     true,
+                     "The server's reply holds no program"},
+        BadReplyCase{"NoContentLengthAndNeverClosed",
+                     {{0, "HTTP/1.0 200 OK\r\n\r\n" + kNewProgram}},
+                     false,
+                     "The download was cut short: the server did not end its reply"},
+        BadReplyCase{"LargerThanTheCap",
+                     {{0, HttpOk(kNewProgram + std::string(5000, 'x'))}},
+                     true,
+                     "The download is larger than 4096 bytes"},
+        BadReplyCase{
+            "NotHttp", {{0, kNewProgram}}, true, "The server's reply is not an HTTP reply"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CheckForUpgradeTest, FastServerStillWaitsOutTheTenSeconds) {
+    const std::string reply = HttpOk(kInstalledProgram);
+    server.Answer(reply);
+    EXPECT_EQ(CheckOnce(), 0);
+    const auto received = std::find(frontEnd.statusTexts.begin(), frontEnd.statusTexts.end(),
+                                    "Bytes Recv " + std::to_string(reply.size()));
+    ASSERT_NE(received, frontEnd.statusTexts.end());
+    ASSERT_NE(received + 1, frontEnd.statusTexts.end());
+    EXPECT_EQ(*(received + 1), "Waiting on Server: Timeout in 10 seconds.");
+    const std::vector<int> countDown = CountDown();
+    ASSERT_FALSE(countDown.empty());
+    EXPECT_EQ(countDown.back(), 0);
+    EXPECT_TRUE(std::is_sorted(countDown.rbegin(), countDown.rend()));
+}
+
+TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTenSeconds) {
+    // The reply comes in pieces, one per 20 ms poll, from 10.4 s to 11 s after
+    // the request, across the end of the ten seconds (counted from the start
+    // second, which rounds 1.5 s after the first try up): a phase that looked
+    // at the clock after a read would miss the end of it.
+    frontEnd.makerSignedPrograms.insert(kNewProgram);
+    const std::string reply = HttpOk(kNewProgram);
+    std::vector<LoopbackHttpServer::Chunk> chunks;
+    const std::size_t pieces = 31;
+    const std::size_t pieceSize = reply.size() / pieces + 1;
+    for (std::size_t i = 0; i * pieceSize < reply.size(); ++i) {
+        chunks.push_back(
+            {static_cast<std::uint32_t>(10400 + 20 * i), reply.substr(i * pieceSize, pieceSize)});
+    }
+    ASSERT_GT(chunks.back().afterMs, 10900u);
+    server.Answer(chunks);
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_EQ(frontEnd.files[kClient], kNewProgram);
+}
+
+TEST_F(CheckForUpgradeTest, ServerThatNeverAnswersFailsAfterTheCountDownAndCanBeAskedAgain) {
+    server.Answer({}, false);
+    frontEnd.Post([&] {
+        frontEnd.Deliver(Click::Check);
+        frontEnd.Post(Click::Check);
+    });
+    EXPECT_EQ(frontEnd.Run(), 0);
+
+    EXPECT_EQ(server.connections(), 2);
+    EXPECT_THAT(
+        frontEnd.MessageLines(),
+        ElementsAre(kStartUp1, kStartUp2, kStartUp3, "working.....",
+                    "Connect Succesful - checking version", "Download Failed", "working.....",
+                    "Connect Succesful - checking version", "Download Failed"));
+    const std::vector<int> countDown = CountDown();
+    ASSERT_FALSE(countDown.empty());
+    EXPECT_EQ(countDown.front(), 10);
+    EXPECT_EQ(countDown.back(), 0);
+    // About ten seconds of 20 ms polls, for each of the two checks.
+    EXPECT_GE(countDown.size(), 2u * 490);
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, UnreachableServerGetsElevenTriesOnEveryCheck) {
+    WriteSettings(LoopbackHttpServer::UnusedPort());
+    std::vector<std::uint32_t> tryTicks;
+    frontEnd.afterSleep = [&](std::uint32_t tick) {
+        if (frontEnd.StatusText().starts_with("Connect try # ")) {
+            tryTicks.push_back(tick);
+        }
+    };
+    frontEnd.Post([&] {
+        frontEnd.Deliver(Click::Check);
+        frontEnd.Post(Click::Check);
+    });
+    EXPECT_EQ(frontEnd.Run(), 0);
+
+    std::vector<std::string> oneCheck;
+    for (int i = 1; i <= 11; ++i) {
+        oneCheck.push_back("Connect try # " + std::to_string(i));
+    }
+    oneCheck.push_back("Could not establish a connection - Aborting");
+    std::vector<std::string> twoChecks = oneCheck;
+    twoChecks.insert(twoChecks.end(), oneCheck.begin(), oneCheck.end());
+    EXPECT_THAT(frontEnd.statusTexts, ElementsAreArray(twoChecks));
+    EXPECT_EQ(frontEnd.MessageLines().back(), "working.....");
+    ASSERT_EQ(tryTicks.size(), 22u);
+    EXPECT_EQ(tryTicks[10] - tryTicks[0], 10u * 500);
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, HostIsResolvedAfreshOnEveryTry) {
+    frontEnd.files[kSettings] = "UpgradeServerHost = updates.maker.test\r\nUpgradeServerPort = " +
+                                std::to_string(server.port()) + "\r\n";
+    // The name resolves only from the third try on.
+    frontEnd.afterSleep = [&](std::uint32_t tick) {
+        if (frontEnd.StatusText() == "Connect try # 3") {
+            frontEnd.hostAddresses["updates.maker.test"] = "127.0.0.1";
+        }
+        server.Service(tick);
+    };
+    server.Answer(HttpOk(kInstalledProgram));
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(frontEnd.resolvedNames,
+                ElementsAre("updates.maker.test", "updates.maker.test", "updates.maker.test"));
+    EXPECT_THAT(frontEnd.messageBoxes,
+                ElementsAre("Your version is the most recent!\r\nClick OK to run Quippet"));
+}
+
+TEST_F(CheckForUpgradeTest, WithoutSettingsFileAsksTheShippedHost) {
+    frontEnd.files.erase(kSettings);
+    EXPECT_EQ(CheckOnce(), 0);
+    ASSERT_EQ(frontEnd.resolvedNames.size(), 11u);
+    EXPECT_EQ(frontEnd.resolvedNames.front(), "quippet.example.net");
+}
+
+TEST_F(CheckForUpgradeTest, BrokenSettingsFileStopsTheCheckBeforeAnyConnection) {
+    frontEnd.files[kSettings] = "UpgradeServerHost = 127.0.0.1\r\nUpgradeServerPort = 80000\r\n";
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_THAT(frontEnd.MessageLines(),
+                ElementsAre(kStartUp1, kStartUp2, kStartUp3,
+                            "Settings file C:\\Quippet\\upgrade_qp.cfg, line 2: UpgradeServerPort "
+                            "must be a port from 1 to 65535"));
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, NoSocketReportsAndStaysOpen) {
+    frontEnd.socketCreationFails = true;
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(frontEnd.statusTexts, ElementsAre("Could not access Network Socket"));
+    EXPECT_EQ(frontEnd.MessageLines().back(), "working.....");
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, ClickDuringACheckIsIgnored) {
+    server.Answer({}, false);
+    bool clicked = false;
+    frontEnd.afterSleep = [&](std::uint32_t tick) {
+        if (!clicked) {
+            clicked = true;
+            frontEnd.Post(Click::Check);
+        }
+        server.Service(tick);
+    };
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_EQ(server.connections(), 1);
+    const auto lines = frontEnd.MessageLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "working....."), 1);
+}
+
+TEST_F(CheckForUpgradeTest, CloseDuringADownloadRestartsTheClientAtOnce) {
+    server.Answer({}, false);
+    frontEnd.afterSleep = [&](std::uint32_t tick) {
+        server.Service(tick);
+        if (frontEnd.StatusText() == "Waiting on Server: Timeout in 5 seconds.") {
+            frontEnd.Post(Click::Close);
+        }
+    };
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\quippet.exe"));
+    EXPECT_EQ(frontEnd.StatusText(), "Waiting on Server: Timeout in 5 seconds.");
+    EXPECT_THAT(frontEnd.messageBoxes, IsEmpty());
+    EXPECT_EQ(frontEnd.files[kClient], kInstalledProgram);
+}
+
+}  // namespace
+}  // namespace quippet::testing

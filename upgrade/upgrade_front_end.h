@@ -1,0 +1,114 @@
+// The upgrade utility's only door to the platform. The Win32 front end is the
+// product; the test front end keeps windows and files in memory and runs a
+// virtual clock over real loopback sockets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/socket_api.h"
+
+namespace quippet {
+
+// The result of a step that can fail, with a reason a user can read.
+struct StepResult {
+    bool ok = true;
+    std::string reason;
+
+    static StepResult Done() { return {}; }
+    static StepResult Failed(std::string why) { return {false, std::move(why)}; }
+};
+
+// What the window tells the utility; called on the GUI thread from the
+// message loop or from a drain of waiting messages.
+class UpgradeEvents {
+public:
+    virtual ~UpgradeEvents() = default;
+    virtual void OnCheckClick() = 0;
+    // CloseButton, or the window's close request.
+    virtual void OnCloseRequest() = 0;
+};
+
+// The downloaded copy, held open through one handle from the moment it is
+// written until it is installed or discarded, so that nothing can swap the
+// file between its check and its use. Others may only read it meanwhile.
+class DownloadFile {
+public:
+    // Closes the handle; a copy neither installed nor discarded stays on disk.
+    virtual ~DownloadFile() = default;
+    // Writes the whole body from the start of the file and flushes it to disk.
+    virtual StepResult Write(std::string_view bytes) = 0;
+    // The whole file as it is on disk now, or nothing when it cannot be read.
+    virtual std::optional<std::string> ReadBack() = 0;
+    // Is this file, as it is on disk, a program signed by the maker unchanged?
+    // `signerPins` are SHA-256 digests (lower-case hex) of the maker's
+    // certificate or of its public key; the signer must match one of them.
+    virtual StepResult CheckAuthenticity(const std::vector<std::string>& signerPins) = 0;
+    // Moves this very file over `target` in one step, written through to
+    // disk; on failure `target` is left as it was.
+    virtual StepResult ReplaceTarget(const std::string& target) = 0;
+    // Deletes this file.
+    virtual void Discard() = 0;
+};
+
+class UpgradeFrontEnd : public virtual SocketApi {
+public:
+    ~UpgradeFrontEnd() override = default;
+
+    // --- Program and window --------------------------------------------------
+    virtual void SetEvents(UpgradeEvents* events) = 0;
+    virtual std::string CommandLine() = 0;
+    // The window class of the program's windows and the shared control font.
+    virtual void RegisterWindowClass() = 0;
+    // Windows Sockets 1.1; its clean-up at the end of the message loop.
+    virtual void StartSockets() = 0;
+    virtual void CleanupSockets() = 0;
+    // Builds UpgradeWindow, hidden, with its buttons, hints, MessagePane and
+    // UpgradeStatusBar.
+    virtual void BuildWindow() = 0;
+    // Shows UpgradeWindow in its normal state at the size and place it was
+    // built with, and paints it.
+    virtual void ShowWindow() = 0;
+    virtual void RunMessageLoop() = 0;
+    // Runs every waiting window message, without waiting for more.
+    virtual void DrainMessages() = 0;
+    // A box owned by UpgradeWindow: caption "UPGRADE_QP", one OK button, no
+    // icon, forced to the foreground. Returns when it is closed.
+    virtual void MessageBox(std::string_view text) = 0;
+    // Starts a program without waiting for it (normal priority, no
+    // arguments beyond the command line).
+    virtual void StartProgram(const std::string& commandLine) = 0;
+    [[noreturn]] virtual void ExitProcess(int code) = 0;
+
+    // --- MessagePane and UpgradeStatusBar -----------------------------------
+    // Length of MessagePane's window text (a line break counts two).
+    virtual long MessageTextLength() = 0;
+    // Sets MessagePane's selection and scrolls the caret into view.
+    virtual void SetMessageSelection(long start, long end) = 0;
+    // Replaces MessagePane's selection by plain text, as an undoable change.
+    virtual void ReplaceMessageSelection(std::string_view text) = 0;
+    virtual void FocusMessagePane() = 0;
+    virtual void ClearMessagePane() = 0;
+    virtual void SetStatusText(std::string_view text) = 0;
+
+    // --- Clock ---------------------------------------------------------------
+    // An alertable sleep of the GUI thread (the test front end moves its
+    // virtual clock instead).
+    virtual void Sleep(unsigned milliseconds) = 0;
+    virtual std::uint32_t TickCount() = 0;
+
+    // --- Files ---------------------------------------------------------------
+    // An entry of that name exists and is not a folder.
+    virtual bool FileExists(const std::string& path) = 0;
+    // The whole file, or nothing when it is absent or cannot be read.
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // Creates the download file (truncating an old one), or says why not.
+    virtual std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
+                                                             StepResult& failure) = 0;
+};
+
+}  // namespace quippet

@@ -1,0 +1,104 @@
+#include "upgrade/upgrade_settings.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace quippet {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r");
+    return text.substr(first, last - first + 1);
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view text, Number min, Number max, Number& out) {
+    Number value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// Accepts the digest as openssl prints it too: upper case, with colons.
+bool ParsePin(std::string_view text, std::string& pin) {
+    std::string digits;
+    for (const char c : text) {
+        if (c == ':') {
+            continue;
+        }
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return false;
+        }
+        digits += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (digits.size() != 64) {
+        return false;
+    }
+    pin = std::move(digits);
+    return true;
+}
+
+}  // namespace
+
+std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_view text,
+                                                                  const UpgradeSettings& defaults) {
+    UpgradeSettings settings = defaults;
+    bool pinsGiven = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const auto lineEnd = text.find('\n');
+        const std::string_view line = Trim(text.substr(0, lineEnd));
+        text = lineEnd == std::string_view::npos ? std::string_view{} : text.substr(lineEnd + 1);
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        const auto equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            return SettingsError{lineNumber, "expected Name = value"};
+        }
+        const std::string_view name = Trim(line.substr(0, equals));
+        const std::string_view value = Trim(line.substr(equals + 1));
+        if (name == "UpgradeServerHost") {
+            if (value.empty() || value.find_first_of(" \t") != std::string_view::npos) {
+                return SettingsError{lineNumber, "UpgradeServerHost needs one host name"};
+            }
+            settings.serverHost = value;
+        } else if (name == "UpgradeServerPort") {
+            if (!ParseNumber<std::uint16_t>(value, 1, 65535, settings.serverPort)) {
+                return SettingsError{lineNumber,
+                                     "UpgradeServerPort must be a port from 1 to 65535"};
+            }
+        } else if (name == "MaxDownloadBytes") {
+            // The reply is held in memory whole, and read in 32-bit counts.
+            if (!ParseNumber<std::uint64_t>(value, 1, 0x7fffffff, settings.maxDownloadBytes)) {
+                return SettingsError{lineNumber,
+                                     "MaxDownloadBytes must be a byte count from 1 to 2147483647"};
+            }
+        } else if (name == "SignerPin") {
+            std::string pin;
+            if (!ParsePin(value, pin)) {
+                return SettingsError{lineNumber,
+                                     "SignerPin must be a SHA-256 digest of 64 hex digits"};
+            }
+            if (!pinsGiven) {
+                settings.signerPins.clear();
+                pinsGiven = true;
+            }
+            settings.signerPins.push_back(std::move(pin));
+        } else {
+            return SettingsError{lineNumber, "unknown setting " + std::string(name)};
+        }
+    }
+    return settings;
+}
+
+}  // namespace quippet

@@ -1,0 +1,39 @@
+// The utility's settings file "upgrade_qp.cfg" beside the programs: which
+// server to ask, how large a download may be, and whose signature counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quippet {
+
+inline constexpr std::string_view kUpgradeSettingsFile = "upgrade_qp.cfg";
+
+struct UpgradeSettings {
+    std::string serverHost;
+    std::uint16_t serverPort = 0;
+    std::uint64_t maxDownloadBytes = 0;
+    // SHA-256 of the maker's code-signing certificate or of its public key,
+    // as 64 lower-case hex digits; any one of them identifies the maker.
+    std::vector<std::string> signerPins;
+};
+
+struct SettingsError {
+    int line = 0;  // 1-based line of the file
+    std::string reason;
+};
+
+// Reads "Name = value" lines over `defaults`: a setting the text gives
+// replaces the default (SignerPin lines, together, replace the default pins).
+// Blank lines and lines starting with "#" are skipped.
+std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_view text,
+                                                                  const UpgradeSettings& defaults);
+
+// The settings shipped with the utility, built into it from the settings
+// file of the source tree.
+const UpgradeSettings& BuiltInUpgradeSettings();
+
+}  // namespace quippet
