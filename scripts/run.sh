@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the client and the chat server, starts the server on 127.0.0.1:54537 and opens
+# quippet.exe under Wine on your display ($DISPLAY; without one, on a private Xvfb
+# display that you can capture with scripts/screenshot.sh). The server stops when the
+# client ends.
+#
+#   scripts/run.sh
+set -euo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+address=127.0.0.1
+port=54537
+server=build/native/bin/quippet-server
+client=build/win32/bin/quippet.exe
+
+if [[ ${1:-} != --in-session ]]; then
+    bash scripts/install-deps.sh
+    cmake --preset win32 >/dev/null
+    cmake --build --preset win32
+    cmake --preset native >/dev/null
+    if cmake --build --preset native --target help | grep -q '^quippet-server:'; then
+        cmake --build --preset native --target quippet-server
+    fi
+    if [[ ! -f $client ]]; then
+        echo "run: $client was not built" >&2
+        exit 1
+    fi
+    had_display=${DISPLAY:+yes}
+    exec scripts/with-wine.sh --use-display "$0" --in-session "${had_display:-no}"
+fi
+
+# Inside the Wine session.
+had_display=$2
+server_pid=
+stop_server() {
+    if [[ -n $server_pid ]]; then
+        kill "$server_pid" 2>/dev/null || true
+        wait "$server_pid" 2>/dev/null || true
+    fi
+}
+trap stop_server EXIT
+
+if [[ -x $server ]]; then
+    "$server" --listen "$address:$port" </dev/null &
+    server_pid=$!
+    echo "run: quippet-server listens on $address:$port"
+else
+    # Until the server is built, a plain listener accepts the client's connection.
+    ncat -lk --recv-only "$address" "$port" </dev/null >/dev/null &
+    server_pid=$!
+    echo "run: $server is missing; a plain listener on $address:$port stands in (no replies)"
+fi
+for _ in $(seq 100); do
+    ncat -z "$address" "$port" 2>/dev/null && break
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+        echo "run: the server on $address:$port did not start (is the port in use?)" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+if [[ $had_display == no ]]; then
+    echo "run: DISPLAY is not set: the client runs on a private Xvfb display $DISPLAY."
+    echo "run: look at it with: scripts/screenshot.sh shot.png $DISPLAY"
+fi
+echo "run: starting $client; the server stops when the client ends"
+wine "$client"

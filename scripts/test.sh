@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Builds both presets and runs every test: the native unit tests, then the Win32 tests
+# inside a private Wine session (each end-to-end test program opens a session of its
+# own). Exits non-zero when a build or a test fails.
+#
+#   scripts/test.sh
+set -uo pipefail
+
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$repo"
+
+bash scripts/install-deps.sh || exit 1
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+failures=()
+
+# Configures and builds preset $1; true when both succeed.
+build() {
+    echo "=== build $1"
+    if cmake --preset "$1" >"$logs/configure-$1.log" 2>&1 && cmake --build --preset "$1"; then
+        return 0
+    fi
+    cat "$logs/configure-$1.log"
+    failures+=("build $1")
+    return 1
+}
+
+# Runs ctest for preset $1 (through the command prefix in the remaining arguments).
+run_tests() {
+    local preset=$1
+    shift
+    echo "=== test $preset"
+    if ! "$@" ctest --preset "$preset" --no-tests=ignore 2>&1 | tee "$logs/test-$preset.log"; then
+        failures+=("test $preset")
+    fi
+}
+
+native_built=0
+win32_built=0
+build native && native_built=1
+build win32 && win32_built=1
+[[ $native_built == 1 ]] && run_tests native
+[[ $win32_built == 1 ]] && run_tests win32 scripts/with-wine.sh
+
+echo "=== summary"
+for preset in native win32; do
+    if [[ -f $logs/test-$preset.log ]]; then
+        grep -E 'tests passed|No tests were found|Total Test time' "$logs/test-$preset.log" |
+            sed "s/^/$preset: /"
+    fi
+done
+if [[ ${#failures[@]} -gt 0 ]]; then
+    printf 'FAILED: %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "all builds and tests passed"
