@@ -11,11 +11,12 @@ void Client::RunUpgrade() {
         // The client's own working folder: no folder given.
         fe_.StartProgram("\"" + utility + "\"", "");
         ExitProgram();
+    } else {
+        fe_.MessageBox(
+            Control::MainWindow,
+            "Error! UPGRADE_QP.EXE Missing or MUST be\r\nin same Folder with QUIPPET.EXE to run!",
+            "quippet", MessageBoxKind::Ok);
     }
-    fe_.MessageBox(
-        Control::MainWindow,
-        "Error! UPGRADE_QP.EXE Missing or MUST be\r\nin same Folder with QUIPPET.EXE to run!",
-        "quippet", MessageBoxKind::Ok);
 }
 
 }  // namespace quippet

@@ -33,6 +33,8 @@ struct SettingsRecord {
     std::int32_t autoRecord = 0;     // line 23
     std::int32_t sound = 0;          // line 24
     std::int32_t popUp = 0;          // line 25
+
+    friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };
 
 inline constexpr int kSettingsLines = 25;

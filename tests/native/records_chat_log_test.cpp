@@ -22,6 +22,10 @@ constexpr std::string_view kBackupFailed =
 constexpr std::string_view kClearFailed =
     "QUIPPETLOG.TXT could not be cleared - its content was also saved to QUIPPETLOG_BAK.TXT";
 
+std::string Record(std::string_view block) {
+    return std::string(kStamp) + std::string(block) + "\r\n";
+}
+
 class ChatLogTest : public ClientTest {
 protected:
     void SetUp() override {
@@ -36,9 +40,6 @@ protected:
     void PutLog(std::string_view content) { fe.files[TestFrontEnd::Key(LogPath())] = content; }
     void PutBackup(std::string_view content) {
         fe.files[TestFrontEnd::Key(BackupPath())] = content;
-    }
-    static std::string Record(std::string_view block) {
-        return std::string(kStamp) + std::string(block) + "\r\n";
     }
 };
 
@@ -266,26 +267,27 @@ TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
 // A dump that cannot complete loses nothing and says what happened.
 struct DumpFault {
     const char* name;
-    std::function<void(ChatLogTest&, TestFrontEnd&)> inject;
+    std::function<void(TestFrontEnd&, const std::string& log, const std::string& backup)> inject;
     bool backupWritten;
     std::string_view status;
 };
 
-class DumpFaultTest : public ChatLogTest, public ::testing::WithParamInterface<DumpFault> {
-public:
-    using ChatLogTest::BackupPath;
-    using ChatLogTest::LogPath;
-};
+class DumpFaultTest : public ChatLogTest, public ::testing::WithParamInterface<DumpFault> {};
 
 TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
     const std::string log = std::string(kHeader) + Record("<Ann> keep me");
     PutBackup("older\r\n");
     PutLog(log);
-    GetParam().inject(*this, fe);
+    GetParam().inject(fe, TestFrontEnd::Key(LogPath()), TestFrontEnd::Key(BackupPath()));
+    const std::optional<std::string> backupBefore = Backup();
 
     client.DumpLog();
     EXPECT_EQ(Log(), log);
-    EXPECT_EQ(Backup(), GetParam().backupWritten ? "older\r\n" + log : "older\r\n");
+    if (GetParam().backupWritten) {
+        EXPECT_EQ(Backup(), "older\r\n" + log);
+    } else {
+        EXPECT_EQ(Backup(), backupBefore) << "the backup is left as it was";
+    }
     EXPECT_EQ(Status(), GetParam().status);
 
     // Recording goes on into the log that was kept.
@@ -296,39 +298,38 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
     EXPECT_EQ(Log(), log + Record("next"));
 }
 
+const std::size_t kFaultLogSize = kHeader.size() + Record("<Ann> keep me").size();
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, DumpFaultTest,
     ::testing::Values(DumpFault{"ReadOnlyBackup",
-                                [](ChatLogTest& t, TestFrontEnd& fe) {
-                                    fe.readOnlyFiles.insert(TestFrontEnd::Key(
-                                        static_cast<DumpFaultTest&>(t).BackupPath()));
+                                [](TestFrontEnd& fe, const std::string&,
+                                   const std::string& backup) { fe.readOnlyFiles.insert(backup); },
+                                false, kBackupFailed},
+                      DumpFault{
+                          "BackupIsAFolder",
+                          [](TestFrontEnd& fe, const std::string&, const std::string& backup) {
+                              fe.files.erase(backup);
+                              fe.folders.insert(backup);
+                          },
+                          false, kBackupFailed},
+                      DumpFault{"DiskTooFullForTheBackup",
+                                [](TestFrontEnd& fe, const std::string&, const std::string&) {
+                                    fe.diskSpace = kFaultLogSize - 1;
                                 },
                                 false, kBackupFailed},
-                      DumpFault{"DiskTooFullForTheBackup",
-                                [](ChatLogTest&, TestFrontEnd& fe) { fe.diskSpace = 20; }, false,
-                                kBackupFailed},
                       DumpFault{"ReadOnlyLog",
-                                [](ChatLogTest& t, TestFrontEnd& fe) {
-                                    fe.readOnlyFiles.insert(TestFrontEnd::Key(
-                                        static_cast<DumpFaultTest&>(t).LogPath()));
+                                [](TestFrontEnd& fe, const std::string& log, const std::string&) {
+                                    fe.readOnlyFiles.insert(log);
                                 },
                                 true, kClearFailed},
                       // Room for the backup, none left for the new header.
                       DumpFault{"DiskFullAfterTheBackup",
-                                [](ChatLogTest&, TestFrontEnd& fe) {
-                                    fe.diskSpace = kHeader.size() +
-                                                   ChatLogTest::Record("<Ann> keep me").size();
+                                [](TestFrontEnd& fe, const std::string&, const std::string&) {
+                                    fe.diskSpace = kFaultLogSize;
                                 },
                                 true, kClearFailed}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(ChatLogTest, BackupThatIsAFolderKeepsTheLog) {
-    PutLog(Record("keep"));
-    fe.folders.insert(TestFrontEnd::Key(BackupPath()));
-    client.DumpLog();
-    EXPECT_EQ(Log(), Record("keep"));
-    EXPECT_EQ(Status(), kBackupFailed);
-}
 
 }  // namespace
 }  // namespace quippet::testing
