@@ -1,0 +1,31 @@
+// Date and time texts of the user's default locale, user overrides ignored.
+#include "win32/quippet/win32_front_end.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+using LocaleFormatter = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR, int);
+
+std::string NowAsText(LocaleFormatter format) {
+    constexpr DWORD kFlags = LOCALE_NOUSEROVERRIDE;
+    const int size = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, nullptr, 0);
+    if (size <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(size), '\0');
+    const int written = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, text.data(), size);
+    // The count includes the terminating zero.
+    text.resize(written > 0 ? static_cast<std::size_t>(written) - 1 : 0);
+    return text;
+}
+
+}  // namespace
+
+std::string Win32FrontEnd::DateText() { return NowAsText(GetDateFormatA); }
+
+std::string Win32FrontEnd::TimeText() { return NowAsText(GetTimeFormatA); }
+
+std::uint32_t Win32FrontEnd::TickCount() { return GetTickCount(); }
+
+}  // namespace quippet::win32

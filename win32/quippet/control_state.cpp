@@ -1,0 +1,97 @@
+// Showing, placing and reading the forms and controls.
+#include "win32/quippet/win32_front_end.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+bool IsForm(Control c) { return SpecOf(c).kind == ControlKind::Form; }
+
+}  // namespace
+
+void Win32FrontEnd::Show(Control form, ShowMode mode) {
+    HWND window = Handle(form);
+    if (mode == ShowMode::Hide) {
+        ShowWindow(window, SW_HIDE);
+        return;
+    }
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+}
+
+bool Win32FrontEnd::IsVisible(Control c) { return IsWindowVisible(Handle(c)) != FALSE; }
+
+void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }
+
+void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
+    constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    SetWindowPos(Handle(form), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kZOrderOnly);
+    // The hints must stay visible above a topmost main window; they are left
+    // where they are when it stops being topmost.
+    if (topmost && form == Control::MainWindow) {
+        SetWindowPos(hintTip_, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
+    }
+}
+
+Rect Win32FrontEnd::WindowRect(Control c) {
+    HWND window = Handle(c);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    if (!IsForm(c)) {
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&outer), 2);
+    }
+    return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
+}
+
+void Win32FrontEnd::Move(Control c, const Rect& place) {
+    MoveWindow(Handle(c), place.left, place.top, place.width, place.height, TRUE);
+}
+
+void Win32FrontEnd::ClientSize(Control form, int& width, int& height) {
+    RECT client{};
+    GetClientRect(Handle(form), &client);
+    width = client.right;
+    height = client.bottom;
+}
+
+void Win32FrontEnd::PlaceStatusBar() { SendMessageA(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
+
+std::string Win32FrontEnd::Text(Control c) {
+    HWND window = Handle(c);
+    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void Win32FrontEnd::SetText(Control c, std::string_view text) {
+    if (SpecOf(c).kind == ControlKind::RichPane) {
+        SetPaneText(Handle(c), text);
+        return;
+    }
+    SetWindowTextA(Handle(c), std::string(text).c_str());
+}
+
+long Win32FrontEnd::TextLength(Control c) { return GetWindowTextLengthA(Handle(c)); }
+
+void Win32FrontEnd::Enable(Control c, bool enabled) { EnableWindow(Handle(c), enabled); }
+
+bool Win32FrontEnd::IsEnabled(Control c) { return IsWindowEnabled(Handle(c)) != FALSE; }
+
+void Win32FrontEnd::SetReadOnly(Control c, bool readOnly) {
+    SendMessageA(Handle(c), EM_SETREADONLY, readOnly, 0);
+}
+
+bool Win32FrontEnd::IsChecked(Control c) {
+    return SendMessageA(Handle(c), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32FrontEnd::SetChecked(Control c, bool checked) {
+    SendMessageA(Handle(c), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Win32FrontEnd::Focus(Control c) { SetFocus(Handle(c)); }
+
+bool Win32FrontEnd::HasFocus(Control c) { return GetFocus() == Handle(c); }
+
+}  // namespace quippet::win32

@@ -1,0 +1,98 @@
+// The client's files: existence tests, whole reads, appends that never leave
+// a partial record, and replacements that never leave a partial file.
+#include "win32/quippet/win32_front_end.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+// Closes the handle when it goes out of scope.
+class File {
+public:
+    File(const std::string& path, DWORD access, DWORD share, DWORD disposition)
+        : handle_(CreateFileA(path.c_str(), access, share, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~File() {
+        if (IsOpen()) {
+            CloseHandle(handle_);
+        }
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return handle_; }
+
+    // One write of all the bytes; true only when every byte went out.
+    bool WriteAll(std::string_view bytes) const {
+        DWORD written = 0;
+        return ::WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                           nullptr) &&
+               written == bytes.size();
+    }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+bool Win32FrontEnd::FileExists(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<std::string> Win32FrontEnd::ReadFile(const std::string& path) {
+    const File file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    LARGE_INTEGER size;
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.HighPart != 0 ||
+        size.LowPart > 0x7FFFFFFF) {
+        return std::nullopt;
+    }
+    std::string content(size.LowPart, '\0');
+    DWORD read = 0;
+    if (!::ReadFile(file.Get(), content.data(), size.LowPart, &read, nullptr)) {
+        return std::nullopt;
+    }
+    content.resize(read);
+    return content;
+}
+
+bool Win32FrontEnd::AppendFile(const std::string& path, std::string_view bytes) {
+    const File file(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS);
+    LARGE_INTEGER end;
+    if (!file.IsOpen() || !SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &end, FILE_END)) {
+        return false;
+    }
+    if (file.WriteAll(bytes)) {
+        return true;
+    }
+    // Cut back whatever part of the record went out.
+    SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN);
+    SetEndOfFile(file.Get());
+    return false;
+}
+
+bool Win32FrontEnd::ReplaceFile(const std::string& path, std::string_view bytes) {
+    const std::string fresh = path + ".new";
+    bool whole = false;
+    {
+        const File file(fresh, GENERIC_WRITE, 0, CREATE_ALWAYS);
+        whole = file.IsOpen() && file.WriteAll(bytes) && FlushFileBuffers(file.Get());
+    }
+    if (whole && MoveFileExA(fresh.c_str(), path.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    DeleteFileA(fresh.c_str());
+    return false;
+}
+
+bool Win32FrontEnd::DeleteFile(const std::string& path) { return DeleteFileA(path.c_str()); }
+
+}  // namespace quippet::win32

@@ -1,0 +1,208 @@
+// Creation of the forms and controls from the control table, and the map
+// between the table's controls and their window handles.
+#include "win32/quippet/win32_front_end.h"
+
+#include <algorithm>
+
+#include "win32/common/hint_tip.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+constexpr char kFormClass[] = "QuippetForm";
+// The Rich Edit 2.0 class of RICHED20.DLL, ANSI.
+constexpr char kRichEditClass[] = "RichEdit20A";
+
+bool Has(const ControlSpec& spec, ControlTrait trait) { return (spec.traits & trait) != 0; }
+
+// A style bit when the control has the trait.
+DWORD StyleIf(const ControlSpec& spec, ControlTrait trait, LONG style) {
+    return Has(spec, trait) ? static_cast<DWORD>(style) : 0;
+}
+
+DWORD FormStyle(const ControlSpec& spec) {
+    if (spec.control == Control::MainWindow) {
+        // Children are clipped so that the splitter drag repaints cleanly.
+        return (WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) | WS_CLIPCHILDREN;
+    }
+    const DWORD frame = Has(spec, kFixedFrame) ? 0 : WS_THICKFRAME;
+    return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | frame;
+}
+
+struct ChildClass {
+    const char* name;
+    DWORD style;
+    DWORD exStyle;
+};
+
+ChildClass ClassOf(const ControlSpec& spec) {
+    switch (spec.kind) {
+        case ControlKind::RichPane:
+            return {kRichEditClass,
+                    ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN |
+                        WS_VSCROLL | WS_HSCROLL | ES_SUNKEN | WS_TABSTOP |
+                        StyleIf(spec, kReadOnly, ES_READONLY),
+                    WS_EX_CLIENTEDGE};
+        case ControlKind::EditBox:
+            return {
+                "EDIT",
+                ES_AUTOHSCROLL | ES_NOHIDESEL | WS_TABSTOP | StyleIf(spec, kDigitsOnly, ES_NUMBER),
+                WS_EX_CLIENTEDGE};
+        case ControlKind::PushButton:
+            return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | StyleIf(spec, kLeftAligned, BS_LEFT), 0};
+        case ControlKind::CheckBox:
+            return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+        case ControlKind::Bar:
+            return {"STATIC", SS_NOTIFY | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0};
+        case ControlKind::StatusWindow:
+            return {STATUSCLASSNAMEA, 0, 0};
+        case ControlKind::Form:
+            break;
+    }
+    return {"STATIC", 0, 0};
+}
+
+HFONT MakeControlFont(int height) {
+    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                       "MS Sans Serif");
+}
+
+// "MS Sans Serif" is a raster face: height 1 makes the system supply its
+// smallest size, 8 points. Where the name leads to a scalable face instead
+// (Wine maps it to an outline font), height 1 would mean one pixel, so the
+// font is asked for those 8 points directly.
+HFONT CreateControlFont() {
+    HFONT font = MakeControlFont(1);
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(screen, &metrics);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
+        return font;
+    }
+    DeleteObject(font);
+    constexpr int kSmallestRasterPoints = 8;
+    return MakeControlFont(-MulDiv(kSmallestRasterPoints, pixelsPerInch, 72));
+}
+
+}  // namespace
+
+Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance) {
+    LoadLibraryA("RICHED20.DLL");
+    const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
+    InitCommonControlsEx(&common);
+    RegisterFormClass();
+    controlFont_ = CreateControlFont();
+    CreateTaskWindow();
+}
+
+Win32FrontEnd::~Win32FrontEnd() {
+    for (const auto& [id, pending] : pending_) {
+        if (pending.timerEvent != 0) {
+            timeKillEvent(pending.timerEvent);
+        }
+    }
+    DestroyWindow(taskWindow_);
+    for (HBRUSH brush : brushes_) {
+        if (brush != nullptr) {
+            DeleteObject(brush);
+        }
+    }
+    DeleteObject(controlFont_);
+}
+
+void Win32FrontEnd::SetEventSink(EventSink* sink) { sink_ = sink; }
+
+void Win32FrontEnd::RegisterFormClass() {
+    WNDCLASSEXA form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = FormProcedure;
+    form.hInstance = instance_;
+    form.hIcon = static_cast<HICON>(LoadImageA(instance_, "AppIco", IMAGE_ICON, 32, 32, 0));
+    form.hIconSm = static_cast<HICON>(LoadImageA(instance_, "AppIco", IMAGE_ICON, 16, 16, 0));
+    form.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    form.lpszClassName = kFormClass;
+    RegisterClassExA(&form);
+}
+
+void Win32FrontEnd::Create(const ControlSpec& spec) {
+    const bool form = spec.kind == ControlKind::Form;
+    windows_[static_cast<int>(spec.control)] = form ? CreateForm(spec) : CreateChild(spec);
+    if (spec.kind == ControlKind::RichPane) {
+        StyleRichPane(spec);
+    }
+    if (!form) {
+        return;
+    }
+    // The hints' tooltip comes right after the main window, before any
+    // control, and is activated again after each further form.
+    if (spec.control == Control::MainWindow) {
+        hintTip_ = CreateHintTip(instance_);
+    } else {
+        SendMessageA(hintTip_, TTM_ACTIVATE, TRUE, 0);
+    }
+}
+
+HWND Win32FrontEnd::CreateForm(const ControlSpec& spec) {
+    const HWND owner = spec.control == Control::MainWindow ? nullptr : Handle(spec.parent);
+    const std::string title(spec.text);
+    return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(spec), spec.place.left,
+                           spec.place.top, spec.place.width, spec.place.height, owner, nullptr,
+                           instance_, this);
+}
+
+HWND Win32FrontEnd::CreateChild(const ControlSpec& spec) {
+    const ChildClass cls = ClassOf(spec);
+    const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | StyleIf(spec, kDisabled, WS_DISABLED);
+    // A pane's text goes in as plain text later, never through the class's
+    // own text parsing.
+    const std::string text =
+        spec.kind == ControlKind::RichPane ? std::string() : std::string(spec.text);
+    const HWND parent = Handle(spec.parent);
+    HWND window = CreateWindowExA(
+        cls.exStyle, cls.name, text.c_str(), style, spec.place.left, spec.place.top,
+        spec.place.width, spec.place.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))), instance_, nullptr);
+    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
+    if (spec.kind == ControlKind::EditBox && spec.textLimit > 0) {
+        SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(spec.textLimit), 0);
+    }
+    if (!spec.hint.empty()) {
+        AddHint(hintTip_, parent, window, std::string(spec.hint).c_str());
+    }
+    return window;
+}
+
+void Win32FrontEnd::StyleRichPane(const ControlSpec& spec) {
+    // Line width 0 wraps at the window edge, 1 turns wrapping off.
+    SendMessageA(Handle(spec.control), EM_SETTARGETDEVICE, 0, Has(spec, kWordWrap) ? 0 : 1);
+    if (spec.control == Control::HotKeysText) {
+        SetBackground(spec.control, kHotKeysBackground);
+    } else {
+        SetBackground(spec.control, kPaneBackground);
+        SetSelection(spec.control, 0, -1);
+        SetSelectionColour(spec.control, kPaneText);
+    }
+    if (!spec.text.empty()) {
+        SetText(spec.control, spec.text);
+    }
+}
+
+std::optional<Control> Win32FrontEnd::ControlOf(HWND window) const {
+    if (window == nullptr) {
+        return std::nullopt;
+    }
+    const auto found = std::find(windows_.begin(), windows_.end(), window);
+    if (found == windows_.end()) {
+        return std::nullopt;
+    }
+    return static_cast<Control>(found - windows_.begin());
+}
+
+}  // namespace quippet::win32

@@ -1,0 +1,78 @@
+// PopupMenu: the drop-down of MainWindow's one captionless menu-bar entry.
+#include "win32/quippet/win32_front_end.h"
+
+#include <array>
+
+namespace quippet::win32 {
+
+namespace {
+
+struct ItemLabel {
+    const char* label;
+    const char* accelerator;  // shown after a tab; a label only
+    bool separatorAfter;
+};
+
+constexpr std::array<ItemLabel, static_cast<int>(MenuItem::Count)> kItems{{
+    {"Undo", "Ctrl+Z", true},
+    {"Cut", "Ctrl+X", false},
+    {"Copy", "Ctrl+C", false},
+    {"Paste", "Ctrl+V", false},
+    {"Delete", "Del", true},
+    {"Select all", "Ctrl+A", true},
+    {"Save Defaults", nullptr, true},
+    {"Search the selected Text using Google", nullptr, false},
+    {"Save the selected Text to a Scratch File", nullptr, true},
+    {"Clear the upper Chat Window", nullptr, false},
+    {"Toggle AutoRecord", nullptr, false},
+    {"Display Chat Log", nullptr, false},
+    {"Toggle Sound", nullptr, false},
+    {"Print Chat Dialog", nullptr, true},
+    {"About Quippet", nullptr, false},
+}};
+
+std::string MenuText(std::string_view label, const char* accelerator) {
+    std::string text(label);
+    if (accelerator != nullptr) {
+        text += '\t';
+        text += accelerator;
+    }
+    return text;
+}
+
+}  // namespace
+
+void Win32FrontEnd::CreatePopupMenu() {
+    popupMenu_ = ::CreatePopupMenu();
+    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
+        const ItemLabel& item = kItems[i];
+        AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
+                    MenuText(item.label, item.accelerator).c_str());
+        if (item.separatorAfter) {
+            AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
+        }
+    }
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
+    HWND main = Handle(Control::MainWindow);
+    SetMenu(main, bar);
+    DrawMenuBar(main);
+}
+
+// The label alone goes in and comes out; an accelerator text stays.
+void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
+    const UINT id = kMenuIdBase + static_cast<UINT>(item);
+    const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
+    ModifyMenuA(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
+}
+
+std::string Win32FrontEnd::MenuItemText(MenuItem item) {
+    const UINT id = kMenuIdBase + static_cast<UINT>(item);
+    const int length = GetMenuStringA(popupMenu_, id, nullptr, 0, MF_BYCOMMAND);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    text.resize(static_cast<std::size_t>(
+        GetMenuStringA(popupMenu_, id, text.data(), static_cast<int>(text.size()), MF_BYCOMMAND)));
+    return text.substr(0, text.find('\t'));
+}
+
+}  // namespace quippet::win32

@@ -1,0 +1,114 @@
+// Posted tasks, one-shot timers, waits and the message loop. A task runs on
+// the GUI thread when a message carrying its id reaches the message-only task
+// window; a killed timer's id is no longer pending, so a late message for it
+// runs nothing.
+#include "win32/quippet/win32_front_end.h"
+
+#include <atomic>
+
+#include "win32/common/drain_messages.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+constexpr char kTaskClass[] = "QuippetTasks";
+constexpr UINT kRunTaskMessage = WM_APP + 1;
+
+// The only value the multimedia timer thread reads: set once, before the
+// first timer is started.
+std::atomic<HWND> taskWindowForTimers{nullptr};
+
+void CALLBACK TimerFired(UINT, UINT, DWORD_PTR taskId, DWORD_PTR, DWORD_PTR) {
+    PostMessageA(taskWindowForTimers.load(), kRunTaskMessage, taskId, 0);
+}
+
+}  // namespace
+
+void Win32FrontEnd::CreateTaskWindow() {
+    WNDCLASSEXA tasks{};
+    tasks.cbSize = sizeof tasks;
+    tasks.lpfnWndProc = TaskProcedure;
+    tasks.hInstance = instance_;
+    tasks.lpszClassName = kTaskClass;
+    RegisterClassExA(&tasks);
+    taskWindow_ = CreateWindowExA(0, kTaskClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  instance_, this);
+    taskWindowForTimers.store(taskWindow_);
+}
+
+LRESULT CALLBACK Win32FrontEnd::TaskProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    if (message == kRunTaskMessage) {
+        auto* self = reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+        self->RunPending(static_cast<TimerId>(wParam));
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+FrontEnd::TimerId Win32FrontEnd::AddPending(Task task) {
+    // Ids are never reused within a run, and 0 stays free as "no timer".
+    if (++lastId_ == 0) {
+        ++lastId_;
+    }
+    pending_[lastId_].task = std::move(task);
+    return lastId_;
+}
+
+void Win32FrontEnd::RunPending(TimerId id) {
+    const auto found = pending_.find(id);
+    if (found == pending_.end()) {
+        return;
+    }
+    // The task may start or kill timers: take it out first.
+    const Task task = std::move(found->second.task);
+    pending_.erase(found);
+    task();
+}
+
+void Win32FrontEnd::Post(Task task) {
+    const TimerId id = AddPending(std::move(task));
+    PostMessageA(taskWindow_, kRunTaskMessage, id, 0);
+}
+
+FrontEnd::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
+    constexpr UINT kResolutionMs = 50;
+    const TimerId id = AddPending(std::move(onFire));
+    const UINT event = timeSetEvent(intervalMs, kResolutionMs, TimerFired, id,
+                                    TIME_ONESHOT | TIME_CALLBACK_FUNCTION);
+    if (event == 0) {
+        pending_.erase(id);
+        return 0;
+    }
+    pending_[id].timerEvent = event;
+    return id;
+}
+
+void Win32FrontEnd::KillTimer(TimerId id) {
+    const auto found = pending_.find(id);
+    if (found == pending_.end()) {
+        return;
+    }
+    if (found->second.timerEvent != 0) {
+        timeKillEvent(found->second.timerEvent);
+    }
+    pending_.erase(found);
+}
+
+void Win32FrontEnd::Wait(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
+
+void Win32FrontEnd::DrainMessages() {
+    win32::DrainMessages([this](const MSG& msg) { RouteInput(msg); });
+}
+
+void Win32FrontEnd::RunMessageLoop() {
+    win32::RunMessageLoop([this](const MSG& msg) { RouteInput(msg); });
+}
+
+}  // namespace quippet::win32

@@ -1,0 +1,40 @@
+// TrayIcon: the notification-area icon that stands for the hidden window.
+#include "win32/quippet/win32_front_end.h"
+
+#include <algorithm>
+
+namespace quippet::win32 {
+
+namespace {
+
+constexpr UINT kTrayIconId = 1;
+
+// The record in its first layout (a 63-character tip), owned by MainWindow.
+NOTIFYICONDATAA TrayRecord(HWND owner) {
+    NOTIFYICONDATAA record{};
+    record.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    record.hWnd = owner;
+    record.uID = kTrayIconId;
+    return record;
+}
+
+}  // namespace
+
+void Win32FrontEnd::AddTrayIcon(std::string_view tip) {
+    HWND main = Handle(Control::MainWindow);
+    NOTIFYICONDATAA record = TrayRecord(main);
+    record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    record.uCallbackMessage = kTrayCallbackMessage;
+    // The form class's 16x16 icon.
+    record.hIcon = reinterpret_cast<HICON>(GetClassLongPtrA(main, GCLP_HICONSM));
+    const std::size_t length = std::min(tip.size(), std::size_t{63});
+    std::copy_n(tip.begin(), length, record.szTip);
+    Shell_NotifyIconA(NIM_ADD, &record);
+}
+
+void Win32FrontEnd::DeleteTrayIcon() {
+    NOTIFYICONDATAA record = TrayRecord(Handle(Control::MainWindow));
+    Shell_NotifyIconA(NIM_DELETE, &record);
+}
+
+}  // namespace quippet::win32
