@@ -196,8 +196,9 @@ std::string TestFrontEnd::SelectedText(Control pane) {
     return FromPaneModel(s.text.substr(s.selStart, s.selEnd - s.selStart));
 }
 
-void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text, bool) {
+void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text, bool undoable) {
     ControlState& s = State(pane);
+    s.lastEditUndoable = undoable;
     const std::string inserted = ToPaneModel(text);
     s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
     s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
@@ -300,13 +301,16 @@ MessageBoxAnswer TestFrontEnd::MessageBox(std::optional<Control> owner, std::str
     return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
 }
 
-std::optional<Colour> TestFrontEnd::ChooseColour(Colour, const Colour (&custom)[16]) {
+std::optional<Colour> TestFrontEnd::ChooseColour(Colour initial, const Colour (&custom)[16]) {
     ++colourDialogs;
+    lastColourDialogStart = initial;
     std::copy(std::begin(custom), std::end(custom), lastCustomColours.begin());
     return colourDialogAnswer;
 }
 
 bool TestFrontEnd::ChooseFont(FontSpec& font, Colour& colour) {
+    lastFontDialogFace = font.Face();
+    lastFontDialogStartColour = colour;
     if (!fontDialogAnswer) {
         return false;
     }

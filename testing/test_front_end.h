@@ -39,6 +39,7 @@ struct ControlState {
     std::uintptr_t fontObject = 0;
     long maxTextLength = 0;
     bool linkDetection = false;
+    bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
 };
 
 struct MessageBoxCall {
@@ -87,9 +88,12 @@ public:
     int fontsMade = 0;
     std::optional<Colour> colourDialogAnswer;  // nothing = Cancel
     std::array<Colour, 16> lastCustomColours{};
+    Colour lastColourDialogStart = 0;
     int colourDialogs = 0;
     std::optional<FontSpec> fontDialogAnswer;  // nothing = Cancel
     Colour fontDialogColour = 0;
+    std::string lastFontDialogFace;  // what the last font dialog started from
+    Colour lastFontDialogStartColour = 0;
     std::optional<Control> focus;
 
     // --- In-memory files (names match without regard to case) -------------

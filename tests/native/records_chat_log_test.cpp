@@ -166,6 +166,7 @@ TEST_F(ChatLogTest, DisplayReplacesTheSelectionAndPutsTheCaretAtTheEnd) {
     const ControlState& chat = fe.State(Control::ChatPane);
     EXPECT_EQ(chat.selStart, chat.selEnd);
     EXPECT_EQ(chat.selEnd, static_cast<long>(chat.text.size()));
+    EXPECT_TRUE(chat.lastEditUndoable) << "Undo takes the log back out";
     EXPECT_TRUE(fe.HasFocus(Control::InputPane));
     EXPECT_TRUE(fe.beeps.empty());
 }

@@ -126,9 +126,11 @@ TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
 // --- SelectBgColor -----------------------------------------------------------------
 
 TEST_F(PreferencesTest, BackgroundChosenGoesToTheFourPanesInLow24Bits) {
+    fe.SetBackground(Control::ChatPane, Rgb(1, 2, 3));
     fe.colourDialogAnswer = 0xAB123456;
     client.SelectBgColor();
     EXPECT_EQ(fe.colourDialogs, 1);
+    EXPECT_EQ(fe.lastColourDialogStart, Rgb(1, 2, 3)) << "starts on ChatPane's background";
     for (Control pane : kStyledPanes) {
         EXPECT_EQ(fe.State(pane).background, 0x123456u) << ControlId(pane);
     }
@@ -174,8 +176,11 @@ TEST_F(PreferencesTest, FontChosenGoesToTheFourPanesWithItsColour) {
     const int fontsBefore = fe.fontsMade;
     fe.fontDialogAnswer = CourierNew();
     fe.fontDialogColour = Rgb(0, 0, 255);
+    client.state.textColour = Rgb(9, 9, 9);
 
     client.SelectFont();
+    EXPECT_EQ(fe.lastFontDialogFace, "Arial");
+    EXPECT_EQ(fe.lastFontDialogStartColour, Rgb(9, 9, 9)) << "starts on the text colour";
     EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
     EXPECT_EQ(client.state.chatFont.italic, 1);
     EXPECT_EQ(client.state.textColour, Rgb(0, 0, 255));
@@ -216,6 +221,7 @@ TEST_F(PreferencesTest, FontDialogStartsFromTheFaceKeptAtTheLastApply) {
     client.state.chatFont.SetFace("Changed Elsewhere");
     fe.fontDialogAnswer.reset();
     client.SelectFont();
+    EXPECT_EQ(fe.lastFontDialogFace, "Courier New");
     EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
 }
 
