@@ -1,5 +1,6 @@
 // The chat log "QUIPPETLOG.TXT" and its backup "QUIPPETLOG_BAK.TXT".
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -96,6 +97,7 @@ TEST_F(ChatLogTest, BlockReceivedFromTheServerIsRecordedWithItsNulBytes) {
 struct RecordFault {
     const char* name;
     std::function<void(TestFrontEnd&, const std::string& log)> inject;
+    friend void PrintTo(const RecordFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class RecordFaultTest : public ChatLogTest, public ::testing::WithParamInterface<RecordFault> {};
@@ -183,6 +185,7 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
 struct NoLogCase {
     const char* name;
     std::function<void(TestFrontEnd&, const std::string& log)> arrange;
+    friend void PrintTo(const NoLogCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class NoLogTest : public ChatLogTest, public ::testing::WithParamInterface<NoLogCase> {
@@ -271,6 +274,7 @@ struct DumpFault {
     std::function<void(TestFrontEnd&, const std::string& log, const std::string& backup)> inject;
     bool backupWritten;
     std::string_view status;
+    friend void PrintTo(const DumpFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class DumpFaultTest : public ChatLogTest, public ::testing::WithParamInterface<DumpFault> {};

@@ -1,5 +1,6 @@
 // The commands that change colours, fonts and the display switches.
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "client_fixture.h"
@@ -39,6 +40,7 @@ struct SwitchCase {
     std::int32_t after;
     const char* status;
     const char* caption;  // the sound item's caption afterwards; nullptr: not changed
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SwitchTest : public PreferencesTest, public ::testing::WithParamInterface<SwitchCase> {};

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "common/program_folder.h"
@@ -213,6 +214,7 @@ struct LineCase {
     int line;
     const char* text;
     std::function<void(StartedClient&)> expect;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -281,6 +283,7 @@ TEST(SettingsTest, SwitchLinesHoldingTwoAreOffButCaptionsReadOn) {
 struct SaveFault {
     const char* name;
     std::function<void(TestFrontEnd&, const std::string& path)> inject;
+    friend void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
 };
 
 class SettingsSaveFaultTest : public ::testing::TestWithParam<SaveFault> {};

@@ -1,4 +1,5 @@
 // Starting the upgrade utility from the client.
+#include <ostream>
 #include <string>
 
 #include "client_fixture.h"
@@ -38,6 +39,7 @@ TEST_F(UpgradeTest, PresentUtilityIsStartedQuotedThenTheClientSavesAndEnds) {
 struct MissingCase {
     const char* name;
     std::function<void(TestFrontEnd&, const std::string& utility)> arrange;
+    friend void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MissingUtilityTest : public UpgradeTest, public ::testing::WithParamInterface<MissingCase> {};
