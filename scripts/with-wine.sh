@@ -116,6 +116,12 @@ cleanup() {
     if [[ $server_started == 1 ]]; then
         WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
     fi
+    # Let the command finish its own clean-up once its Wine programs are gone.
+    local tick
+    for tick in $(seq 50); do
+        [[ -n $child ]] && kill -0 "$child" 2>/dev/null || break
+        sleep 0.1
+    done
     if [[ -n $xvfb_pid ]]; then
         kill "$xvfb_pid" 2>/dev/null
         wait "$xvfb_pid" 2>/dev/null

@@ -31,6 +31,14 @@ bool Readable(SOCKET socket, std::chrono::milliseconds wait) {
     return select(0, &readable, nullptr, nullptr, &limit) == 1;
 }
 
+sockaddr_in LoopbackAddress(std::uint16_t port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    return address;
+}
+
 // How long one receive waits before the deadline is looked at again.
 constexpr std::chrono::milliseconds kReceiveSlice{50};
 
@@ -51,9 +59,7 @@ LoopbackConnection& LoopbackConnection::operator=(LoopbackConnection&& other) no
     return *this;
 }
 
-LoopbackConnection::~LoopbackConnection() {
-    Close();
-}
+LoopbackConnection::~LoopbackConnection() { Close(); }
 
 bool LoopbackConnection::ReceiveSome(std::chrono::milliseconds wait) {
     if (peerClosed_ || socket_ == INVALID_SOCKET) {
@@ -108,13 +114,22 @@ void LoopbackConnection::Close() {
     }
 }
 
+std::optional<LoopbackConnection> ConnectLoopback(std::uint16_t port) {
+    StartWinsock();
+    const SOCKET connection = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    const sockaddr_in address = LoopbackAddress(port);
+    if (connection == INVALID_SOCKET ||
+        connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        closesocket(connection);
+        return std::nullopt;
+    }
+    return LoopbackConnection(connection);
+}
+
 LoopbackListener::LoopbackListener(std::uint16_t port) {
     StartWinsock();
     socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
+    sockaddr_in address = LoopbackAddress(port);
     int length = sizeof address;
     if (socket_ == INVALID_SOCKET ||
         bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
@@ -130,9 +145,7 @@ LoopbackListener::LoopbackListener(std::uint16_t port) {
     port_ = ntohs(address.sin_port);
 }
 
-LoopbackListener::~LoopbackListener() {
-    closesocket(socket_);
-}
+LoopbackListener::~LoopbackListener() { closesocket(socket_); }
 
 std::optional<LoopbackConnection> LoopbackListener::Accept(std::chrono::milliseconds timeout) {
     if (!Readable(socket_, timeout)) {

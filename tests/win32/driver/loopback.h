@@ -54,6 +54,10 @@ private:
     bool peerClosed_ = false;
 };
 
+// A connection of the test's own to 127.0.0.1:`port`, e.g. a second user of a chat
+// server; nothing when the port refuses.
+std::optional<LoopbackConnection> ConnectLoopback(std::uint16_t port);
+
 class LoopbackListener {
 public:
     // Listens on 127.0.0.1 at a free port (or at `port`). Throws when it cannot.

@@ -21,9 +21,7 @@ Window WaitForMessageBox(DWORD processId, std::string_view caption,
         timeout);
 }
 
-std::string MessageBoxText(const Window& box) {
-    return box.Child(kMessageTextId).Text();
-}
+std::string MessageBoxText(const Window& box) { return box.Child(kMessageTextId).Text(); }
 
 void AnswerMessageBox(const Window& box, int buttonId) {
     box.Post(WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),

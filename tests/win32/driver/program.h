@@ -6,24 +6,32 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "driver/program_output.h"
 #include "driver/wait.h"
 
 namespace quippet::driver {
 
+struct StartOptions {
+    // The current folder of the program; by default the folder of its executable.
+    std::optional<std::filesystem::path> workingFolder;
+    // Collect what a console program writes to its standard output and error.
+    bool captureOutput = false;
+};
+
 class Program {
 public:
     // Runs `exe` with the command line `"<exe>" arguments` (just the quoted path when
-    // `arguments` is empty) in `exe`'s folder, or in `workingFolder` when given.
-    // Throws when the program cannot be started.
+    // `arguments` is empty). Throws when the program cannot be started.
     static Program Start(const std::filesystem::path& exe, std::string_view arguments = {},
-                         const std::optional<std::filesystem::path>& workingFolder = {});
-    // Runs a program with exactly `commandLine`, e.g. a bare file name as its first item.
-    static Program StartCommandLine(std::string commandLine,
-                                    const std::filesystem::path& workingFolder);
+                         const StartOptions& options = {});
+    // Runs a program with exactly `commandLine`, e.g. a bare file name as its first item
+    // (then give the working folder: the executable is looked for there).
+    static Program StartCommandLine(std::string commandLine, const StartOptions& options);
 
     Program(Program&& other) noexcept;
     Program& operator=(Program&& other) noexcept;
@@ -41,12 +49,17 @@ public:
     // Ends the program at once (exit code 1) and waits until it is gone.
     void Kill();
 
+    // The collected output; only for a program started with `captureOutput`.
+    const ProgramOutput& Output() const;
+
 private:
-    Program(HANDLE process, DWORD id) : process_(process), id_(id) {}
+    Program(HANDLE process, DWORD id, std::unique_ptr<ProgramOutput> output)
+        : process_(process), id_(id), output_(std::move(output)) {}
     void Release();
 
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
+    std::unique_ptr<ProgramOutput> output_;
 };
 
 }  // namespace quippet::driver

@@ -60,8 +60,6 @@ std::string TestFolder::ReadFile(std::string_view name) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool TestFolder::Exists(std::string_view name) const {
-    return fs::exists(path_ / name);
-}
+bool TestFolder::Exists(std::string_view name) const { return fs::exists(path_ / name); }
 
 }  // namespace quippet::driver

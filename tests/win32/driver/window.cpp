@@ -62,26 +62,18 @@ Rect Window::ClientArea() const {
     return {0, 0, r.right, r.bottom};
 }
 
-Window Window::Child(int id) const {
-    return Window(GetDlgItem(handle_, id));
-}
+Window Window::Child(int id) const { return Window(GetDlgItem(handle_, id)); }
 
 void Window::SetText(std::string_view text) const {
     const std::string copy(text);
     Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
-void Window::Click() const {
-    Send(BM_CLICK);
-}
+void Window::Click() const { Send(BM_CLICK); }
 
-void Window::PostClick() const {
-    Post(BM_CLICK);
-}
+void Window::PostClick() const { Post(BM_CLICK); }
 
-int Window::CheckState() const {
-    return static_cast<int>(Send(BM_GETCHECK));
-}
+int Window::CheckState() const { return static_cast<int>(Send(BM_GETCHECK)); }
 
 std::pair<int, int> Window::Selection() const {
     DWORD start = 0;
@@ -90,22 +82,16 @@ std::pair<int, int> Window::Selection() const {
     return {static_cast<int>(start), static_cast<int>(end)};
 }
 
-void Window::Select(int start, int end) const {
-    Send(EM_SETSEL, start, end);
-}
+void Window::Select(int start, int end) const { Send(EM_SETSEL, start, end); }
 
 void Window::ReplaceSelection(std::string_view text) const {
     const std::string copy(text);
     Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(copy.c_str()));
 }
 
-void Window::PostKeyDown(UINT key) const {
-    Post(WM_KEYDOWN, key, KeyData(key, false));
-}
+void Window::PostKeyDown(UINT key) const { Post(WM_KEYDOWN, key, KeyData(key, false)); }
 
-void Window::PostKeyUp(UINT key) const {
-    Post(WM_KEYUP, key, KeyData(key, true));
-}
+void Window::PostKeyUp(UINT key) const { Post(WM_KEYUP, key, KeyData(key, true)); }
 
 void Window::PostKey(UINT key) const {
     PostKeyDown(key);

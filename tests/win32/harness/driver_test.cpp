@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "driver/chat_server.h"
 #include "driver/hints.h"
 #include "driver/keyboard.h"
 #include "driver/loopback.h"
@@ -119,8 +120,8 @@ TEST_F(DriverTest, PassesTheCommandLine) {
 
 TEST_F(DriverTest, RunsTheProgramByBareNameInItsFolder) {
     folder.CopyProgram(fixture::kProgram);
-    Program program =
-        Program::StartCommandLine(std::string(fixture::kProgram) + " bare", folder.Path());
+    Program program = Program::StartCommandLine(std::string(fixture::kProgram) + " bare",
+                                                {.workingFolder = folder.Path()});
     window = WaitForWindow(program.Id(), fixture::kTitle);
     ASSERT_TRUE(window);
     EXPECT_EQ(Control(fixture::kStatusBar).Text(), "args: bare");
@@ -261,6 +262,35 @@ TEST_F(DriverTest, ExchangesBytesWithTheProgramOverLoopback) {
     ASSERT_TRUE(connection->Send("bye"));
     EXPECT_TRUE(connection->WaitForClose());
     EXPECT_EQ(WaitForStatus("closed"), "closed");
+}
+
+TEST_F(DriverTest, RunsTheChatServerForTheProgramAndTheTest) {
+    ChatServer server;
+    ASSERT_NE(server.Port(), 0);
+    auto other = ConnectLoopback(server.Port());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->Send("<Tester> /LOGIN"));
+    const auto contains = [](std::string_view part) {
+        return [part](const std::string& r) { return r.find(part) != std::string::npos; };
+    };
+    ASSERT_TRUE(other->WaitForReceived(contains("Tester"))) << server.Log();
+    other->ClearReceived();
+
+    Program program = StartFixture();
+    Control(fixture::kPortBox).SetText(std::to_string(server.Port()));
+    Control(fixture::kTextBox).SetText("<Visitor> /LOGIN");
+    Control(fixture::kSendButton).Click();
+    EXPECT_TRUE(other->WaitForReceived(contains("Visitor"))) << server.Log();
+    EXPECT_TRUE(server.WaitForLog("<Visitor>")) << server.Log();
+}
+
+TEST_F(DriverTest, ConnectsToNoPortThatIsClosed) {
+    std::uint16_t closedPort = 0;
+    {
+        LoopbackListener listener;
+        closedPort = listener.Port();
+    }
+    EXPECT_FALSE(ConnectLoopback(closedPort));
 }
 
 TEST_F(DriverTest, WaitsForNoConnectionThatNeverComes) {
