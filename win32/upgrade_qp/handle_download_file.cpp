@@ -1,0 +1,128 @@
+#include "win32/upgrade_qp/handle_download_file.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "win32/upgrade_qp/authenticity_check.h"
+#include "win32/upgrade_qp/system_error_text.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+constexpr DWORD kMaxTransfer = 1u << 30;
+
+std::wstring Wide(const std::string& text) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+    wide.resize(wide.size() - 1);
+    return wide;
+}
+
+class HandleDownloadFile : public DownloadFile {
+public:
+    HandleDownloadFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    ~HandleDownloadFile() override { CloseHandle(handle_); }
+
+    StepResult Write(std::string_view bytes) override {
+        LARGE_INTEGER start{};
+        if (!SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN)) {
+            return Failure("Cannot write ");
+        }
+        while (!bytes.empty()) {
+            DWORD written = 0;
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size(), kMaxTransfer));
+            if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+                return Failure("Cannot write ");
+            }
+            bytes.remove_prefix(written);
+        }
+        if (!SetEndOfFile(handle_) || !FlushFileBuffers(handle_)) {
+            return Failure("Cannot write ");
+        }
+        return StepResult::Done();
+    }
+
+    std::optional<std::string> ReadBack() override {
+        LARGE_INTEGER start{};
+        LARGE_INTEGER size{};
+        if (!SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) ||
+            !GetFileSizeEx(handle_, &size)) {
+            return std::nullopt;
+        }
+        std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD read = 0;
+            const DWORD chunk =
+                static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, kMaxTransfer));
+            if (!::ReadFile(handle_, bytes.data() + done, chunk, &read, nullptr) || read == 0) {
+                return std::nullopt;
+            }
+            done += read;
+        }
+        return bytes;
+    }
+
+    StepResult CheckAuthenticity(const std::vector<std::string>& signerPins) override {
+        return CheckMakerSignature(handle_, path_, signerPins);
+    }
+
+    StepResult ReplaceTarget(const std::string& target) override {
+        // The NT form of the full path, which the rename takes on every
+        // version of the system.
+        char full[MAX_PATH];
+        const DWORD length = GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr);
+        if (length == 0 || length >= MAX_PATH) {
+            return StepResult::Failed("Cannot replace " + target + ": " +
+                                      SystemErrorText(GetLastError()));
+        }
+        const std::wstring name = L"\\??\\" + Wide(full);
+        std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+        auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+        std::copy(name.begin(), name.end(), rename->FileName);
+        if (!SetFileInformationByHandle(handle_, FileRenameInfo, rename,
+                                        static_cast<DWORD>(buffer.size()))) {
+            return StepResult::Failed("Cannot replace " + target + ": " +
+                                      SystemErrorText(GetLastError()));
+        }
+        // Written through: the new client is on disk before it is reported.
+        FlushFileBuffers(handle_);
+        return StepResult::Done();
+    }
+
+    void Discard() override {
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition);
+    }
+
+private:
+    StepResult Failure(const std::string& what) const {
+        return StepResult::Failed(what + path_ + ": " + SystemErrorText(GetLastError()));
+    }
+
+    HANDLE handle_;
+    std::string path_;
+};
+
+}  // namespace
+
+std::unique_ptr<DownloadFile> CreateHandleDownloadFile(const std::string& path,
+                                                       StepResult& failure) {
+    const HANDLE handle =
+        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure =
+            StepResult::Failed("Cannot create " + path + ": " + SystemErrorText(GetLastError()));
+        return nullptr;
+    }
+    return std::make_unique<HandleDownloadFile>(handle, path);
+}
+
+}  // namespace quippet::win32

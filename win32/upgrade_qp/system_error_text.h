@@ -1,0 +1,13 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace quippet::win32 {
+
+// The system's own text for an error code ("Access denied."), or its number
+// when the system has none.
+std::string SystemErrorText(DWORD error);
+
+}  // namespace quippet::win32

@@ -1,0 +1,241 @@
+#include <winsock2.h>
+
+#include "win32/upgrade_qp/win32_upgrade_front_end.h"
+
+#include <commctrl.h>
+#include <richedit.h>
+
+#include "win32/common/control_font.h"
+#include "win32/common/drain_messages.h"
+#include "win32/common/hint_tip.h"
+#include "win32/upgrade_qp/handle_download_file.h"
+#include "win32/upgrade_qp/upgrade_window_ids.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+Win32UpgradeFrontEnd* theFrontEnd = nullptr;
+UpgradeEvents* theEvents = nullptr;
+
+}  // namespace
+
+std::string Win32UpgradeFrontEnd::CommandLine() { return GetCommandLineA(); }
+
+void Win32UpgradeFrontEnd::RegisterWindowClass() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProcedure;
+    windowClass.hInstance = instance_;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = upgrade_window::kWindowClass;
+    RegisterClassExA(&windowClass);
+    font_ = CreateControlFont();
+}
+
+void Win32UpgradeFrontEnd::StartSockets() {
+    WSADATA data;
+    WSAStartup(MAKEWORD(1, 1), &data);
+}
+
+void Win32UpgradeFrontEnd::CleanupSockets() { WSACleanup(); }
+
+void Win32UpgradeFrontEnd::Restyle(LONG add, LONG remove) {
+    const LONG style = GetWindowLongA(window_, GWL_STYLE);
+    SetWindowLongA(window_, GWL_STYLE, (style | add) & ~remove);
+}
+
+HWND Win32UpgradeFrontEnd::CreateButton(const char* text, int id, int left, const char* hint) {
+    HWND button = CreateWindowExA(
+        0, "BUTTON", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+        window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
+    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowTextA(button, text);
+    MoveWindow(button, left, 10, 100, 20, TRUE);
+    AddHint(hintTip_, window_, button, hint);
+    return button;
+}
+
+void Win32UpgradeFrontEnd::BuildWindow() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    theFrontEnd = this;
+    theEvents = events_;
+
+    window_ =
+        CreateWindowExA(WS_EX_CONTROLPARENT, upgrade_window::kWindowClass, "", WS_OVERLAPPEDWINDOW,
+                        80, 80, 480, 320, nullptr, nullptr, instance_, nullptr);
+    SetWindowTextA(window_, upgrade_window::kTitle);
+    Restyle(WS_MAXIMIZE, WS_THICKFRAME);
+    hintTip_ = CreateHintTip(instance_);
+
+    RECT place;
+    GetWindowRect(window_, &place);
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int width = std::min<int>(place.right - place.left, screenWidth);
+    const int height = std::min<int>(place.bottom - place.top, screenHeight);
+    const int left = (screenWidth - width) / 2;
+    const int top = (screenHeight - height) / 2;
+    MoveWindow(window_, left, top, width, height, TRUE);
+
+    Restyle(0, WS_MAXIMIZEBOX);
+    Restyle(0, WS_MINIMIZEBOX);
+    MoveWindow(window_, left, top, 240, height, TRUE);
+    MoveWindow(window_, left, top, 240, 150, TRUE);
+
+    CreateButton("Check for Upgrade", upgrade_window::kCheckButtonId, 10,
+                 "Check for latest version");
+    CreateButton("Close", upgrade_window::kCloseButtonId, 120, "Exit Program");
+
+    LoadLibraryA("RICHED20.DLL");
+    RECT client;
+    GetClientRect(window_, &client);
+    messagePane_ = CreateWindowExA(
+        WS_EX_CLIENTEDGE, "RichEdit20a", "",
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
+            ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
+        0, 40, client.right, client.bottom - 60, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kMessagePaneId)), instance_,
+        nullptr);
+    SendMessageA(messagePane_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+
+    statusBar_ =
+        CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kStatusBarId)),
+                        instance_, nullptr);
+    SendMessageA(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    AddHint(hintTip_, window_, statusBar_, "Program alerts will appear in the Status Bar");
+
+    GetWindowRect(window_, &builtPlace_);
+}
+
+void Win32UpgradeFrontEnd::ShowWindow() {
+    ::ShowWindow(window_, SW_SHOWNORMAL);
+    // The maximised-state bit set while building makes "normal" mean the
+    // window's first rectangle; the window belongs where it was built.
+    SetWindowPos(window_, nullptr, builtPlace_.left, builtPlace_.top,
+                 builtPlace_.right - builtPlace_.left, builtPlace_.bottom - builtPlace_.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(window_);
+}
+
+void Win32UpgradeFrontEnd::RunMessageLoop() { win32::RunMessageLoop(); }
+
+void Win32UpgradeFrontEnd::DrainMessages() { win32::DrainMessages(); }
+
+void Win32UpgradeFrontEnd::MessageBox(std::string_view text) {
+    ::MessageBoxA(window_, std::string(text).c_str(), "UPGRADE_QP", MB_OK | MB_SETFOREGROUND);
+}
+
+void Win32UpgradeFrontEnd::StartProgram(const std::string& commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    std::string line = commandLine;
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                       nullptr, nullptr, &startup, &process)) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+}
+
+void Win32UpgradeFrontEnd::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+long Win32UpgradeFrontEnd::MessageTextLength() { return GetWindowTextLengthA(messagePane_); }
+
+void Win32UpgradeFrontEnd::SetMessageSelection(long start, long end) {
+    CHARRANGE range{start, end};
+    SendMessageA(messagePane_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SendMessageA(messagePane_, EM_SCROLLCARET, 0, 0);
+}
+
+void Win32UpgradeFrontEnd::ReplaceMessageSelection(std::string_view text) {
+    SendMessageA(messagePane_, EM_REPLACESEL, TRUE,
+                 reinterpret_cast<LPARAM>(std::string(text).c_str()));
+}
+
+void Win32UpgradeFrontEnd::FocusMessagePane() { SetFocus(messagePane_); }
+
+void Win32UpgradeFrontEnd::ClearMessagePane() { SetWindowTextA(messagePane_, ""); }
+
+void Win32UpgradeFrontEnd::SetStatusText(std::string_view text) {
+    SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+}
+
+void Win32UpgradeFrontEnd::Sleep(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
+
+std::uint32_t Win32UpgradeFrontEnd::TickCount() { return GetTickCount(); }
+
+bool Win32UpgradeFrontEnd::FileExists(const std::string& path) {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    FindClose(search);
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::optional<std::string> Win32UpgradeFrontEnd::ReadFile(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::optional<std::string> bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart < 0x7fffffff) {
+        std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
+        DWORD read = 0;
+        if (content.empty() ||
+            (::ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr) &&
+             read == content.size())) {
+            bytes = std::move(content);
+        }
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+std::unique_ptr<DownloadFile> Win32UpgradeFrontEnd::CreateDownloadFile(const std::string& path,
+                                                                       StepResult& failure) {
+    return CreateHandleDownloadFile(path, failure);
+}
+
+LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                                       LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && theEvents != nullptr) {
+                if (LOWORD(wParam) == upgrade_window::kCheckButtonId) {
+                    theEvents->OnCheckClick();
+                    return 0;
+                }
+                if (LOWORD(wParam) == upgrade_window::kCloseButtonId) {
+                    theEvents->OnCloseRequest();
+                    return 0;
+                }
+            }
+            break;
+        case WM_CLOSE:
+            if (theEvents != nullptr) {
+                theEvents->OnCloseRequest();
+            }
+            return 0;
+        case WM_SIZE:
+            if (theFrontEnd != nullptr && theFrontEnd->statusBar_ != nullptr) {
+                SendMessageA(theFrontEnd->statusBar_, WM_SIZE, 0, 0);
+            }
+            break;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace quippet::win32

@@ -1,0 +1,60 @@
+// The upgrade utility's Win32 front end: UpgradeWindow and its controls,
+// Windows Sockets, the kernel's files, processes and clock.
+#pragma once
+
+#include <windows.h>
+
+#include "upgrade/upgrade_front_end.h"
+#include "win32/common/winsock_api.h"
+
+namespace quippet::win32 {
+
+class Win32UpgradeFrontEnd : public UpgradeFrontEnd, public WinsockApi {
+public:
+    explicit Win32UpgradeFrontEnd(HINSTANCE instance) : instance_(instance) {}
+
+    void SetEvents(UpgradeEvents* events) override { events_ = events; }
+    std::string CommandLine() override;
+    void RegisterWindowClass() override;
+    void StartSockets() override;
+    void CleanupSockets() override;
+    void BuildWindow() override;
+    void ShowWindow() override;
+    void RunMessageLoop() override;
+    void DrainMessages() override;
+    void MessageBox(std::string_view text) override;
+    void StartProgram(const std::string& commandLine) override;
+    [[noreturn]] void ExitProcess(int code) override;
+
+    long MessageTextLength() override;
+    void SetMessageSelection(long start, long end) override;
+    void ReplaceMessageSelection(std::string_view text) override;
+    void FocusMessagePane() override;
+    void ClearMessagePane() override;
+    void SetStatusText(std::string_view text) override;
+
+    void Sleep(unsigned milliseconds) override;
+    std::uint32_t TickCount() override;
+
+    bool FileExists(const std::string& path) override;
+    std::optional<std::string> ReadFile(const std::string& path) override;
+    std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
+                                                     StepResult& failure) override;
+
+private:
+    static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam);
+    HWND CreateButton(const char* text, int id, int left, const char* hint);
+    void Restyle(LONG add, LONG remove);
+
+    HINSTANCE instance_;
+    UpgradeEvents* events_ = nullptr;
+    HFONT font_ = nullptr;
+    HWND window_ = nullptr;
+    HWND hintTip_ = nullptr;
+    HWND messagePane_ = nullptr;
+    HWND statusBar_ = nullptr;
+    RECT builtPlace_{};
+};
+
+}  // namespace quippet::win32
