@@ -17,8 +17,8 @@ public:
     explicit Client(FrontEnd& frontEnd);
 
     // --- window/startup.cpp, window/tray.cpp --------------------------------
-    // Builds everything and shows the window; false when another copy runs
-    // (the process has then been ended by the front end).
+    // Builds everything, shows the window and runs the message loop; a second
+    // copy ends in InstanceCheck.
     void StartUp();
     void InstanceCheck();
     void ToggleMultiInstance();
