@@ -14,7 +14,8 @@
 #
 # On exit, also on failure, Ctrl+C or TERM, it ends the wineserver of its own prefix,
 # its own Xvfb (by PID) and removes the prefix. The exit code is the command's.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "with-wine: failed (exit $?): $BASH_COMMAND" >&2' ERR
 
 use_display=0
 if [[ ${1:-} == --use-display ]]; then
@@ -92,16 +93,16 @@ make_template() {
 
 wine_version=$(wine --version 2>/dev/null | tr -c 'A-Za-z0-9.\n' '_')
 template="$wine_root/template-$wine_version-r$template_revision"
+# Under the lock, so that no sweep sees a new session before it has its owner.
 {
     flock 9
     sweep_stale_sessions
     if [[ ! -d $template ]]; then
         make_template "$template"
     fi
-} 9>"$wine_root/template.lock"
-
-session=$(mktemp -d "$wine_root/session.XXXXXX")
-echo $$ >"$session/owner.pid"
+    session=$(mktemp -d "$wine_root/session.XXXXXX")
+    echo $$ >"$session/owner.pid"
+} 9>"$wine_root/lock"
 prefix=$session/prefix
 xvfb_pid=
 child=
