@@ -33,32 +33,43 @@ fi
 # Inside the Wine session.
 had_display=$2
 server_pid=
+server_log=
 stop_server() {
     if [[ -n $server_pid ]]; then
         kill "$server_pid" 2>/dev/null || true
         wait "$server_pid" 2>/dev/null || true
     fi
+    rm -f "$server_log"
 }
 trap stop_server EXIT
 
+# Runs the given check until it succeeds, as long as the server runs.
+wait_for_server() {
+    local _
+    for _ in $(seq 100); do
+        "$@" && return 0
+        if ! kill -0 "$server_pid" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "run: the server on $address:$port did not start (is the port in use?)" >&2
+    exit 1
+}
+
 if [[ -x $server ]]; then
-    "$server" --listen "$address:$port" </dev/null &
+    server_log=$(mktemp)
+    "$server" --listen "$address:$port" </dev/null 2> >(tee "$server_log" >&2) &
     server_pid=$!
+    wait_for_server grep -q "listening on" "$server_log"
     echo "run: quippet-server listens on $address:$port"
 else
     # Until the server is built, a plain listener accepts the client's connection.
     ncat -lk --recv-only "$address" "$port" </dev/null >/dev/null &
     server_pid=$!
+    wait_for_server ncat -z "$address" "$port"
     echo "run: $server is missing; a plain listener on $address:$port stands in (no replies)"
 fi
-for _ in $(seq 100); do
-    ncat -z "$address" "$port" 2>/dev/null && break
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-        echo "run: the server on $address:$port did not start (is the port in use?)" >&2
-        exit 1
-    fi
-    sleep 0.1
-done
 
 if [[ $had_display == no ]]; then
     echo "run: DISPLAY is not set: the client runs on a private Xvfb display $DISPLAY."

@@ -15,6 +15,7 @@
 # On exit, also on failure, Ctrl+C or TERM, it ends the wineserver of its own prefix,
 # its own Xvfb (by PID) and removes the prefix. The exit code is the command's.
 set -Eeuo pipefail
+# Name the step that failed while the session is being set up.
 trap 'echo "with-wine: failed (exit $?): $BASH_COMMAND" >&2' ERR
 
 use_display=0
@@ -167,6 +168,7 @@ server_started=1
 wine wineboot </dev/null >/dev/null 2>&1
 wine rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1
 
+trap - ERR
 "$@" <&0 &
 child=$!
 rc=0
