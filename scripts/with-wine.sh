@@ -99,6 +99,8 @@ template="$wine_root/template-$wine_version-r$template_revision"
     flock 9
     sweep_stale_sessions
     if [[ ! -d $template ]]; then
+        # Templates of other Wine versions or set-ups, or half-made ones, are not used again.
+        rm -rf "$wine_root"/template-*
         make_template "$template"
     fi
     session=$(mktemp -d "$wine_root/session.XXXXXX")
@@ -119,9 +121,11 @@ cleanup() {
         WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1
     fi
     # Let the command finish its own clean-up once its Wine programs are gone.
-    local tick
-    for tick in $(seq 50); do
-        [[ -n $child ]] && kill -0 "$child" 2>/dev/null || break
+    local _
+    for _ in $(seq 50); do
+        if [[ -z $child ]] || ! kill -0 "$child" 2>/dev/null; then
+            break
+        fi
         sleep 0.1
     done
     if [[ -n $xvfb_pid ]]; then
@@ -129,8 +133,7 @@ cleanup() {
         wait "$xvfb_pid" 2>/dev/null
     fi
     # Processes of the ended server may still be closing files for a moment.
-    local try
-    for try in 1 2 3 4 5; do
+    for _ in 1 2 3 4 5; do
         rm -rf "$session" 2>/dev/null && break
         sleep 0.2
     done
