@@ -49,9 +49,9 @@ public:
     // certificate or of its public key; the signer must match one of them.
     virtual StepResult CheckAuthenticity(const std::vector<std::string>& signerPins) = 0;
     // Moves this very file over `target` in one step, written through to
-    // disk; on failure `target` is left as it was.
+    // disk, and closes it; on failure `target` is left as it was.
     virtual StepResult ReplaceTarget(const std::string& target) = 0;
-    // Deletes this file.
+    // Deletes this file and closes it.
     virtual void Discard() = 0;
 };
 

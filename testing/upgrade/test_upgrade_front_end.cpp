@@ -15,7 +15,12 @@ public:
     MemoryDownloadFile(TestUpgradeFrontEnd& frontEnd, std::string path)
         : frontEnd_(frontEnd), path_(std::move(path)) {}
 
+    ~MemoryDownloadFile() override {
+        EXPECT_TRUE(closed_) << "the download was neither installed nor discarded";
+    }
+
     StepResult Write(std::string_view bytes) override {
+        ExpectOpen();
         if (!frontEnd_.writeFailure.empty()) {
             frontEnd_.files[path_] = std::string(bytes.substr(0, bytes.size() / 2));
             return StepResult::Failed(frontEnd_.writeFailure);
@@ -25,6 +30,7 @@ public:
     }
 
     std::optional<std::string> ReadBack() override {
+        ExpectOpen();
         const auto found = frontEnd_.files.find(path_);
         if (found == frontEnd_.files.end()) {
             return std::nullopt;
@@ -37,6 +43,7 @@ public:
     }
 
     StepResult CheckAuthenticity(const std::vector<std::string>& signerPins) override {
+        ExpectOpen();
         frontEnd_.pinsChecked.push_back(signerPins);
         const auto found = frontEnd_.files.find(path_);
         if (found == frontEnd_.files.end() ||
@@ -47,17 +54,26 @@ public:
     }
 
     StepResult ReplaceTarget(const std::string& target) override {
+        ExpectOpen();
         if (!frontEnd_.replaceFailure.empty()) {
             return StepResult::Failed(frontEnd_.replaceFailure);
         }
         auto node = frontEnd_.files.extract(path_);
         frontEnd_.files[target] = std::move(node.mapped());
+        closed_ = true;
         return StepResult::Done();
     }
 
-    void Discard() override { frontEnd_.files.erase(path_); }
+    void Discard() override {
+        ExpectOpen();
+        frontEnd_.files.erase(path_);
+        closed_ = true;
+    }
 
 private:
+    void ExpectOpen() const { EXPECT_FALSE(closed_) << "the download file is closed"; }
+
+    bool closed_ = false;
     TestUpgradeFrontEnd& frontEnd_;
     std::string path_;
 };

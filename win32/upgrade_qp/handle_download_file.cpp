@@ -23,7 +23,7 @@ std::wstring Wide(const std::string& text) {
 class HandleDownloadFile : public DownloadFile {
 public:
     HandleDownloadFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-    ~HandleDownloadFile() override { CloseHandle(handle_); }
+    ~HandleDownloadFile() override { Release(); }
 
     StepResult Write(std::string_view bytes) override {
         LARGE_INTEGER start{};
@@ -93,15 +93,26 @@ public:
         }
         // Written through: the new client is on disk before it is reported.
         FlushFileBuffers(handle_);
+        Release();
         return StepResult::Done();
     }
 
     void Discard() override {
         FILE_DISPOSITION_INFO disposition{TRUE};
         SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition);
+        Release();
     }
 
 private:
+    // The deletion or the new client's file becomes visible to others once
+    // the handle is closed.
+    void Release() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+            handle_ = INVALID_HANDLE_VALUE;
+        }
+    }
+
     StepResult Failure(const std::string& what) const {
         return StepResult::Failed(what + path_ + ": " + SystemErrorText(GetLastError()));
     }

@@ -1,0 +1,48 @@
+#include "reply_server.h"
+
+#include <chrono>
+
+namespace quippet::upgrade_e2e {
+
+using namespace std::chrono_literals;
+
+ReplyServer::ReplyServer(std::optional<std::string> reply)
+    : reply_(std::move(reply)), thread_([this] { Serve(); }) {}
+
+ReplyServer::~ReplyServer() {
+    stopping_ = true;
+    thread_.join();
+}
+
+std::vector<std::string> ReplyServer::Requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void ReplyServer::Serve() {
+    while (!stopping_) {
+        auto connection = listener_.Accept(100ms);
+        if (!connection) {
+            continue;
+        }
+        connection->WaitForReceived(
+            [](const std::string& r) { return r.find("\r\n\r\n") != std::string::npos; });
+        {
+            const std::lock_guard lock(mutex_);
+            requests_.push_back(connection->Received());
+        }
+        if (reply_) {
+            connection->Send(*reply_);
+            connection->Close();
+        } else {
+            held_.push_back(std::move(*connection));
+        }
+    }
+}
+
+std::string HttpOk(const std::string& body) {
+    return "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+}  // namespace quippet::upgrade_e2e

@@ -1,0 +1,262 @@
+// "Check for Upgrade" against a server of the test's own: the exchange, the
+// install of a copy the maker signed, and every download that must not be
+// installed. Independent cases run side by side, each utility in its own
+// folder with its own server, as each check lasts over ten seconds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "driver/message_box.h"
+#include "driver/wait.h"
+#include "reply_server.h"
+#include "utility_under_test.h"
+
+namespace quippet::upgrade_e2e {
+namespace {
+
+const std::string kInstalled = "stand_in_client_1.exe";
+
+bool Shown(const std::vector<std::string>& texts, const std::string& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
+
+bool NoMessageBox(DWORD processId) { return driver::TopLevelWindows(processId, "#32770").empty(); }
+
+TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
+    const std::string program = Fixture("maker-signed.exe");
+    const ReplyServer server(HttpOk(program));
+    const UtilityFolder folder(program, server.Port());
+    UtilityUnderTest utility(folder);
+    utility.ClickCheck();
+
+    const driver::Window box =
+        driver::WaitForMessageBox(utility.Process().Id(), "UPGRADE_QP", kCheckTimeout);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(driver::MessageBoxText(box),
+              "Your version is the most recent!\r\nClick OK to run Quippet");
+    EXPECT_EQ(utility.MessageText(), "Your version is the most recent!\r\n");
+    // The status bar shows the text's closing CR LF as blanks.
+    EXPECT_EQ(utility.StatusText(), "Downloaded " + std::to_string(program.size()) + " bytes  ");
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{"GET /quippet.txt HTTP/1.0\r\n\r\n"});
+    EXPECT_FALSE(folder.Folder().Exists("quippet.upg"));
+
+    const auto texts = utility.StatusTexts();
+    EXPECT_TRUE(Shown(texts, "Connect try # 1"));
+    EXPECT_TRUE(std::ranges::any_of(
+        texts, [](const std::string& t) { return t.starts_with("Bytes Recv "); }));
+    // Reading the program takes a while: the count-down then starts lower.
+    EXPECT_TRUE(Shown(texts, "Waiting on Server: Timeout in 5 seconds."));
+    EXPECT_TRUE(Shown(texts, "Waiting on Server: Timeout in 0 seconds."));
+    EXPECT_TRUE(folder.ClientStarts().empty());
+
+    driver::AnswerMessageBox(box, IDOK);
+    EXPECT_EQ(utility.Process().WaitForExit(), 0u);
+    ASSERT_TRUE(driver::WaitUntil([&] { return !folder.ClientStarts().empty(); }));
+    EXPECT_EQ(folder.ClientStarts(),
+              std::vector<std::string>{"build-2 " + (folder.Folder() / "QUIPPET.exe").string()});
+    EXPECT_EQ(folder.Folder().ReadFile("quippet.exe"), program);
+}
+
+TEST(UpgradeCheckTest, InstallsTheMakersNewClientPinnedByCertificateOrKey) {
+    const std::string program = Fixture("maker-signed.exe");
+    struct Run {
+        std::unique_ptr<ReplyServer> server;
+        std::unique_ptr<UtilityFolder> folder;
+        std::unique_ptr<UtilityUnderTest> utility;
+    };
+    std::vector<Run> runs;
+    for (const std::string pinFile : {"maker.pin", "maker-key.pin"}) {
+        std::string pin = Fixture(pinFile);
+        pin.erase(pin.find_last_not_of("\r\n") + 1);
+        Run run;
+        run.server = std::make_unique<ReplyServer>(HttpOk(program));
+        run.folder =
+            std::make_unique<UtilityFolder>(BuiltFile(kInstalled), run.server->Port(), pin);
+        run.utility = std::make_unique<UtilityUnderTest>(*run.folder);
+        run.utility->ClickCheck();
+        runs.push_back(std::move(run));
+    }
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.folder->Folder().Path().string());
+        const driver::Window box =
+            driver::WaitForMessageBox(run.utility->Process().Id(), "UPGRADE_QP", kCheckTimeout);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(driver::MessageBoxText(box),
+                  "Quippet Upgrade Completed\r\nClick OK to run Quippet");
+        EXPECT_TRUE(run.utility->MessageText().ends_with(
+            "Version Check Succesful\r\nQuippet Upgrade Completed\r\n"));
+        EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), program);
+        EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
+        driver::AnswerMessageBox(box, IDOK);
+        EXPECT_EQ(run.utility->Process().WaitForExit(), 0u);
+        ASSERT_TRUE(driver::WaitUntil([&] { return !run.folder->ClientStarts().empty(); }));
+        EXPECT_EQ(
+            run.folder->ClientStarts(),
+            std::vector<std::string>{"build-2 " + (run.folder->Folder() / "QUIPPET.exe").string()});
+    }
+}
+
+// A check that must leave the installed client as it was, and the utility
+// open: what the server does, and what the utility must say.
+struct Refusal {
+    const char* name;
+    std::function<std::optional<std::string>()> reply;  // nothing: never answers
+    std::vector<std::string> lastLines;
+    std::string reasonStart;  // of the line after them, when not empty
+    bool unreachable = false;
+    bool clientRunning = false;
+};
+
+std::optional<std::string> Serve(const std::string& fixture) { return HttpOk(Fixture(fixture)); }
+
+const std::string kNotMakers = "The download is not signed by the maker of Quippet";
+const std::string kCheckFailed = "The download failed its authenticity check: ";
+
+std::vector<Refusal> Refusals() {
+    return {
+        {"Unsigned",
+         [] { return Serve("unsigned.exe"); },
+         {"Download Failed"},
+         kCheckFailed + "it is not signed"},
+        {"OtherSigner", [] { return Serve("other-signed.exe"); }, {"Download Failed"}, kNotMakers},
+        {"OtherSignerWithMakersCertificate",
+         [] { return Serve("other-with-maker-cert.exe"); },
+         {"Download Failed"},
+         kNotMakers},
+        {"MakersSignatureNestedUnderAnother",
+         [] { return Serve("other-nesting-maker.exe"); },
+         {"Download Failed"},
+         kNotMakers},
+        {"FlippedByte",
+         [] { return Serve("flipped-byte.exe"); },
+         {"Download Failed"},
+         kCheckFailed + "its signature does not match its content"},
+        {"SplicedSignature",
+         [] { return Serve("spliced.exe"); },
+         {"Download Failed"},
+         kCheckFailed + "its signed digest does not match the signed content"},
+        {"SplicedSignatureWithMessageDigest",
+         [] { return Serve("spliced-digest.exe"); },
+         {"Download Failed"},
+         kCheckFailed},
+        {"NotFound",
+         [] {
+             return std::optional<std::string>("HTTP/1.0 404 Not Found\r\n\r\n" +
+                                               Fixture("maker-signed.exe"));
+         },
+         {"Download Failed", "The server answered HTTP/1.0 404 Not Found"},
+         ""},
+        {"CutShort",
+         [] {
+             const std::string reply = *Serve("maker-signed.exe");
+             return std::optional<std::string>(reply.substr(0, reply.size() - 1000));
+         },
+         {"Download Failed"},
+         "The download was cut short: "},
+        {"NoProgram",
+         [] { return std::optional<std::string>(HttpOk("<html>gone</html>")); },
+         {"Download Failed", "The server's reply holds no program"},
+         ""},
+        {"NeverAnswers",
+         [] { return std::optional<std::string>(); },
+         {"Connect Succesful - checking version", "Download Failed"},
+         ""},
+        {"Unreachable", [] { return std::optional<std::string>(); }, {"working....."}, "", true},
+        {"ClientStillRunning",
+         [] { return Serve("maker-signed.exe"); },
+         {"Version Check Succesful", "Upgrade Failed"},
+         "Cannot replace ",
+         false,
+         true},
+    };
+}
+
+TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
+    const std::string installed = BuiltFile(kInstalled);
+    struct Run {
+        Refusal refusal;
+        std::unique_ptr<ReplyServer> server;
+        std::unique_ptr<UtilityFolder> folder;
+        std::optional<driver::Program> client;
+        std::unique_ptr<UtilityUnderTest> utility;
+    };
+    std::vector<Run> runs;
+    for (Refusal& refusal : Refusals()) {
+        Run run;
+        run.refusal = refusal;
+        run.server = std::make_unique<ReplyServer>(refusal.reply());
+        std::uint16_t port = run.server->Port();
+        if (refusal.unreachable) {
+            port = driver::LoopbackListener().Port();  // closed again at once
+        }
+        run.folder = std::make_unique<UtilityFolder>(installed, port);
+        if (refusal.clientRunning) {
+            run.folder->Folder().WriteFile("hold.txt", "");
+            run.client = driver::Program::Start(run.folder->Folder() / "quippet.exe");
+            ASSERT_TRUE(driver::WaitUntil([&] { return !run.folder->ClientStarts().empty(); }));
+        }
+        run.utility = std::make_unique<UtilityUnderTest>(*run.folder);
+        run.utility->ClickCheck();
+        runs.push_back(std::move(run));
+    }
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.refusal.name);
+        UtilityUnderTest& utility = *run.utility;
+        std::vector<std::string> ending = run.refusal.lastLines;
+        if (run.refusal.unreachable) {
+            ASSERT_TRUE(driver::WaitUntil(
+                [&] {
+                    return utility.StatusText() == "Could not establish a connection - Aborting";
+                },
+                kCheckTimeout));
+            std::vector<std::string> tries;
+            for (int i = 1; i <= 11; ++i) {
+                tries.push_back("Connect try # " + std::to_string(i));
+            }
+            tries.push_back("Could not establish a connection - Aborting");
+            EXPECT_EQ(utility.StatusTexts(), tries);
+        } else if (!run.refusal.reasonStart.empty()) {
+            ASSERT_TRUE(driver::WaitUntil(
+                [&] {
+                    const std::string text = utility.MessageText();
+                    std::string tail;
+                    for (const auto& line : ending) {
+                        tail += line + "\r\n";
+                    }
+                    const auto at = text.rfind(tail);
+                    return at != std::string::npos &&
+                           text.compare(at + tail.size(), run.refusal.reasonStart.size(),
+                                        run.refusal.reasonStart) == 0 &&
+                           text.ends_with("\r\n");
+                },
+                kCheckTimeout))
+                << utility.MessageText();
+        } else {
+            ASSERT_TRUE(utility.WaitForLastLines(ending)) << utility.MessageText();
+        }
+        if (run.refusal.name == std::string("NeverAnswers")) {
+            EXPECT_TRUE(Shown(utility.StatusTexts(), "Waiting on Server: Timeout in 10 seconds."));
+            EXPECT_TRUE(Shown(utility.StatusTexts(), "Waiting on Server: Timeout in 0 seconds."));
+        }
+        if (run.refusal.clientRunning) {
+            EXPECT_TRUE(utility.MessageText().ends_with("The installed Quippet is unchanged\r\n"));
+        }
+        EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), installed);
+        EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
+        EXPECT_TRUE(NoMessageBox(utility.Process().Id()));
+        EXPECT_TRUE(utility.Process().Running());
+    }
+    for (Run& run : runs) {
+        if (run.client) {
+            std::filesystem::remove(run.folder->Folder() / "hold.txt");
+            EXPECT_EQ(run.client->WaitForExit(), 0u);
+        }
+        run.utility->ClickClose();
+        EXPECT_EQ(run.utility->Process().WaitForExit(), 0u) << run.refusal.name;
+    }
+}
+
+}  // namespace
+}  // namespace quippet::upgrade_e2e

@@ -1,0 +1,126 @@
+#include "utility_under_test.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "driver/wait.h"
+#include "win32/upgrade_qp/upgrade_window_ids.h"
+
+namespace quippet::upgrade_e2e {
+
+namespace fs = std::filesystem;
+
+std::string BuiltFile(const std::string& name) {
+    const fs::path path = driver::BuildOutputFolder() / name;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("missing build output " + path.string());
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string Fixture(const std::string& name) { return BuiltFile("upgrade_fixtures/" + name); }
+
+std::string MakerPin() {
+    std::string pin = Fixture("maker.pin");
+    pin.erase(pin.find_last_not_of("\r\n") + 1);
+    return pin;
+}
+
+UtilityFolder::UtilityFolder(const std::optional<std::string>& client, std::uint16_t port,
+                             const std::string& pin) {
+    folder_.CopyProgram("upgrade_qp.exe");
+    if (client) {
+        folder_.WriteFile("quippet.exe", *client);
+    }
+    folder_.WriteFile("upgrade_qp.cfg", "UpgradeServerHost = 127.0.0.1\r\nUpgradeServerPort = " +
+                                            std::to_string(port) + "\r\nSignerPin = " + pin +
+                                            "\r\n");
+}
+
+std::vector<std::string> UtilityFolder::ClientStarts() const {
+    std::vector<std::string> starts;
+    if (!folder_.Exists("started.log")) {
+        return starts;
+    }
+    std::string log = folder_.ReadFile("started.log");
+    for (std::size_t end; (end = log.find("\r\n")) != std::string::npos; log.erase(0, end + 2)) {
+        starts.push_back(log.substr(0, end));
+    }
+    return starts;
+}
+
+UtilityUnderTest::UtilityUnderTest(const UtilityFolder& folder)
+    : program_(driver::Program::Start(folder.Utility())) {
+    window_ = driver::WaitForWindow(program_.Id(), upgrade_window::kTitle);
+    if (!window_ || !driver::WaitUntil([&] {
+            return MessageText().ends_with("Then click -Check for UPGRADE- button\r\n");
+        })) {
+        throw std::runtime_error("the utility did not show its window");
+    }
+    recorder_ = std::thread([this] { RecordStatus(); });
+}
+
+UtilityUnderTest::~UtilityUnderTest() {
+    recording_ = false;
+    recorder_.join();
+}
+
+void UtilityUnderTest::RecordStatus() {
+    const HWND bar = Control(upgrade_window::kStatusBarId).Handle();
+    std::string last;
+    while (recording_) {
+        // One message per look: a busy utility answers it at its next pump,
+        // which follows each new text at once, so each text is seen.
+        char text[512] = {};
+        DWORD_PTR copied = 0;
+        if (!SendMessageTimeoutA(bar, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                                 SMTO_NORMAL, 5000, &copied)) {
+            return;  // the utility has ended
+        }
+        if (last == text) {
+            Sleep(1);  // only an idle utility answers again this soon
+            continue;
+        }
+        last = text;
+        const std::lock_guard lock(mutex_);
+        statusTexts_.push_back(last);
+    }
+}
+
+std::string UtilityUnderTest::MessageText() const {
+    return Control(upgrade_window::kMessagePaneId).Text();
+}
+
+std::string UtilityUnderTest::StatusText() const {
+    return Control(upgrade_window::kStatusBarId).Text();
+}
+
+std::vector<std::string> UtilityUnderTest::StatusTexts() const {
+    const std::lock_guard lock(mutex_);
+    return statusTexts_;
+}
+
+void UtilityUnderTest::ClickCheck() const { Control(upgrade_window::kCheckButtonId).PostClick(); }
+
+void UtilityUnderTest::ClickClose() const { Control(upgrade_window::kCloseButtonId).PostClick(); }
+
+bool UtilityUnderTest::WaitForLastLines(const std::vector<std::string>& lines,
+                                        std::chrono::milliseconds timeout) const {
+    std::string tail;
+    for (const std::string& line : lines) {
+        tail += line + "\r\n";
+    }
+    return driver::WaitUntil(
+        [&] {
+            try {
+                return MessageText().ends_with(tail);
+            } catch (const std::exception&) {
+                return false;
+            }
+        },
+        timeout);
+}
+
+}  // namespace quippet::upgrade_e2e
