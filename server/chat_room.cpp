@@ -41,16 +41,10 @@ void ChatRoom::Receive(ConnectionId from, std::string_view message) {
         return;
     }
     Connection& connection = found->second;
-    // The reads right behind one that filled the whole buffer are the rest of
-    // that over-long message, already refused: they end with the first read
-    // that does not fill the buffer.
-    if (connection.inLongMessage) {
-        connection.inLongMessage = message.size() > kMaxTextBytes;
-        return;
-    }
+    // Each read is judged on its own, also the rest of a message too long for
+    // one read: nothing tells that rest apart from the next message.
     const Message parsed = ParseMessage(message);
     if (const auto* malformed = std::get_if<Malformed>(&parsed)) {
-        connection.inLongMessage = *malformed == Malformed::TooLong;
         Refuse(from, NoticeFor(*malformed));
     } else if (connection.id.empty()) {
         ReceiveBeforeLogin(from, connection, parsed);

@@ -45,8 +45,7 @@ public:
 
     // A new connection from an address, not yet logged in.
     void Connect(ConnectionId connection, std::string address);
-    // One read from a connection: one message, or a read that filled the
-    // whole read buffer (see kReadBufferBytes).
+    // One read from a connection, taken as one message (see wire.h).
     void Receive(ConnectionId connection, std::string_view message);
     // The connection is gone; a logged-in user's departure is announced.
     // Unknown connections are ignored.
@@ -62,7 +61,6 @@ private:
         std::string address;
         std::string id;  // empty until the login
         std::string since;
-        bool inLongMessage = false;
     };
 
     void ReceiveBeforeLogin(ConnectionId from, Connection& connection, const Message& message);

@@ -14,13 +14,9 @@ bool IsControl(char c) {
 }
 
 // Tab, CR and LF are ordinary in chat text (typed text may hold CR LF pairs).
-bool IsForbiddenControl(char c) {
-    return IsControl(c) && c != '\t' && c != '\r' && c != '\n';
-}
+bool IsForbiddenControl(char c) { return IsControl(c) && c != '\t' && c != '\r' && c != '\n'; }
 
-bool HasLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != text.npos;
-}
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != text.npos; }
 
 Message ParseChatLine(std::string_view bytes) {
     const auto close = bytes.find('>');

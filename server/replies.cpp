@@ -44,13 +44,9 @@ std::size_t TotalSize(std::span<const std::string> lines) {
 
 }  // namespace
 
-std::string JoinedText(std::string_view id) {
-    return "<" + std::string(id) + "> just Logged In!";
-}
+std::string JoinedText(std::string_view id) { return "<" + std::string(id) + "> just Logged In!"; }
 
-std::string LeftText(std::string_view id) {
-    return "[" + std::string(id) + "] Left the Server!";
-}
+std::string LeftText(std::string_view id) { return "[" + std::string(id) + "] Left the Server!"; }
 
 std::string AwayRelayText(std::string_view id, std::string_view awayLine) {
     return "[" + std::string(id) + "] " + std::string(awayLine);

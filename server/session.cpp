@@ -57,9 +57,7 @@ void Session::Send(const SharedText& text) {
     }
 }
 
-void Session::CloseAfterSending() {
-    Dismiss("refused");
-}
+void Session::CloseAfterSending() { Dismiss("refused"); }
 
 void Session::Stop() {
     state_ = State::Closed;

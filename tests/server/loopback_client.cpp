@@ -1,0 +1,125 @@
+#include "tests/server/loopback_client.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+namespace quippet::server::testing {
+
+namespace {
+
+constexpr std::chrono::seconds kPatience{30};
+
+std::runtime_error Failure(const std::string& what) {
+    return std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+sockaddr_in LoopbackAddress(const std::string& address, std::uint16_t port) {
+    sockaddr_in endpoint{};
+    endpoint.sin_family = AF_INET;
+    endpoint.sin_port = htons(port);
+    if (::inet_pton(AF_INET, address.c_str(), &endpoint.sin_addr) != 1) {
+        throw std::runtime_error("not an IPv4 address: " + address);
+    }
+    return endpoint;
+}
+
+}  // namespace
+
+LoopbackClient::LoopbackClient(std::uint16_t port, const ClientSetup& setup)
+    : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (fd_ < 0) {
+        throw Failure("socket");
+    }
+    if (setup.receiveBufferBytes > 0) {
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &setup.receiveBufferBytes,
+                     sizeof setup.receiveBufferBytes);
+    }
+    const sockaddr_in local = LoopbackAddress(setup.localAddress, 0);
+    const sockaddr_in server = LoopbackAddress("127.0.0.1", port);
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
+        ::connect(fd_, reinterpret_cast<const sockaddr*>(&server), sizeof server) != 0) {
+        ::close(fd_);
+        throw Failure("connecting to port " + std::to_string(port));
+    }
+    const int on = 1;
+    ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+LoopbackClient::~LoopbackClient() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void LoopbackClient::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0) {
+            throw Failure("send");
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+void LoopbackClient::ReadSome() {
+    pollfd ready{fd_, POLLIN, 0};
+    const auto waited =
+        ::poll(&ready, 1, static_cast<int>(kPatience / std::chrono::milliseconds(1)));
+    if (waited == 0) {
+        throw std::runtime_error("nothing arrived; received so far: \"" + pending_ + "\"");
+    }
+    char buffer[65536];
+    const auto received = ::recv(fd_, buffer, sizeof buffer, 0);
+    if (received <= 0) {
+        closed_ = true;
+        return;
+    }
+    pending_.append(buffer, static_cast<std::size_t>(received));
+}
+
+std::string LoopbackClient::WaitFor(std::string_view text) {
+    for (;;) {
+        if (const auto found = pending_.find(text); found != std::string::npos) {
+            const auto end = found + text.size();
+            std::string taken = pending_.substr(0, end);
+            pending_.erase(0, end);
+            return taken;
+        }
+        if (closed_) {
+            throw std::runtime_error("closed before \"" + std::string(text) +
+                                     "\" arrived; received: \"" + pending_ + "\"");
+        }
+        ReadSome();
+    }
+}
+
+std::string LoopbackClient::WaitForClose() {
+    while (!closed_) {
+        ReadSome();
+    }
+    return std::exchange(pending_, {});
+}
+
+std::string LoopbackClient::Login(std::string_view id) {
+    Send("<" + std::string(id) + "> /LOGIN");
+    return WaitFor("<" + std::string(id) + "> just Logged In!");
+}
+
+void LoopbackClient::Reset() {
+    const linger abort{1, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace quippet::server::testing

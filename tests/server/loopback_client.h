@@ -1,0 +1,50 @@
+// A chat client for tests: a blocking loopback socket that sends each message
+// with one send, as the real client does, and collects what arrives into one
+// stream that tests wait on. Waits give up (with an exception) after a
+// generous deadline, so that a missing text fails the test instead of
+// hanging it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quippet::server::testing {
+
+struct ClientSetup {
+    std::string localAddress = "127.0.0.1";  // any address of 127.0.0.0/8
+    int receiveBufferBytes = 0;              // 0 keeps the system's size
+};
+
+class LoopbackClient {
+public:
+    explicit LoopbackClient(std::uint16_t port, const ClientSetup& setup = {});
+    ~LoopbackClient();
+    LoopbackClient(const LoopbackClient&) = delete;
+    LoopbackClient& operator=(const LoopbackClient&) = delete;
+
+    void Send(std::string_view bytes);
+
+    // Reads until the stream, past what earlier waits took, holds `text`;
+    // takes and returns the stream up to the end of it.
+    std::string WaitFor(std::string_view text);
+    // Reads until the server closes; takes and returns the rest of the stream.
+    std::string WaitForClose();
+    // What has arrived and no wait has taken yet.
+    const std::string& Pending() const { return pending_; }
+
+    // Sends "<" + id + "> /LOGIN" and waits for the arrival announcement.
+    std::string Login(std::string_view id);
+
+    // Vanishes abruptly: the connection is reset, not closed.
+    void Reset();
+
+private:
+    void ReadSome();
+
+    int fd_ = -1;
+    std::string pending_;
+    bool closed_ = false;
+};
+
+}  // namespace quippet::server::testing

@@ -1,0 +1,42 @@
+// The real chat server, listening on an ephemeral loopback port and running
+// on a thread of its own, with its log kept for tests to wait on.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <asio.hpp>
+
+#include "server/chat_server.h"
+#include "server/options.h"
+
+namespace quippet::server::testing {
+
+class RunningServer {
+public:
+    // The options' listen address and port are replaced by 127.0.0.1:0.
+    explicit RunningServer(ServerOptions options = {});
+    ~RunningServer();
+
+    std::uint16_t Port() const { return port_; }
+
+    // Waits until a log line holds `text`, and returns that line.
+    std::string WaitForLog(std::string_view text);
+
+private:
+    asio::io_context io_{1};
+    std::unique_ptr<ChatServer> server_;
+    std::uint16_t port_ = 0;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::condition_variable logged_;
+    std::vector<std::string> log_;
+};
+
+}  // namespace quippet::server::testing
