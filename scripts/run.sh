@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the client and the chat server, starts the server on 127.0.0.1:54537 and opens
-# quippet.exe under Wine on your display ($DISPLAY; without one, on a private Xvfb
-# display that you can capture with scripts/screenshot.sh). The server stops when the
-# client ends.
+# Builds the client, the upgrade utility and the chat server, starts the server on
+# 127.0.0.1:54537 and opens quippet.exe under Wine on your display ($DISPLAY), inside a
+# 1024x768 Wine desktop window; without a display, on a private Xvfb display that you can
+# capture with scripts/screenshot.sh. The server stops when the client ends.
 #
 #   scripts/run.sh
 set -euo pipefail
@@ -14,14 +14,25 @@ port=54537
 server=build/native/bin/quippet-server
 client=build/win32/bin/quippet.exe
 
+# Configures preset $1 and builds those of the targets $2... that it has.
+build_targets() {
+    local preset=$1 target targets=()
+    shift
+    cmake --preset "$preset" >/dev/null
+    for target in "$@"; do
+        if cmake --build --preset "$preset" --target help | grep -q "^$target:"; then
+            targets+=("$target")
+        fi
+    done
+    if [[ ${#targets[@]} -gt 0 ]]; then
+        cmake --build --preset "$preset" --target "${targets[@]}"
+    fi
+}
+
 if [[ ${1:-} != --in-session ]]; then
     bash scripts/install-deps.sh
-    cmake --preset win32 >/dev/null
-    cmake --build --preset win32
-    cmake --preset native >/dev/null
-    if cmake --build --preset native --target help | grep -q '^quippet-server:'; then
-        cmake --build --preset native --target quippet-server
-    fi
+    build_targets win32 quippet upgrade_qp
+    build_targets native quippet-server
     if [[ ! -f $client ]]; then
         echo "run: $client was not built" >&2
         exit 1
