@@ -278,6 +278,8 @@ std::optional<Bytes> SignedMessageDigest(const CMSG_SIGNER_INFO& signer) {
     return digest;
 }
 
+}  // namespace
+
 StepResult CheckDecodedSignature(HANDLE file, PCCERT_CONTEXT platformSigner) {
     const auto signature = SignedContent(file);
     if (!signature) {
@@ -338,8 +340,6 @@ StepResult CheckDecodedSignature(HANDLE file, PCCERT_CONTEXT platformSigner) {
     }
     return StepResult::Done();
 }
-
-}  // namespace
 
 StepResult CheckMakerSignature(HANDLE file, const std::string& path,
                                const std::vector<std::string>& signerPins) {

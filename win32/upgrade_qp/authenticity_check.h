@@ -1,6 +1,9 @@
 #pragma once
 
+// clang-format off
 #include <windows.h>
+#include <wincrypt.h>
+// clang-format on
 
 #include <string>
 #include <vector>
@@ -23,5 +26,10 @@ namespace quippet::win32 {
 // the same certificate the platform named.
 StepResult CheckMakerSignature(HANDLE file, const std::string& path,
                                const std::vector<std::string>& signerPins);
+
+// The part of the check that does not rest on the platform's verdict: the
+// file carries one SHA-256 Authenticode signature, made by `signer`, whose
+// messageDigest is the SHA-256 of its content and whose signature verifies.
+StepResult CheckDecodedSignature(HANDLE file, PCCERT_CONTEXT signer);
 
 }  // namespace quippet::win32

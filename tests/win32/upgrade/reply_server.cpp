@@ -6,8 +6,8 @@ namespace quippet::upgrade_e2e {
 
 using namespace std::chrono_literals;
 
-ReplyServer::ReplyServer(std::optional<std::string> reply)
-    : reply_(std::move(reply)), thread_([this] { Serve(); }) {}
+ReplyServer::ReplyServer(std::optional<std::string> reply, std::uint16_t port)
+    : listener_(port), reply_(std::move(reply)), thread_([this] { Serve(); }) {}
 
 ReplyServer::~ReplyServer() {
     stopping_ = true;

@@ -18,7 +18,7 @@ class ReplyServer {
 public:
     // `reply` is sent whole once the request has arrived, then the connection
     // is closed; with no reply the connection is held open, unanswered.
-    explicit ReplyServer(std::optional<std::string> reply);
+    explicit ReplyServer(std::optional<std::string> reply, std::uint16_t port = 0);
     ~ReplyServer();
     ReplyServer(const ReplyServer&) = delete;
     ReplyServer& operator=(const ReplyServer&) = delete;

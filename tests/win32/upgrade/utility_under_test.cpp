@@ -51,8 +51,8 @@ std::vector<std::string> UtilityFolder::ClientStarts() const {
     return starts;
 }
 
-UtilityUnderTest::UtilityUnderTest(const UtilityFolder& folder)
-    : program_(driver::Program::Start(folder.Utility())) {
+UtilityUnderTest::UtilityUnderTest(const std::filesystem::path& utility)
+    : program_(driver::Program::Start(utility)) {
     window_ = driver::WaitForWindow(program_.Id(), upgrade_window::kTitle);
     if (!window_ || !driver::WaitUntil([&] {
             return MessageText().ends_with("Then click -Check for UPGRADE- button\r\n");

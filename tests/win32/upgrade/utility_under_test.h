@@ -47,7 +47,8 @@ private:
 class UtilityUnderTest {
 public:
     // Starts the utility and waits until its window shows its start-up lines.
-    explicit UtilityUnderTest(const UtilityFolder& folder);
+    explicit UtilityUnderTest(const UtilityFolder& folder) : UtilityUnderTest(folder.Utility()) {}
+    explicit UtilityUnderTest(const std::filesystem::path& utility);
     ~UtilityUnderTest();
 
     driver::Program& Process() { return program_; }
