@@ -1,6 +1,8 @@
 // Showing, placing and reading the forms and controls.
 #include "win32/quippet/win32_front_end.h"
 
+#include <vector>
+
 namespace quippet::win32 {
 
 namespace {
@@ -25,10 +27,30 @@ void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle
 
 void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
     constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    SetWindowPos(Handle(form), topmost ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, kZOrderOnly);
-    // The hints must stay visible above a topmost main window; they are left
-    // where they are when it stops being topmost.
-    if (topmost && form == Control::MainWindow) {
+    HWND window = Handle(form);
+    if (!topmost) {
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, kZOrderOnly);
+        return;
+    }
+    // Wine first lifts the windows a form owns above it and then links the
+    // form below them, where it cannot be topmost; the owned forms are let go
+    // while the form itself goes to the top. They follow it there when shown.
+    std::vector<HWND> owned;
+    for (const ControlSpec& spec : kControlTable) {
+        if (spec.kind == ControlKind::Form && spec.parent == form && spec.control != form) {
+            owned.push_back(Handle(spec.control));
+        }
+    }
+    for (HWND ownedForm : owned) {
+        SetWindowLongPtrA(ownedForm, GWLP_HWNDPARENT, 0);
+    }
+    SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
+    for (HWND ownedForm : owned) {
+        SetWindowLongPtrA(ownedForm, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+    }
+    // The hints must show above a topmost main window; they stay where they
+    // are when it stops being topmost.
+    if (form == Control::MainWindow) {
         SetWindowPos(hintTip_, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
     }
 }
