@@ -1,0 +1,214 @@
+#include "chat_client.h"
+
+#include <limits>
+#include <regex>
+#include <stdexcept>
+
+namespace quippet::chat_test {
+
+namespace {
+
+constexpr int kSettingsLines = 25;
+constexpr std::string_view kLineEnd = "\r\n";
+
+driver::Program StartIn(const driver::TestFolder& folder) {
+    return driver::Program::Start(folder / driver::kClientProgram);
+}
+
+driver::Program CopyAndStart(const driver::TestFolder& folder,
+                             const std::optional<std::string>& settings) {
+    folder.CopyProgram(driver::kClientProgram);
+    if (settings) {
+        folder.WriteFile(kSettingsFile, *settings);
+    }
+    return StartIn(folder);
+}
+
+// The lines of the settings file a first start saves, by line number.
+std::map<int, std::string> DefaultSettings() {
+    return {
+        {1, "127.0.0.1"}, {2, "Visitor"}, {3, "54537"},  {4, "80"},   {5, "80"},
+        {6, "420"},       {7, "420"},     {8, "129"},    {9, "392"},  {10, "234"},
+        {11, "392"},      {12, "0"},      {13, "0"},     {14, "0"},   {15, ""},
+        {16, "0"},        {17, "0"},      {18, "Arial"}, {19, "-16"}, {20, "700"},
+        {21, "11860990"}, {22, "128"},    {23, "0"},     {24, "0"},   {25, "0"},
+    };
+}
+
+}  // namespace
+
+std::string SettingsText(const std::map<int, std::string>& changes) {
+    std::map<int, std::string> lines = DefaultSettings();
+    for (const auto& [number, text] : changes) {
+        lines.at(number) = text;
+    }
+    std::string file;
+    for (int number = 1; number <= kSettingsLines; ++number) {
+        file.append(lines.at(number)).append(kLineEnd);
+    }
+    return file;
+}
+
+std::string SettingsLine(std::string_view text, int number) {
+    std::size_t start = 0;
+    for (int line = 1; line < number; ++line) {
+        const std::size_t end = text.find(kLineEnd, start);
+        if (end == text.npos) {
+            return {};
+        }
+        start = end + kLineEnd.size();
+    }
+    return std::string(text.substr(start, text.find(kLineEnd, start) - start));
+}
+
+std::optional<driver::LoopbackConnection> LogInAs(std::uint16_t port, std::string_view id) {
+    auto connection = driver::ConnectLoopback(port);
+    const std::string joined = "<" + std::string(id) + "> just Logged In!";
+    if (!connection || !connection->Send("<" + std::string(id) + "> /LOGIN") ||
+        !connection->WaitForReceived(
+            [&](const std::string& r) { return r.find(joined) != std::string::npos; })) {
+        return std::nullopt;
+    }
+    return connection;
+}
+
+ChatClient::ChatClient(std::optional<std::string> settings)
+    : program_(CopyAndStart(folder_, settings)) {
+    Start();
+}
+
+void ChatClient::Restart() {
+    program_ = StartIn(folder_);
+    Start();
+}
+
+void ChatClient::Start() {
+    main_ = driver::WaitForMainWindow(program_.Id());
+    if (!main_) {
+        throw std::runtime_error("quippet.exe showed no main window");
+    }
+}
+
+Window ChatClient::Main() const { return main_; }
+
+Window ChatClient::operator[](Control control) const {
+    if (SpecOf(control).kind == ControlKind::Form) {
+        return driver::FindForm(program_.Id(), control);
+    }
+    if (SpecOf(control).parent == Control::MainWindow) {
+        return driver::ControlOf(main_, control);
+    }
+    return driver::FindControl(program_.Id(), control);
+}
+
+void ChatClient::PostHotKey(char key) const {
+    const Window pane = (*this)[Control::ChatPane];
+    // The client counts the Ctrl key's key-downs itself; a key-down of the letter
+    // would also type it into the pane.
+    pane.PostKeyDown(VK_CONTROL);
+    pane.PostKeyUp(static_cast<UINT>(key));
+}
+
+bool ChatClient::MakeMultiInstance() const {
+    PostHotKey('W');
+    return driver::WaitUntil([&] { return main_.Text() == kMultiInstanceTitle; });
+}
+
+bool ChatClient::Connect(std::uint16_t port, std::string_view id) const {
+    (*this)[Control::IdBox].SetText(id);
+    (*this)[Control::IpBox].SetText("127.0.0.1");
+    (*this)[Control::PortBox].SetText(std::to_string(port));
+    return ClickConnect();
+}
+
+bool ChatClient::ClickConnect() const {
+    const std::size_t mark = ChatMark();
+    // Connecting takes its completion tests of a second each: post the click.
+    (*this)[Control::ConnectButton].PostClick();
+    return WaitForChat("Connected!", mark);
+}
+
+bool ChatClient::LogIn() const {
+    (*this)[Control::LoginButton].PostClick();
+    // The last step of the login enables these.
+    return driver::WaitUntil([&] {
+        return (*this)[Control::InputPane].Enabled() &&
+               (*this)[Control::AwayFlashButton].Enabled() &&
+               (*this)[Control::SendButton].Enabled() &&
+               (*this)[Control::SendButton].Text() == "Send";
+    });
+}
+
+bool ChatClient::Say(std::string_view text) const {
+    (*this)[Control::InputPane].SetText(text);
+    return PressEnter();
+}
+
+void ChatClient::Type(std::string_view text) const {
+    const Window input = (*this)[Control::InputPane];
+    // A position beyond the end puts the caret after the last character.
+    constexpr int kBeyondTheEnd = std::numeric_limits<int>::max();
+    input.Select(kBeyondTheEnd, kBeyondTheEnd);
+    input.ReplaceSelection(text);
+}
+
+bool ChatClient::PressEnter() const {
+    const Window input = (*this)[Control::InputPane];
+    input.PostKeyDown(VK_RETURN);
+    input.PostKeyUp(VK_RETURN);
+    // The line goes out on the key-down and the pane is emptied; then the pane takes
+    // the key itself.
+    return driver::WaitUntil(
+        [&] { return input.Text() == "\r\n" && (*this)[Control::SendButton].Enabled(); });
+}
+
+bool ChatClient::ClickSend() const {
+    const Window input = (*this)[Control::InputPane];
+    // The send button stays disabled until the line is out.
+    (*this)[Control::SendButton].PostClick();
+    return driver::WaitUntil(
+        [&] { return input.Text().empty() && (*this)[Control::SendButton].Enabled(); });
+}
+
+bool ChatClient::WaitForChat(std::string_view text, std::size_t mark,
+                             std::chrono::milliseconds timeout) const {
+    return driver::WaitUntil(
+        [&] {
+            const std::string chat = ChatText();
+            return chat.size() > mark && chat.find(text, mark) != std::string::npos;
+        },
+        timeout);
+}
+
+std::vector<std::string> ChatClient::ListedUsers() const {
+    static const std::regex kUserLine(R"(<([^>]*)> 127\.0\.0\.1 \[.*)");
+    const std::string text = (*this)[Control::UsersPane].Text();
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(kLineEnd, start);
+        if (end == text.npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        std::smatch match;
+        ids.push_back(std::regex_match(line, match, kUserLine) ? match[1].str() : "?" + line);
+        start = end + kLineEnd.size();
+    }
+    return ids;
+}
+
+bool ChatClient::WaitForUsers(const std::vector<std::string>& ids) const {
+    return driver::WaitUntil([&] { return ListedUsers() == ids; });
+}
+
+bool ChatClient::WaitForStatus(std::string_view text, std::chrono::milliseconds timeout) const {
+    return WaitForText(Control::StatusBar, text, timeout);
+}
+
+bool ChatClient::WaitForText(Control control, std::string_view text,
+                             std::chrono::milliseconds timeout) const {
+    return driver::WaitUntil([&] { return (*this)[control].Text() == text; }, timeout);
+}
+
+}  // namespace quippet::chat_test

@@ -1,0 +1,78 @@
+// The server ending the connection: the client notices it on its next poll, says so in
+// ChatPane and goes back to "1. Connect", ready to connect again.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "chat_client.h"
+#include "driver/chat_server.h"
+#include "driver/loopback.h"
+
+namespace quippet::chat_test {
+namespace {
+
+// What a client that was connected (and logged in, when `loggedIn`) shows once the far
+// end has closed: the empty block of the closed connection, then the notice.
+void ExpectDropped(const ChatClient& client, std::size_t mark, bool loggedIn) {
+    ASSERT_TRUE(client.WaitForChat("Server Disconnected!", mark)) << client.ChatText();
+    EXPECT_EQ(client.ChatText().substr(mark), "\r\nServer Disconnected!\r\n");
+    EXPECT_EQ(client[Control::ConnectButton].Text(), "1. Connect");
+    EXPECT_TRUE(client[Control::ConnectButton].Enabled());
+    for (const Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
+                            Control::AwayFlashButton}) {
+        EXPECT_FALSE(client[c].Enabled()) << "control " << ControlId(c);
+    }
+    // Only the user's own disconnect gives the connection settings back.
+    for (const Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox,
+                            Control::IpBox, Control::FqdnBox}) {
+        EXPECT_FALSE(client[c].Enabled()) << "control " << ControlId(c);
+    }
+    EXPECT_EQ(client[Control::UsersPane].Text(), "");
+    EXPECT_EQ(client[Control::LoginButton].Enabled(), !loggedIn);
+    EXPECT_EQ(client[Control::AwaySendButton].Enabled(), loggedIn);
+}
+
+TEST(ConnectionDropTest, TheServerEndingIsShownAsServerDisconnected) {
+    driver::ChatServer server;
+    ChatClient ann;
+    ASSERT_TRUE(ann.Connect(server.Port(), "Ann")) << ann.ChatText();
+    ASSERT_TRUE(ann.LogIn());
+    ASSERT_TRUE(ann.WaitForUsers({"Ann"})) << ann[Control::UsersPane].Text();
+
+    const std::size_t mark = ann.ChatMark();
+    server.Process().Kill();
+    ExpectDropped(ann, mark, true);
+}
+
+class PeerClosesTest : public testing::TestWithParam<bool> {};
+
+TEST_P(PeerClosesTest, TheDropIsShownAndTheClientConnectsAgain) {
+    const bool loggedIn = GetParam();
+    driver::LoopbackListener listener;
+    ChatClient ann;
+    ASSERT_TRUE(ann.Connect(listener.Port(), "Ann")) << ann.ChatText();
+    auto peer = listener.Accept();
+    ASSERT_TRUE(peer);
+    if (loggedIn) {
+        ASSERT_TRUE(ann.LogIn());
+        ASSERT_TRUE(peer->WaitForExactly("<Ann> /LOGIN")) << peer->Received();
+    }
+
+    const std::size_t mark = ann.ChatMark();
+    peer->Close();
+    ExpectDropped(ann, mark, loggedIn);
+
+    ASSERT_TRUE(ann.ClickConnect()) << ann.ChatText();
+    auto again = listener.Accept();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(ann.LogIn());
+    EXPECT_TRUE(again->WaitForExactly("<Ann> /LOGIN")) << again->Received();
+}
+
+INSTANTIATE_TEST_SUITE_P(ConnectionDrop, PeerClosesTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AfterTheLogin" : "BeforeTheLogin";
+                         });
+
+}  // namespace
+}  // namespace quippet::chat_test
