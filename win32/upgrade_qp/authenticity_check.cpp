@@ -230,14 +230,14 @@ std::optional<Bytes> SignedContent(HANDLE file) {
 // covers: for Authenticode, those of the SpcIndirectDataContent sequence
 // without its tag and length.
 std::optional<std::pair<Bytes, Bytes>> IndirectData(const Bytes& content) {
-    const auto whole = DerElement(content.data(), content.size());
     if (content.empty() || content[0] != 0x30) {
         return std::nullopt;
     }
-    if (whole && whole->second == content.size()) {
-        return std::make_pair(content, content.substr(whole->first));
+    const auto whole = DerElement(content.data(), content.size());
+    if (!whole || whole->second != content.size()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return std::make_pair(content, content.substr(whole->first));
 }
 
 bool IsSha256IndirectData(const Bytes& encoded) {
@@ -304,7 +304,10 @@ StepResult CheckDecodedSignature(HANDLE file, PCCERT_CONTEXT platformSigner) {
     const auto content = MessageParam(message.get(), CMSG_CONTENT_PARAM);
     const auto indirect = content ? IndirectData(*content) : std::nullopt;
     const auto signerBytes = MessageParam(message.get(), CMSG_SIGNER_INFO_PARAM);
-    if (!indirect || !signerBytes || !IsSha256IndirectData(indirect->first)) {
+    if (!indirect || !signerBytes) {
+        return Refuse("its signed content cannot be read");
+    }
+    if (!IsSha256IndirectData(indirect->first)) {
         return Refuse("its signature does not use SHA-256");
     }
     const auto& signer = *reinterpret_cast<const CMSG_SIGNER_INFO*>(signerBytes->data());
