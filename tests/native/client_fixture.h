@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "loopback_peer.h"
 #include "testing/test_front_end.h"
 #include "window/client.h"
 
@@ -17,6 +22,34 @@ protected:
 
     TestFrontEnd fe;
     Client client{fe};
+};
+
+// A started client connected to a loopback peer, with ChatPane emptied.
+class ConnectedTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        fe.SetText(Control::PortBox, std::to_string(peer.Port()));
+        fe.Click(Control::ConnectButton);
+        ASSERT_TRUE(peer.Accept());
+        fe.SetText(Control::ChatPane, "");
+    }
+
+    // The bytes the peer received since the last call.
+    std::string Sent() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::string& all = peer.Received();
+        std::string fresh = all.substr(seen_);
+        seen_ = all.size();
+        return fresh;
+    }
+
+    void Type(const std::string& text) { fe.SetText(Control::InputPane, text); }
+
+    LoopbackPeer peer;
+
+private:
+    std::size_t seen_ = 0;
 };
 
 }  // namespace quippet::testing

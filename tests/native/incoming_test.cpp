@@ -1,8 +1,5 @@
 // What the client does with each block the server sends.
-#include <thread>
-
 #include "client_fixture.h"
-#include "loopback_peer.h"
 
 namespace quippet::testing {
 namespace {
@@ -11,14 +8,10 @@ using namespace std::string_literals;
 
 const std::string kUsersRequest = "<Visitor> /users";
 
-class IncomingTest : public ClientTest {
+class IncomingTest : public ConnectedTest {
 protected:
     void SetUp() override {
-        ClientTest::SetUp();
-        fe.SetText(Control::PortBox, std::to_string(peer.Port()));
-        fe.Click(Control::ConnectButton);
-        ASSERT_TRUE(peer.Accept());
-        fe.SetText(Control::ChatPane, "");
+        ConnectedTest::SetUp();
         fe.SetText(Control::StatusBar, "base");
     }
 
@@ -33,8 +26,7 @@ protected:
 
     // The user-list requests the client has sent since the connect.
     int UsersRequests() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const std::string& got = peer.Received();
+        const std::string got = Sent();
         int count = 0;
         for (auto at = got.find(kUsersRequest); at != std::string::npos;
              at = got.find(kUsersRequest, at + 1)) {
@@ -43,8 +35,6 @@ protected:
         EXPECT_EQ(got.size(), count * kUsersRequest.size()) << "nothing else is sent: " << got;
         return count;
     }
-
-    LoopbackPeer peer;
 };
 
 struct BlockCase {

@@ -1,39 +1,9 @@
 // What the client puts on the wire, the login, the keep-alive, the logon
 // watchdog, the polling delay and the away messages.
-#include <thread>
-
 #include "client_fixture.h"
-#include "loopback_peer.h"
 
 namespace quippet::testing {
 namespace {
-
-class ConnectedTest : public ClientTest {
-protected:
-    void SetUp() override {
-        ClientTest::SetUp();
-        fe.SetText(Control::PortBox, std::to_string(peer.Port()));
-        fe.Click(Control::ConnectButton);
-        ASSERT_TRUE(peer.Accept());
-        fe.SetText(Control::ChatPane, "");
-    }
-
-    // Bytes the peer received since the last call.
-    std::string Sent() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        const std::string& all = peer.Received();
-        std::string fresh = all.substr(seen_);
-        seen_ = all.size();
-        return fresh;
-    }
-
-    void Type(const std::string& text) { fe.SetText(Control::InputPane, text); }
-
-    LoopbackPeer peer;
-
-private:
-    std::size_t seen_ = 0;
-};
 
 class LoggedInTest : public ConnectedTest {
 protected:
