@@ -19,6 +19,8 @@ void Client::LayoutMainWindow(int cw, int ch) {
     if (main != before) {
         fe_.Move(Control::MainWindow, main);
         main = fe_.WindowRect(Control::MainWindow);
+        // The panes follow the size the window ended at, not the refused one.
+        fe_.ClientSize(Control::MainWindow, cw, ch);
     }
     geometry.mainWindow = main;
 
