@@ -70,6 +70,13 @@ TEST(AwayTest, ABrbFromOneClientReachesTheOthersAwayWindow) {
     EXPECT_TRUE(bob.WaitForText(Control::AwayHistoryText, entry))
         << bob[Control::AwayHistoryText].Text();
     EXPECT_FALSE(bob[Control::AwayWindow].Visible());
+
+    // "A/F" asks the server for its away list, which replaces the history: the entry
+    // again, behind the list's header, which the client drops.
+    ann[Control::AwayFlashButton].PostClick();
+    EXPECT_TRUE(ann.WaitForText(Control::AwayHistoryText, match[0].str() + "\r\n\r\n"))
+        << ann[Control::AwayHistoryText].Text();
+    EXPECT_TRUE(annAway.Visible());
 }
 
 TEST(AwayTest, TheAwayEntryStaysInTheStatusBarBehindTheClock) {

@@ -58,9 +58,15 @@ TEST_P(PeerClosesTest, TheDropIsShownAndTheClientConnectsAgain) {
         ASSERT_TRUE(peer->WaitForExactly("<Ann> /LOGIN")) << peer->Received();
     }
 
-    const std::size_t mark = ann.ChatMark();
+    std::size_t mark = ann.ChatMark();
     peer->Close();
     ExpectDropped(ann, mark, loggedIn);
+    if (!loggedIn) {
+        // LOGIN is still there to click, and its line finds no connection.
+        mark = ann.ChatMark();
+        ASSERT_TRUE(ann.LogIn());
+        EXPECT_TRUE(ann.WaitForChat("Server not Connected\r\n", mark)) << ann.ChatText();
+    }
 
     ASSERT_TRUE(ann.ClickConnect()) << ann.ChatText();
     auto again = listener.Accept();

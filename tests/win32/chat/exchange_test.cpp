@@ -134,5 +134,26 @@ TEST_F(WireTest, SendsTheLoginAndEachLineAsOneUnframedText) {
     EXPECT_EQ(ann.ChatText().find("<Ann>"), std::string::npos) << ann.ChatText();
 }
 
+TEST_F(WireTest, ASuspendedDisplayHoldsTheBlocksButStillReactsToThem) {
+    ASSERT_TRUE(ann.LogIn());
+    ASSERT_TRUE(peer->WaitForExactly("<Ann> /LOGIN")) << peer->Received();
+    const driver::Window polling = ann[Control::PollingButton];
+    polling.Click();
+    EXPECT_EQ(polling.Text(), "Polling Suspended");
+    EXPECT_TRUE(ann.WaitForStatus("Incoming Chat are Suspended")) << ann.Status();
+
+    peer->ClearReceived();
+    const std::size_t mark = ann.ChatMark();
+    ASSERT_TRUE(peer->Send("<Bob> just Logged In!"));
+    // The block was taken in: the client answered it.
+    EXPECT_TRUE(peer->WaitForExactly("<Ann> /users")) << peer->Received();
+    EXPECT_EQ(ann.ChatText().substr(mark), "");
+
+    polling.Click();
+    EXPECT_EQ(polling.Text(), "Polling Active");
+    EXPECT_EQ(ann.ChatText().substr(mark), "<Bob> just Logged In!\r\n\r\n");
+    EXPECT_TRUE(ann.WaitForStatus("Incoming Chat are Resumed")) << ann.Status();
+}
+
 }  // namespace
 }  // namespace quippet::chat_test
