@@ -68,6 +68,8 @@ struct NewProgramCase {
     std::string program;
 };
 
+void PrintTo(const NewProgramCase& c, std::ostream* os) { *os << c.name; }
+
 class InstallTest : public CheckForUpgradeTest,
                     public ::testing::WithParamInterface<NewProgramCase> {};
 
@@ -122,6 +124,8 @@ struct BadReplyCase {
     bool closeAfter;
     std::string reason;
 };
+
+void PrintTo(const BadReplyCase& c, std::ostream* os) { *os << c.name; }
 
 class BadReplyTest : public CheckForUpgradeTest,
                      public ::testing::WithParamInterface<BadReplyCase> {};

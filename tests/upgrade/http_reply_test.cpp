@@ -17,6 +17,8 @@ struct ReplyCase {
     std::string reason;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 class JudgeReplyTest : public ::testing::TestWithParam<ReplyCase> {};
 
 TEST_P(JudgeReplyTest, UsesOnlyCompleteSuccessfulDownloads) {

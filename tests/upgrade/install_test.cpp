@@ -19,6 +19,8 @@ struct FailureCase {
     std::string reason;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
 class InstallFailureTest : public UpgradeFixture,
                            public ::testing::WithParamInterface<FailureCase> {};
 

@@ -27,6 +27,8 @@ struct GoodCase {
     UpgradeSettings expected;
 };
 
+void PrintTo(const GoodCase& c, std::ostream* os) { *os << c.name; }
+
 class UpgradeSettingsGoodTest : public ::testing::TestWithParam<GoodCase> {};
 
 TEST_P(UpgradeSettingsGoodTest, ReadsOverDefaults) {
@@ -78,6 +80,8 @@ struct BadCase {
     int line;
     std::string reason;
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class UpgradeSettingsBadTest : public ::testing::TestWithParam<BadCase> {};
 

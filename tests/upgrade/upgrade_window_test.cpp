@@ -50,6 +50,8 @@ struct FolderCase {
     std::string clientCommand;  // how Close starts it
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+
 class UpgradeFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(UpgradeFolderTest, FindsAndRestartsTheClientInTheProgramFolder) {
