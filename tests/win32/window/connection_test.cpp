@@ -3,6 +3,8 @@
 // the server sends.
 #include <windows.h>
 
+#include <richedit.h>
+
 #include <optional>
 #include <span>
 #include <string>
@@ -137,6 +139,8 @@ TEST_F(ConnectionTest, TheCloseBoxKeepsTheConnection) {
     EXPECT_FALSE(main.Visible());
 }
 
+// Wine's rich edit parses "{\rtf" only in a text set whole (WM_SETTEXT, EM_SETTEXTEX),
+// Windows' also in a replaced selection: under Wine this catches the first kind.
 TEST_F(ConnectionTest, ShowsRichTextFromTheServerAsPlainText) {
     LoopbackListener listener;
     StartPointedAt(listener.Port());
@@ -170,6 +174,9 @@ TEST_F(ConnectionTest, KeepsAConversationLongerThanTheDefaultPaneLimit) {
         ExpectShown(block);
     }
     EXPECT_GT(chat.size(), 40000u);
+    // Wine's rich edit lets a stream in beyond the default limit; Windows' does not, so
+    // the limit itself must be raised too.
+    EXPECT_GT(static_cast<std::size_t>(Find(Control::ChatPane).Send(EM_GETLIMITTEXT)), chat.size());
 }
 
 }  // namespace
