@@ -29,12 +29,20 @@ TEST_F(LayoutTest, PanesFollowTheClientArea) {
     EXPECT_EQ(client.geometry.inputPaneTop, ch - 140);
 }
 
-TEST_F(LayoutTest, WindowCannotShrinkBelow420By420) {
+TEST_F(LayoutTest, WindowCannotShrinkBelow420By420AndThePanesFitWhatItKept) {
+    Resize(800, 600);
     Resize(300, 350);
     const Rect main = fe.WindowRect(Control::MainWindow);
     EXPECT_EQ(main.width, 420);
     EXPECT_EQ(main.height, 420);
     EXPECT_EQ(client.geometry.mainWindow.width, 420);
+    // Laid out for the 420 x 420 window, not for the size that was refused.
+    int cw = 0;
+    int ch = 0;
+    fe.ClientSize(Control::MainWindow, cw, ch);
+    EXPECT_EQ(fe.WindowRect(Control::ChatPane), (Rect{10, 95, cw - 20, ch - 245}));
+    EXPECT_EQ(fe.WindowRect(Control::InputPane).top, ch - 140);
+    EXPECT_EQ(client.geometry.chatPaneHeight, ch - 245);
 }
 
 TEST_F(LayoutTest, OddOuterWidthRoundsHalfOfItToEven) {
