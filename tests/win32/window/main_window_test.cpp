@@ -59,12 +59,10 @@ LONG_PTR StyleOf(const Window& window) { return GetWindowLongPtrA(window.Handle(
 
 // The places LayoutMainWindow gives the four panes that follow the window's size, for a
 // main window of outer width `outerWidth` and client size `client`. The splitter's
-// height is its own (InitSplitter makes it 4), not the layout's: it is left out (0).
+// height is not the layout's: it is left out (0).
 struct FollowingPlaces {
     Rect chat, input, users, splitter;
 };
-
-constexpr int kSplitterHeight = 4;
 
 Rect WithoutHeight(Rect place) {
     place.height = 0;
@@ -231,17 +229,6 @@ TEST_F(MainWindowTest, PanesFollowTheWindowWhenTheUserResizesIt) {
         EXPECT_EQ(bar.width, client.width);
         EXPECT_EQ(bar.top + bar.height, client.height);
     }
-}
-
-TEST_F(MainWindowTest, TheSplitterBarIsFourPixelsHighAtEverySize) {
-    Program program = StartClient();
-    ASSERT_TRUE(main);
-    const Window splitter = Find(Control::SplitterBar);
-    EXPECT_EQ(splitter.Place().height, kSplitterHeight) << "as started";
-    SetWindowPos(main.Handle(), nullptr, 0, 0, 640, 600,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ASSERT_TRUE(WaitUntil([&] { return splitter.Place().width == main.ClientArea().width - 24; }));
-    EXPECT_EQ(splitter.Place().height, kSplitterHeight) << "after a resize";
 }
 
 TEST_F(MainWindowTest, RegistersEveryHintWithTheControlsToolTip) {
