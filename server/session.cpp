@@ -28,8 +28,10 @@ Session::Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& hos
       timer_(socket_.get_executor()),
       id_(id),
       host_(host),
-      connectedAt_(Clock::now()),
-      lastHeard_(connectedAt_) {}
+      deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {
+    asio::error_code ignored;
+    socket_.non_blocking(true, ignored);  // Send writes without waiting
+}
 
 void Session::Start() {
     ArmTimer();
@@ -46,12 +48,28 @@ void Session::Send(const SharedText& text) {
     if (state_ == State::Closed) {
         return;
     }
-    if (queuedBytes_ + text->size() > kMaxQueuedBytes) {
+    // Most texts go out at once; only what the socket cannot take yet waits.
+    std::size_t sent = 0;
+    if (queue_.empty()) {
+        asio::error_code error;
+        sent = socket_.write_some(asio::buffer(*text), error);
+        if (error && error != asio::error::would_block) {
+            Leave("write failed: " + error.message());
+            return;
+        }
+        if (sent == text->size()) {
+            return;
+        }
+    }
+    if (queuedBytes_ + text->size() - sent > kMaxQueuedBytes) {
         Leave("output queue full, the client does not read");
         return;
     }
+    if (queue_.empty()) {
+        frontSent_ = sent;
+    }
     queue_.push_back(text);
-    queuedBytes_ += text->size();
+    queuedBytes_ += text->size() - sent;
     if (writing_.empty()) {
         WriteQueued();
     }
@@ -83,12 +101,13 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
                                         : "read failed: " + error.message());
         return;
     }
-    lastHeard_ = Clock::now();
+    deadline_.Heard(Clock::now());
     if (state_ == State::Open) {
         ChatRoom& room = host_.Room();
         room.Receive(id_, std::string_view(readBuffer_.data(), length));
-        if (!loggedIn_ && room.IsLoggedIn(id_)) {
-            loggedIn_ = true;
+        if (deadline_.CurrentPhase() == ConnectionDeadline::Phase::LoggingIn &&
+            room.IsLoggedIn(id_)) {
+            deadline_.LoggedIn();
             ArmTimer();  // the idle timeout may end sooner than the login timeout
         }
     }
@@ -103,7 +122,7 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
 void Session::WriteQueued() {
     const auto count = std::min(queue_.size(), kMaxTextsPerWrite);
     for (std::size_t i = 0; i < count; ++i) {
-        writing_.push_back(asio::buffer(*queue_[i]));
+        writing_.push_back(asio::buffer(*queue_[i]) + (i == 0 ? frontSent_ : 0));
     }
     asio::async_write(socket_, writing_,
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
@@ -119,11 +138,12 @@ void Session::OnWritten(const asio::error_code& error) {
         Leave("write failed: " + error.message());
         return;
     }
-    for (std::size_t i = 0; i < writing_.size(); ++i) {
-        queuedBytes_ -= queue_.front()->size();
+    for (const auto& written : writing_) {
+        queuedBytes_ -= written.size();
         queue_.pop_front();
     }
     writing_.clear();
+    frontSent_ = 0;
     if (!queue_.empty()) {
         WriteQueued();
     } else if (state_ == State::Draining) {
@@ -132,18 +152,10 @@ void Session::OnWritten(const asio::error_code& error) {
     }
 }
 
-Session::Clock::time_point Session::Deadline() const {
-    const ServerOptions& options = host_.Options();
-    if (state_ == State::Draining) {
-        return drainDeadline_;
-    }
-    return loggedIn_ ? lastHeard_ + options.idleTimeout : connectedAt_ + options.loginTimeout;
-}
-
 // The timer is moved only when the deadline comes sooner; when a read has
 // pushed it later, the timer wakes early and simply waits again.
 void Session::ArmTimer() {
-    timer_.expires_at(Deadline());
+    timer_.expires_at(deadline_.When());
     timer_.async_wait(
         [self = shared_from_this()](const asio::error_code& error) { self->OnTimer(error); });
 }
@@ -152,18 +164,25 @@ void Session::OnTimer(const asio::error_code& error) {
     if (error == asio::error::operation_aborted || state_ == State::Closed) {
         return;
     }
-    if (Clock::now() < Deadline()) {
+    if (Clock::now() < deadline_.When()) {
         ArmTimer();
-    } else if (state_ == State::Draining) {
-        Finish();
-    } else if (loggedIn_) {
-        TimeOut(Notice::IdleTimeout, host_.Options().idleTimeout);
-    } else {
-        TimeOut(Notice::LoginTimeout, host_.Options().loginTimeout);
+        return;
+    }
+    switch (deadline_.CurrentPhase()) {
+        case ConnectionDeadline::Phase::LoggingIn:
+            TimeOut(Notice::LoginTimeout);
+            break;
+        case ConnectionDeadline::Phase::LoggedIn:
+            TimeOut(Notice::IdleTimeout);
+            break;
+        case ConnectionDeadline::Phase::Closing:
+            Finish();
+            break;
     }
 }
 
-void Session::TimeOut(Notice notice, std::chrono::milliseconds after) {
+void Session::TimeOut(Notice notice) {
+    const auto after = deadline_.Timeout();
     Send(std::make_shared<const std::string>(NoticeText(notice)));
     Dismiss(std::string(NoticeLogText(notice)) + " (" + Seconds(after) + ")");
 }
@@ -174,7 +193,7 @@ void Session::Dismiss(std::string_view reason) {
     }
     Depart(reason);
     state_ = State::Draining;
-    drainDeadline_ = Clock::now() + kLinger;
+    deadline_.Closing(Clock::now() + kLinger);
     ArmTimer();
     if (writing_.empty()) {
         asio::error_code ignored;

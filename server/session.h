@@ -15,6 +15,7 @@
 #include <asio.hpp>
 
 #include "server/chat_room.h"
+#include "server/connection_deadline.h"
 #include "server/options.h"
 #include "server/wire.h"
 
@@ -53,7 +54,7 @@ public:
     void Stop();
 
 private:
-    using Clock = std::chrono::steady_clock;
+    using Clock = ConnectionDeadline::Clock;
 
     enum class State {
         Open,
@@ -65,10 +66,9 @@ private:
     void OnRead(const asio::error_code& error, std::size_t length);
     void WriteQueued();
     void OnWritten(const asio::error_code& error);
-    Clock::time_point Deadline() const;
     void ArmTimer();
     void OnTimer(const asio::error_code& error);
-    void TimeOut(Notice notice, std::chrono::milliseconds after);
+    void TimeOut(Notice notice);
 
     // The ways out: Dismiss lets queued texts go first, Leave closes at once.
     // Both log the departure and have the room announce it.
@@ -82,12 +82,12 @@ private:
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
-    bool loggedIn_ = false;
-    Clock::time_point connectedAt_;
-    Clock::time_point lastHeard_;
-    Clock::time_point drainDeadline_;
+    ConnectionDeadline deadline_;
     std::array<char, kReadBufferBytes> readBuffer_;
-    std::deque<SharedText> queue_;  // its first `writing_.size()` texts are being written
+    // Texts not yet written, of which the first `writing_.size()` are being
+    // written and the first had `frontSent_` bytes out already.
+    std::deque<SharedText> queue_;
+    std::size_t frontSent_ = 0;
     std::size_t queuedBytes_ = 0;
     std::vector<asio::const_buffer> writing_;
 };

@@ -102,6 +102,10 @@ struct RefusedLogin {
     Notice notice;
 };
 
+void PrintTo(const RefusedLogin& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.message);
+}
+
 class RefusedLoginTest : public ChatRoomTest, public ::testing::WithParamInterface<RefusedLogin> {};
 
 TEST_P(RefusedLoginTest, IsAnsweredAndClosedAndLeavesTheRoomAsItWas) {
@@ -152,6 +156,10 @@ struct CommandAnswer {
     std::string text;
     std::string answer;
 };
+
+void PrintTo(const CommandAnswer& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
 
 class CommandAnswerTest : public ChatRoomTest,
                           public ::testing::WithParamInterface<CommandAnswer> {};
@@ -242,6 +250,10 @@ struct BadLine {
     std::string bytes;
     Notice notice;
 };
+
+void PrintTo(const BadLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.bytes.substr(0, 40));
+}
 
 class BadLineTest : public ChatRoomTest, public ::testing::WithParamInterface<BadLine> {};
 

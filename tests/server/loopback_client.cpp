@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -17,7 +18,7 @@ namespace quippet::server::testing {
 
 namespace {
 
-constexpr std::chrono::seconds kPatience{30};
+constexpr std::chrono::milliseconds kPatience{30'000};
 
 std::runtime_error Failure(const std::string& what) {
     return std::runtime_error(what + ": " + std::strerror(errno));
@@ -71,23 +72,26 @@ void LoopbackClient::Send(std::string_view bytes) {
     }
 }
 
-void LoopbackClient::ReadSome() {
+bool LoopbackClient::ReadSome(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{fd_, POLLIN, 0};
-    const auto waited =
-        ::poll(&ready, 1, static_cast<int>(kPatience / std::chrono::milliseconds(1)));
-    if (waited == 0) {
-        throw std::runtime_error("nothing arrived; received so far: \"" + pending_ + "\"");
+    if (::poll(&ready, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0))) == 0) {
+        return false;
     }
     char buffer[65536];
     const auto received = ::recv(fd_, buffer, sizeof buffer, 0);
     if (received <= 0) {
         closed_ = true;
-        return;
+    } else {
+        pending_.append(buffer, static_cast<std::size_t>(received));
     }
-    pending_.append(buffer, static_cast<std::size_t>(received));
+    return true;
 }
 
-std::string LoopbackClient::WaitFor(std::string_view text) {
+std::optional<std::string> LoopbackClient::WaitFor(std::string_view text,
+                                                   std::chrono::milliseconds patience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (const auto found = pending_.find(text); found != std::string::npos) {
             const auto end = found + text.size();
@@ -99,13 +103,26 @@ std::string LoopbackClient::WaitFor(std::string_view text) {
             throw std::runtime_error("closed before \"" + std::string(text) +
                                      "\" arrived; received: \"" + pending_ + "\"");
         }
-        ReadSome();
+        if (!ReadSome(deadline)) {
+            return std::nullopt;
+        }
     }
 }
 
+std::string LoopbackClient::WaitFor(std::string_view text) {
+    if (auto taken = WaitFor(text, kPatience)) {
+        return std::move(*taken);
+    }
+    throw std::runtime_error("\"" + std::string(text) + "\" never arrived; received: \"" +
+                             pending_ + "\"");
+}
+
 std::string LoopbackClient::WaitForClose() {
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!closed_) {
-        ReadSome();
+        if (!ReadSome(deadline)) {
+            throw std::runtime_error("the server never closed; received: \"" + pending_ + "\"");
+        }
     }
     return std::exchange(pending_, {});
 }

@@ -5,7 +5,9 @@
 // hanging it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,8 @@ public:
     // Reads until the stream, past what earlier waits took, holds `text`;
     // takes and returns the stream up to the end of it.
     std::string WaitFor(std::string_view text);
+    // The same, but gives up after `patience` and then takes nothing.
+    std::optional<std::string> WaitFor(std::string_view text, std::chrono::milliseconds patience);
     // Reads until the server closes; takes and returns the rest of the stream.
     std::string WaitForClose();
     // What has arrived and no wait has taken yet.
@@ -40,7 +44,9 @@ public:
     void Reset();
 
 private:
-    void ReadSome();
+    // Adds what arrives before the deadline to the stream; false when
+    // nothing did.
+    bool ReadSome(std::chrono::steady_clock::time_point deadline);
 
     int fd_ = -1;
     std::string pending_;

@@ -41,6 +41,8 @@ struct ParseCase {
     std::string expected;
 };
 
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.bytes); }
+
 class ParseMessageTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseMessageTest, ReadsTheKindOfLine) {
@@ -85,6 +87,8 @@ struct IdCase {
     bool valid;
 };
 
+void PrintTo(const IdCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.id); }
+
 class UserIdTest : public ::testing::TestWithParam<IdCase> {};
 
 TEST_P(UserIdTest, AllowsOneToFifteenCharactersWithoutControlsOrAngleBrackets) {
@@ -103,6 +107,8 @@ struct CommandCase {
     std::string text;
     Command expected;
 };
+
+void PrintTo(const CommandCase& c, std::ostream* out) { *out << ::testing::PrintToString(c.text); }
 
 class CommandTest : public ::testing::TestWithParam<CommandCase> {};
 

@@ -55,6 +55,10 @@ struct BadCommandLine {
     std::string complaint;
 };
 
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.arguments);
+}
+
 class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(BadCommandLineTest, IsRefusedWithAMessageNamingTheProblem) {

@@ -1,6 +1,9 @@
 #include "tests/server/running_server.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 
 namespace quippet::server::testing {
@@ -20,6 +23,13 @@ RunningServer::RunningServer(ServerOptions options) {
 RunningServer::~RunningServer() {
     asio::post(io_, [this] { server_->Stop(); });
     thread_.join();
+    if (::testing::Test::HasFailure() || std::uncaught_exceptions() > 0) {
+        std::string log;
+        for (const auto& line : log_) {
+            log += line + "\n";
+        }
+        ADD_FAILURE() << "the server's log:\n" << log;
+    }
 }
 
 std::string RunningServer::WaitForLog(std::string_view text) {

@@ -1,5 +1,6 @@
 // The real chat server, listening on an ephemeral loopback port and running
-// on a thread of its own, with its log kept for tests to wait on.
+// on a thread of its own, with its log kept for tests to wait on and shown
+// when a test fails.
 #pragma once
 
 #include <condition_variable>

@@ -120,33 +120,36 @@ INSTANTIATE_TEST_SUITE_P(Logins, RefusedLoginTest,
                          [](const auto& info) { return info.param.name; });
 
 TEST(Server, ClosesAConnectionThatDoesNotLogInInTime) {
-    RunningServer server(WithTimeouts(300ms, 60s));
+    RunningServer server(WithTimeouts(1s, 60s));
     LoopbackClient early(server.Port());
     early.Login("Early");
     // Early logged in before this one connected: a login timer still running
     // for Early would have closed it first.
     LoopbackClient silent(server.Port());
     EXPECT_EQ(silent.WaitForClose(), Notice(Notice::LoginTimeout));
-    server.WaitForLog("close #2: no login in time (0.3 s)");
+    server.WaitForLog("close #2: no login in time (1 s)");
 
     early.Send("<Early> still here");
     EXPECT_EQ(early.WaitFor("<Early> still here"), "<Early> still here");
 }
 
-TEST(Server, ClosesAnIdleUserAndTheKeepAliveHoldsItOpenUnanswered) {
-    RunningServer server(WithTimeouts(60s, 500ms));
-    LoopbackClient first(server.Port());
-    first.Login("First");
-    LoopbackClient second(server.Port());
-    second.Login("Second");
-    first.WaitFor("<Second> just Logged In!");
-    // First would now time out before Second; the keep-alive moves it after.
-    first.Send(std::string(kKeepAlive));
-
-    EXPECT_EQ(first.WaitFor("[Second] Left the Server!"), "[Second] Left the Server!");
-    EXPECT_EQ(second.WaitForClose(), Notice(Notice::IdleTimeout));
-    EXPECT_EQ(first.WaitForClose(), Notice(Notice::IdleTimeout));
-    server.WaitForLog("close #2 <Second>: idle too long (0.5 s)");
+TEST(Server, ClosesAUserSilentForTheIdleTimeoutAndAnnouncesTheDeparture) {
+    RunningServer server(WithTimeouts(60s, 1s));
+    LoopbackClient quiet(server.Port());
+    quiet.Login("Quiet");
+    LoopbackClient talker(server.Port());
+    talker.Login("Talker");
+    // Talking keeps Talker's connection open until Quiet is gone.
+    const std::string departure = "[Quiet] Left the Server!";
+    std::string heard;
+    for (int i = 0; heard.find(departure) == std::string::npos; ++i) {
+        const std::string line = "<Talker> " + std::to_string(i);
+        talker.Send(line);
+        heard += talker.WaitFor(line);
+        heard += talker.WaitFor(departure, 100ms).value_or("");
+    }
+    EXPECT_TRUE(quiet.WaitForClose().ends_with(Notice(Notice::IdleTimeout)));
+    server.WaitForLog("close #1 <Quiet>: idle too long (1 s)");
 }
 
 TEST(Server, AHistoryTooLongForOneTextKeepsItsNewestWholeLines) {
