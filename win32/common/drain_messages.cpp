@@ -5,8 +5,8 @@ namespace quippet::win32 {
 namespace {
 
 void Deliver(MSG& msg, const BeforeDispatch& beforeDispatch) {
-    if (beforeDispatch) {
-        beforeDispatch(msg);
+    if (beforeDispatch && beforeDispatch(msg)) {
+        return;
     }
     TranslateMessage(&msg);
     DispatchMessageA(&msg);

@@ -7,8 +7,9 @@
 namespace quippet::win32 {
 
 // Called with each message before it is dispatched (the client hands key and
-// mouse messages of its controls to their event handlers there).
-using BeforeDispatch = std::function<void(const MSG&)>;
+// mouse messages of its controls to their event handlers there); true keeps
+// the message from its window.
+using BeforeDispatch = std::function<bool(const MSG&)>;
 
 // Removes, translates and dispatches the waiting messages of this thread
 // until none is left, without waiting for more. A WM_QUIT is put back for the

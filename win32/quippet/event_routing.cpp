@@ -116,13 +116,13 @@ LRESULT Win32FrontEnd::ColourChild(HWND child, HDC dc) {
     return reinterpret_cast<LRESULT>(brushes_[static_cast<int>(*control)]);
 }
 
-void Win32FrontEnd::RouteInput(const MSG& msg) {
+bool Win32FrontEnd::RouteInput(const MSG& msg) {
     if (sink_ == nullptr) {
-        return;
+        return false;
     }
     const std::optional<Control> control = ControlOf(msg.hwnd);
     if (!control || SpecOf(*control).kind == ControlKind::Form) {
-        return;
+        return false;
     }
     const Control c = *control;
     const int key = static_cast<int>(msg.wParam);
@@ -131,7 +131,10 @@ void Win32FrontEnd::RouteInput(const MSG& msg) {
             if (key != VK_TAB) {
                 sink_->OnKeyDown(c, key);
             }
-            break;
+            // Ctrl+W is the client's own command; Wine's rich-edit control
+            // would answer it with a modal debugging box ("Style dump").
+            return key == 'W' && SpecOf(c).kind == ControlKind::RichPane &&
+                   GetKeyState(VK_CONTROL) < 0;
         case WM_KEYUP:
             sink_->OnKeyUp(c, key);
             break;
@@ -153,6 +156,7 @@ void Win32FrontEnd::RouteInput(const MSG& msg) {
         default:
             break;
     }
+    return false;
 }
 
 }  // namespace quippet::win32

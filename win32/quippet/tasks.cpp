@@ -104,11 +104,11 @@ void Win32FrontEnd::KillTimer(TimerId id) {
 void Win32FrontEnd::Wait(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
 
 void Win32FrontEnd::DrainMessages() {
-    win32::DrainMessages([this](const MSG& msg) { RouteInput(msg); });
+    win32::DrainMessages([this](const MSG& msg) { return RouteInput(msg); });
 }
 
 void Win32FrontEnd::RunMessageLoop() {
-    win32::RunMessageLoop([this](const MSG& msg) { RouteInput(msg); });
+    win32::RunMessageLoop([this](const MSG& msg) { return RouteInput(msg); });
 }
 
 }  // namespace quippet::win32

@@ -124,7 +124,9 @@ private:
     // event_routing.cpp
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(Control form, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    void RouteInput(const MSG& msg);
+    // Hands a control's key or mouse message to the core; true when the
+    // control must not see it.
+    bool RouteInput(const MSG& msg);
     void RouteCommand(WPARAM wParam, LPARAM lParam);
     void RouteNotification(const NMHDR& header);
     LRESULT ColourChild(HWND child, HDC dc);

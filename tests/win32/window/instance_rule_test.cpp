@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "client_test.h"
+#include "driver/keyboard.h"
 #include "driver/message_box.h"
 
 namespace quippet::driver {
@@ -13,14 +14,11 @@ constexpr std::string_view kMultiInstanceTitleText = "Quippet V7.2 (MI) - Privat
 
 class InstanceRuleTest : public ClientTest {
 protected:
-    // Ctrl+W in ChatPane of the copy whose main window is `window`, as the client's key
-    // handlers see it: a Ctrl key-down, then the W key-up. Typed for real, the W key-down
-    // would reach Wine's rich-edit control, which answers Ctrl+W with a modal "Style dump"
-    // box of its own and so keeps the key-up from the client.
+    // Ctrl+W typed in ChatPane of the copy whose main window is `window`. The pane
+    // itself must never see it: Wine's rich-edit control answers Ctrl+W with a modal
+    // "Style dump" box of its own.
     static void ToggleMultiInstance(const Window& window) {
-        const Window chat = ControlOf(window, Control::ChatPane);
-        chat.PostKeyDown(VK_CONTROL);
-        chat.PostKeyUp('W');
+        ASSERT_TRUE(SendChord(ControlOf(window, Control::ChatPane), {VK_CONTROL, 'W'}));
     }
 
     // Starts a copy that must refuse to run: expects its box and answers it.
