@@ -28,10 +28,7 @@ Session::Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& hos
       timer_(socket_.get_executor()),
       id_(id),
       host_(host),
-      deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {
-    asio::error_code ignored;
-    socket_.non_blocking(true, ignored);  // Send writes without waiting
-}
+      deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {}
 
 void Session::Start() {
     ArmTimer();
@@ -44,32 +41,18 @@ void Session::Refuse(Notice notice) {
     Dismiss("refused");
 }
 
+// While a write is under way, new texts gather in the queue and go out
+// together in the next write: a busy connection takes fewer, larger writes.
 void Session::Send(const SharedText& text) {
     if (state_ == State::Closed) {
         return;
     }
-    // Most texts go out at once; only what the socket cannot take yet waits.
-    std::size_t sent = 0;
-    if (queue_.empty()) {
-        asio::error_code error;
-        sent = socket_.write_some(asio::buffer(*text), error);
-        if (error && error != asio::error::would_block) {
-            Leave("write failed: " + error.message());
-            return;
-        }
-        if (sent == text->size()) {
-            return;
-        }
-    }
-    if (queuedBytes_ + text->size() - sent > kMaxQueuedBytes) {
+    if (queuedBytes_ + text->size() > kMaxQueuedBytes) {
         Leave("output queue full, the client does not read");
         return;
     }
-    if (queue_.empty()) {
-        frontSent_ = sent;
-    }
     queue_.push_back(text);
-    queuedBytes_ += text->size() - sent;
+    queuedBytes_ += text->size();
     if (writing_.empty()) {
         WriteQueued();
     }
@@ -122,7 +105,7 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
 void Session::WriteQueued() {
     const auto count = std::min(queue_.size(), kMaxTextsPerWrite);
     for (std::size_t i = 0; i < count; ++i) {
-        writing_.push_back(asio::buffer(*queue_[i]) + (i == 0 ? frontSent_ : 0));
+        writing_.push_back(asio::buffer(*queue_[i]));
     }
     asio::async_write(socket_, writing_,
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
@@ -143,7 +126,6 @@ void Session::OnWritten(const asio::error_code& error) {
         queue_.pop_front();
     }
     writing_.clear();
-    frontSent_ = 0;
     if (!queue_.empty()) {
         WriteQueued();
     } else if (state_ == State::Draining) {

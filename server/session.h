@@ -84,10 +84,7 @@ private:
     State state_ = State::Open;
     ConnectionDeadline deadline_;
     std::array<char, kReadBufferBytes> readBuffer_;
-    // Texts not yet written, of which the first `writing_.size()` are being
-    // written and the first had `frontSent_` bytes out already.
-    std::deque<SharedText> queue_;
-    std::size_t frontSent_ = 0;
+    std::deque<SharedText> queue_;  // its first `writing_.size()` texts are being written
     std::size_t queuedBytes_ = 0;
     std::vector<asio::const_buffer> writing_;
 };
