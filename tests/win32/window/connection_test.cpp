@@ -158,6 +158,17 @@ TEST_F(ConnectionTest, ShowsRichTextFromTheServerAsPlainText) {
     }
 }
 
+TEST_F(ConnectionTest, ShowsTheWholeOfABlockThatHoldsANulByte) {
+    LoopbackListener listener;
+    StartPointedAt(listener.Port());
+    chat = greeting;
+    std::optional<LoopbackConnection> connection = Connect(listener);
+    ASSERT_TRUE(connection);
+    const std::string block("before\0after", 12);
+    ASSERT_TRUE(connection->Send(block));
+    ExpectShown(block);
+}
+
 TEST_F(ConnectionTest, KeepsAConversationLongerThanTheDefaultPaneLimit) {
     LoopbackListener listener;
     StartPointedAt(listener.Port());
