@@ -2,6 +2,7 @@
 // chat room, all on the thread that runs the io_context.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -36,6 +37,7 @@ private:
     void Log(std::string_view line) override { log_(line); }
     const ServerOptions& Options() const override { return options_; }
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
+    std::array<char, kReadBufferBytes>& WholeMessage() override { return wholeMessage_; }
 
     ServerOptions options_;
     Logger log_;
@@ -43,6 +45,7 @@ private:
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
+    std::array<char, kReadBufferBytes> wholeMessage_;
     ConnectionId nextId_ = 1;
     bool stopped_ = false;
 };

@@ -69,7 +69,7 @@ void Session::Stop() {
 
 void Session::Read() {
     socket_.async_read_some(
-        asio::buffer(readBuffer_),
+        asio::buffer(firstRead_),
         [self = shared_from_this()](const asio::error_code& error, std::size_t length) {
             self->OnRead(error, length);
         });
@@ -87,7 +87,8 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
     deadline_.Heard(Clock::now());
     if (state_ == State::Open) {
         ChatRoom& room = host_.Room();
-        room.Receive(id_, std::string_view(readBuffer_.data(), length));
+        const std::string_view start(firstRead_.data(), length);
+        room.Receive(id_, length < firstRead_.size() ? start : ReadRest(start));
         if (deadline_.CurrentPhase() == ConnectionDeadline::Phase::LoggingIn &&
             room.IsLoggedIn(id_)) {
             deadline_.LoggedIn();
@@ -100,6 +101,22 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
     if (state_ != State::Closed) {
         Read();
     }
+}
+
+// What has arrived behind a read that filled the first buffer belongs to the
+// same message, up to what one read of a whole read buffer would have taken.
+std::string_view Session::ReadRest(std::string_view start) {
+    auto& whole = host_.WholeMessage();
+    std::copy(start.begin(), start.end(), whole.begin());
+    asio::error_code error;
+    const std::size_t waiting = socket_.available(error);
+    std::size_t rest = 0;
+    if (!error && waiting > 0) {
+        const auto room = std::min(waiting, whole.size() - start.size());
+        rest = socket_.read_some(asio::buffer(whole.data() + start.size(), room), error);
+    }
+    // A failed read shows again, and is handled, at the next read.
+    return {whole.data(), start.size() + (error ? 0 : rest)};
 }
 
 void Session::WriteQueued() {

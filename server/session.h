@@ -29,6 +29,8 @@ public:
     virtual const ServerOptions& Options() const = 0;
     // The session has ended: the host lets go of it.
     virtual void Forget(ConnectionId connection) = 0;
+    // Room for one message, shared by the sessions of one thread.
+    virtual std::array<char, kReadBufferBytes>& WholeMessage() = 0;
 
 protected:
     ~SessionHost() = default;
@@ -64,6 +66,7 @@ private:
 
     void Read();
     void OnRead(const asio::error_code& error, std::size_t length);
+    std::string_view ReadRest(std::string_view start);
     void WriteQueued();
     void OnWritten(const asio::error_code& error);
     void ArmTimer();
@@ -83,7 +86,9 @@ private:
     SessionHost& host_;
     State state_ = State::Open;
     ConnectionDeadline deadline_;
-    std::array<char, kReadBufferBytes> readBuffer_;
+    // Most messages are short: each session reads into a small buffer, and
+    // a message that fills it is completed in the host's larger one.
+    std::array<char, 1024> firstRead_;
     std::deque<SharedText> queue_;  // its first `writing_.size()` texts are being written
     std::size_t queuedBytes_ = 0;
     std::vector<asio::const_buffer> writing_;

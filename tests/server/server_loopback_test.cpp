@@ -91,6 +91,23 @@ TEST(Server, ALineUnderAnotherUsersIdReachesNobody) {
     server.WaitForLog("refused #2 <Bob>: line under another ID");
 }
 
+TEST(Server, RelaysLinesOfAnyLengthUpToOneTextWhole) {
+    RunningServer server;
+    LoopbackClient ann(server.Port());
+    ann.Login("Ann");
+    LoopbackClient bob(server.Port());
+    bob.Login("Bob");
+    ann.WaitFor("<Bob> just Logged In!");
+    for (const std::size_t length : {100, 1023, 1024, 1025, 2048, 4097, 8181, 8182}) {
+        SCOPED_TRACE(length);
+        std::string line = "<Ann> " + std::to_string(length) + " ";
+        line.resize(length, '=');
+        ann.Send(line);
+        EXPECT_EQ(ann.WaitFor(line), line);
+        EXPECT_EQ(bob.WaitFor(line), line);
+    }
+}
+
 struct RefusedLogin {
     const char* name;
     std::string login;
