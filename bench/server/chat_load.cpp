@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -164,7 +165,7 @@ void Client::SendLine(int number) {
     }
 }
 
-void Fail(const std::string& message) {
+[[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "chat_load: %s\n", message.c_str());
     std::exit(1);
 }
@@ -230,9 +231,7 @@ double Percentile(std::vector<std::int64_t>& values, double fraction) {
     return static_cast<double>(values[at]) / 1000.0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Shared shared;
     shared.settings = ParseSettings(argc, argv);
     const Settings& settings = shared.settings;
@@ -240,6 +239,7 @@ int main(int argc, char** argv) {
         Clock::now() + std::chrono::milliseconds(static_cast<int>(settings.timeoutSeconds * 1000));
 
     std::vector<std::unique_ptr<asio::io_context>> contexts;
+    contexts.reserve(static_cast<std::size_t>(settings.threads));
     std::vector<std::vector<std::int64_t>> latencies(static_cast<std::size_t>(settings.threads));
     for (int t = 0; t < settings.threads; ++t) {
         contexts.push_back(std::make_unique<asio::io_context>(1));
@@ -335,4 +335,14 @@ int main(int argc, char** argv) {
         static_cast<long long>(shared.outOfOrder.load()), seconds,
         static_cast<double>(delivered) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
     return complete && delivered == expected && shared.outOfOrder == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        Fail(error.what());
+    }
 }

@@ -57,10 +57,12 @@ TEST(UserList, HeaderTakesExactlyTheNineteenCharactersTheClientDrops) {
 
 TEST(UserList, TooManyUsersAreCutBetweenLinesToFitOneText) {
     std::vector<std::string> ids;
+    ids.reserve(300);
     for (int i = 0; i < 300; ++i) {
         ids.push_back("CrowdMember" + std::to_string(1000 + i));
     }
     std::vector<UserListing> users;
+    users.reserve(ids.size());
     for (const auto& id : ids) {
         users.push_back({id, "255.255.255.255", "2024-05-01 09:00:00"});
     }
@@ -117,6 +119,7 @@ TEST(AwayList, ListsTheEntriesOnePerLineBehindTheHeader) {
 
 TEST(AwayList, TooManyEntriesKeepTheNewestThatFit) {
     std::vector<std::string> entries;
+    entries.reserve(100);
     for (int i = 0; i < 100; ++i) {
         entries.push_back("[U" + std::to_string(i) + "] " + std::string(200, 't') + " <U" +
                           std::to_string(i) + "> <<Away>>");

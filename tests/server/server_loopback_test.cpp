@@ -263,6 +263,7 @@ TEST(Server, TwoHundredClientsEachSeeEveryLineInTheSameOrder) {
     // Each sender waits for the echo of a line before it sends the next.
     std::vector<std::string> sendersHeard(kSenders);
     std::vector<std::thread> senders;
+    senders.reserve(kSenders);
     for (int s = 0; s < kSenders; ++s) {
         senders.emplace_back([&, s] {
             for (int n = 0; n < kLinesEach; ++n) {

@@ -28,6 +28,7 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments) {
     std::vector<std::string> argv = {QUIPPET_SERVER_PATH};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
+    pointers.reserve(argv.size() + 1);
     for (auto& argument : argv) {
         pointers.push_back(argument.data());
     }
