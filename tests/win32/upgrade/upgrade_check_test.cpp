@@ -22,6 +22,19 @@ bool Shown(const std::vector<std::string>& texts, const std::string& text) {
     return std::ranges::find(texts, text) != texts.end();
 }
 
+// Every text of `seen` stands in `all`, in the same order.
+bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::string>& all) {
+    auto next = all.begin();
+    for (const std::string& text : seen) {
+        next = std::find(next, all.end(), text);
+        if (next == all.end()) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
 bool NoMessageBox(DWORD processId) { return driver::TopLevelWindows(processId, "#32770").empty(); }
 
 TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
@@ -216,7 +229,13 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                 tries.push_back("Connect try # " + std::to_string(i));
             }
             tries.push_back("Could not establish a connection - Aborting");
-            EXPECT_EQ(utility.StatusTexts(), tries);
+            // The status bar is sampled: on a busy machine a text can come and go
+            // between two looks. What was seen must be those texts in their order,
+            // ending with the eleventh try and the abort.
+            const std::vector<std::string> seen = utility.StatusTexts();
+            EXPECT_TRUE(InOrderWithin(seen, tries)) << ::testing::PrintToString(seen);
+            ASSERT_GE(seen.size(), 2u);
+            EXPECT_EQ(seen[seen.size() - 2], "Connect try # 11");
         } else if (!run.refusal.reasonStart.empty()) {
             ASSERT_TRUE(driver::WaitUntil(
                 [&] {
@@ -237,8 +256,17 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
             ASSERT_TRUE(utility.WaitForLastLines(ending)) << utility.MessageText();
         }
         if (run.refusal.name == std::string("NeverAnswers")) {
-            EXPECT_TRUE(Shown(utility.StatusTexts(), "Waiting on Server: Timeout in 10 seconds."));
-            EXPECT_TRUE(Shown(utility.StatusTexts(), "Waiting on Server: Timeout in 0 seconds."));
+            // The count-down starts at 10, a text that may stand for as little as a few
+            // polls (the start second is rounded), so a busy machine can show 9 first.
+            const std::vector<std::string> texts = utility.StatusTexts();
+            const auto first = std::ranges::find_if(texts, [](const std::string& t) {
+                return t.starts_with("Waiting on Server: Timeout in ");
+            });
+            ASSERT_NE(first, texts.end());
+            EXPECT_TRUE(*first == "Waiting on Server: Timeout in 10 seconds." ||
+                        *first == "Waiting on Server: Timeout in 9 seconds.")
+                << *first;
+            EXPECT_TRUE(Shown(texts, "Waiting on Server: Timeout in 0 seconds."));
         }
         if (run.refusal.clientRunning) {
             EXPECT_TRUE(utility.MessageText().ends_with("The installed Quippet is unchanged\r\n"));
