@@ -53,6 +53,13 @@ protected:
         return connection;
     }
 
+    // Starts the client pointed at `listener` and connects it: the accepted connection.
+    std::optional<LoopbackConnection> StartConnected(LoopbackListener& listener) {
+        StartPointedAt(listener.Port());
+        chat = greeting;
+        return Connect(listener);
+    }
+
     // Waits until ChatPane shows `chat` followed by `more` and CR LF, which becomes part
     // of `chat`.
     void ExpectShown(const std::string& more) {
@@ -125,9 +132,7 @@ TEST_F(ConnectionTest, ARefusedConnectionFailsAfterFiveTries) {
 
 TEST_F(ConnectionTest, TheCloseBoxKeepsTheConnection) {
     LoopbackListener listener;
-    StartPointedAt(listener.Port());
-    chat = greeting;
-    std::optional<LoopbackConnection> connection = Connect(listener);
+    std::optional<LoopbackConnection> connection = StartConnected(listener);
     ASSERT_TRUE(connection);
 
     main.Post(WM_SYSCOMMAND, SC_CLOSE);
@@ -143,9 +148,7 @@ TEST_F(ConnectionTest, TheCloseBoxKeepsTheConnection) {
 // Windows' also in a replaced selection: under Wine this catches the first kind.
 TEST_F(ConnectionTest, ShowsRichTextFromTheServerAsPlainText) {
     LoopbackListener listener;
-    StartPointedAt(listener.Port());
-    chat = greeting;
-    std::optional<LoopbackConnection> connection = Connect(listener);
+    std::optional<LoopbackConnection> connection = StartConnected(listener);
     ASSERT_TRUE(connection);
     for (const std::string block : {
              R"({\rtf1\ansi{\fonttbl\f0\fswiss Helvetica;}\f0\pard This is {\b bold}.\par})",
@@ -160,9 +163,7 @@ TEST_F(ConnectionTest, ShowsRichTextFromTheServerAsPlainText) {
 
 TEST_F(ConnectionTest, ShowsTheWholeOfABlockThatHoldsANulByte) {
     LoopbackListener listener;
-    StartPointedAt(listener.Port());
-    chat = greeting;
-    std::optional<LoopbackConnection> connection = Connect(listener);
+    std::optional<LoopbackConnection> connection = StartConnected(listener);
     ASSERT_TRUE(connection);
     const std::string block("before\0after", 12);
     ASSERT_TRUE(connection->Send(block));
@@ -171,9 +172,7 @@ TEST_F(ConnectionTest, ShowsTheWholeOfABlockThatHoldsANulByte) {
 
 TEST_F(ConnectionTest, KeepsAConversationLongerThanTheDefaultPaneLimit) {
     LoopbackListener listener;
-    StartPointedAt(listener.Port());
-    chat = greeting;
-    std::optional<LoopbackConnection> connection = Connect(listener);
+    std::optional<LoopbackConnection> connection = StartConnected(listener);
     ASSERT_TRUE(connection);
     // Five blocks of 8000 characters, each one receive: together beyond the 32767
     // characters a rich-edit pane keeps unless its limit is raised.
