@@ -162,6 +162,29 @@ TEST_F(StartUpTest, TrayRightClickAnsweredYesSavesAndEnds) {
     EXPECT_TRUE(fe.FileExists("C:\\Program Files\\quippet\\QuippetC1.cfg"));
 }
 
+TEST(StartUpSettingsTest, AWindowNeverResizedComesBackWhereItWas) {
+    const std::string settings = "C:\\Program Files\\quippet\\QuippetC1.cfg";
+    TestFrontEnd fe;
+    Client client(fe);
+    client.StartUp();
+    const Rect before = fe.WindowRect(Control::MainWindow);
+    fe.messageBoxAnswers = {MessageBoxAnswer::Yes};
+    EXPECT_THROW(client.ConfirmExit(), ProcessExit);
+    const std::string saved = *fe.File(settings);
+    EXPECT_EQ(saved.substr(0, saved.find("\r\n0\r\n0\r\n")),
+              "127.0.0.1\r\nVisitor\r\n54537\r\n80\r\n80\r\n420\r\n420\r\n" +
+                  std::to_string(client.geometry.chatPaneHeight) + "\r\n" +
+                  std::to_string(client.geometry.chatPaneWidth) + "\r\n" +
+                  std::to_string(client.geometry.inputPaneTop) + "\r\n" +
+                  std::to_string(client.geometry.inputPaneWidth));
+    EXPECT_GT(client.geometry.chatPaneHeight, 0);
+    TestFrontEnd next;
+    Client again(next);
+    next.files[TestFrontEnd::Key(settings)] = saved;
+    again.StartUp();
+    EXPECT_EQ(next.WindowRect(Control::MainWindow), before);
+}
+
 TEST_F(StartUpTest, MainWindowFocusGoesOnToTheInputPane) {
     fe.Enable(Control::InputPane, true);
     fe.Focus(Control::ChatPane);
