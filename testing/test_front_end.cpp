@@ -86,19 +86,19 @@ bool TestFrontEnd::FindTopLevelWindow(std::string_view title) {
     return main.created && main.text == title;
 }
 
-void TestFrontEnd::Create(const ControlSpec& spec) {
-    ControlState& s = State(spec.control);
+void TestFrontEnd::Create(const ControlSpec& entry) {
+    ControlState& s = State(entry.control);
     s.created = true;
-    s.text = IsPane(spec.control) ? ToPaneModel(spec.text) : std::string(spec.text);
-    s.enabled = (spec.traits & kDisabled) == 0;
-    s.visible = spec.kind != ControlKind::Form;
-    s.readOnly = (spec.traits & kReadOnly) != 0;
-    s.place = spec.place;
-    if (spec.kind == ControlKind::RichPane) {
-        s.background = spec.control == Control::HotKeysText ? kHotKeysBackground : kPaneBackground;
+    s.text = IsPane(entry.control) ? ToPaneModel(entry.text) : std::string(entry.text);
+    s.enabled = (entry.traits & kDisabled) == 0;
+    s.visible = entry.kind != ControlKind::Form;
+    s.readOnly = (entry.traits & kReadOnly) != 0;
+    s.place = entry.place;
+    if (entry.kind == ControlKind::RichPane) {
+        s.background = entry.control == Control::HotKeysText ? kHotKeysBackground : kPaneBackground;
         s.selectionColour = kPaneText;
     }
-    creationOrder.push_back(spec.control);
+    creationOrder.push_back(entry.control);
 }
 
 void TestFrontEnd::Show(Control form, ShowMode mode) {

@@ -107,7 +107,7 @@ public:
     // --- FrontEnd ---------------------------------------------------------
     void SetEventSink(EventSink* sink) override { sink_ = sink; }
     bool FindTopLevelWindow(std::string_view title) override;
-    void Create(const ControlSpec& spec) override;
+    void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
     bool IsVisible(Control c) override;
     void BringToForeground(Control form) override;

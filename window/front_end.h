@@ -87,7 +87,7 @@ public:
     // Is a top-level window with exactly this title open (any process)?
     virtual bool FindTopLevelWindow(std::string_view title) = 0;
     // Creates a window or control of the table, hidden when it is a form.
-    virtual void Create(const ControlSpec& spec) = 0;
+    virtual void Create(const ControlSpec& entry) = 0;
     virtual void Show(Control form, ShowMode mode) = 0;
     virtual bool IsVisible(Control c) = 0;
     virtual void BringToForeground(Control form) = 0;

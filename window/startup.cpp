@@ -14,10 +14,10 @@ constexpr long kPaneTextLimit = 0x7FFFFFFE;
 
 void CreateControls(FrontEnd& fe, Control first, Control last) {
     for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c) {
-        const ControlSpec& spec = kControlTable[c];
-        fe.Create(spec);
-        if (spec.kind == ControlKind::RichPane) {
-            fe.SetMaxTextLength(spec.control, kPaneTextLimit);
+        const ControlSpec& entry = kControlTable[c];
+        fe.Create(entry);
+        if (entry.kind == ControlKind::RichPane) {
+            fe.SetMaxTextLength(entry.control, kPaneTextLimit);
         }
     }
 }

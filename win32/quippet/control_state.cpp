@@ -36,9 +36,9 @@ void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
     // form below them, where it cannot be topmost; the owned forms are let go
     // while the form itself goes to the top. They follow it there when shown.
     std::vector<HWND> owned;
-    for (const ControlSpec& spec : kControlTable) {
-        if (spec.kind == ControlKind::Form && spec.parent == form && spec.control != form) {
-            owned.push_back(Handle(spec.control));
+    for (const ControlSpec& entry : kControlTable) {
+        if (entry.kind == ControlKind::Form && entry.parent == form && entry.control != form) {
+            owned.push_back(Handle(entry.control));
         }
     }
     for (HWND ownedForm : owned) {

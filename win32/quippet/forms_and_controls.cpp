@@ -15,19 +15,19 @@ constexpr char kFormClass[] = "QuippetForm";
 // The Rich Edit 2.0 class of RICHED20.DLL, ANSI.
 constexpr char kRichEditClass[] = "RichEdit20A";
 
-bool Has(const ControlSpec& spec, ControlTrait trait) { return (spec.traits & trait) != 0; }
+bool Has(const ControlSpec& entry, ControlTrait trait) { return (entry.traits & trait) != 0; }
 
 // A style bit when the control has the trait.
-DWORD StyleIf(const ControlSpec& spec, ControlTrait trait, LONG style) {
-    return Has(spec, trait) ? static_cast<DWORD>(style) : 0;
+DWORD StyleIf(const ControlSpec& entry, ControlTrait trait, LONG style) {
+    return Has(entry, trait) ? static_cast<DWORD>(style) : 0;
 }
 
-DWORD FormStyle(const ControlSpec& spec) {
-    if (spec.control == Control::MainWindow) {
+DWORD FormStyle(const ControlSpec& entry) {
+    if (entry.control == Control::MainWindow) {
         // Children are clipped so that the splitter drag repaints cleanly.
         return (WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) | WS_CLIPCHILDREN;
     }
-    const DWORD frame = Has(spec, kFixedFrame) ? 0 : WS_THICKFRAME;
+    const DWORD frame = Has(entry, kFixedFrame) ? 0 : WS_THICKFRAME;
     return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | frame;
 }
 
@@ -37,21 +37,22 @@ struct ChildClass {
     DWORD exStyle;
 };
 
-ChildClass ClassOf(const ControlSpec& spec) {
-    switch (spec.kind) {
+ChildClass ClassOf(const ControlSpec& entry) {
+    switch (entry.kind) {
         case ControlKind::RichPane:
             return {kRichEditClass,
                     ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN |
                         WS_VSCROLL | WS_HSCROLL | ES_SUNKEN | WS_TABSTOP |
-                        StyleIf(spec, kReadOnly, ES_READONLY),
+                        StyleIf(entry, kReadOnly, ES_READONLY),
                     WS_EX_CLIENTEDGE};
         case ControlKind::EditBox:
             return {
                 "EDIT",
-                ES_AUTOHSCROLL | ES_NOHIDESEL | WS_TABSTOP | StyleIf(spec, kDigitsOnly, ES_NUMBER),
+                ES_AUTOHSCROLL | ES_NOHIDESEL | WS_TABSTOP | StyleIf(entry, kDigitsOnly, ES_NUMBER),
                 WS_EX_CLIENTEDGE};
         case ControlKind::PushButton:
-            return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | StyleIf(spec, kLeftAligned, BS_LEFT), 0};
+            return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | StyleIf(entry, kLeftAligned, BS_LEFT),
+                    0};
         case ControlKind::CheckBox:
             return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
         case ControlKind::Bar:
@@ -105,66 +106,67 @@ void Win32FrontEnd::RegisterFormClass() {
     RegisterClassExA(&form);
 }
 
-void Win32FrontEnd::Create(const ControlSpec& spec) {
-    const bool form = spec.kind == ControlKind::Form;
-    windows_[static_cast<int>(spec.control)] = form ? CreateForm(spec) : CreateChild(spec);
-    if (spec.kind == ControlKind::RichPane) {
-        StyleRichPane(spec);
+void Win32FrontEnd::Create(const ControlSpec& entry) {
+    const bool form = entry.kind == ControlKind::Form;
+    windows_[static_cast<int>(entry.control)] = form ? CreateForm(entry) : CreateChild(entry);
+    if (entry.kind == ControlKind::RichPane) {
+        StyleRichPane(entry);
     }
     if (!form) {
         return;
     }
     // The hints' tooltip comes right after the main window, before any
     // control, and is activated again after each further form.
-    if (spec.control == Control::MainWindow) {
+    if (entry.control == Control::MainWindow) {
         hintTip_ = CreateHintTip(instance_);
     } else {
         SendMessageA(hintTip_, TTM_ACTIVATE, TRUE, 0);
     }
 }
 
-HWND Win32FrontEnd::CreateForm(const ControlSpec& spec) {
-    const HWND owner = spec.control == Control::MainWindow ? nullptr : Handle(spec.parent);
-    const std::string title(spec.text);
-    return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(spec), spec.place.left,
-                           spec.place.top, spec.place.width, spec.place.height, owner, nullptr,
+HWND Win32FrontEnd::CreateForm(const ControlSpec& entry) {
+    const HWND owner = entry.control == Control::MainWindow ? nullptr : Handle(entry.parent);
+    const std::string title(entry.text);
+    return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
+                           entry.place.top, entry.place.width, entry.place.height, owner, nullptr,
                            instance_, this);
 }
 
-HWND Win32FrontEnd::CreateChild(const ControlSpec& spec) {
-    const ChildClass cls = ClassOf(spec);
-    const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | StyleIf(spec, kDisabled, WS_DISABLED);
+HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
+    const ChildClass cls = ClassOf(entry);
+    const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | StyleIf(entry, kDisabled, WS_DISABLED);
     // A pane's text goes in as plain text later, never through the class's
     // own text parsing.
     const std::string text =
-        spec.kind == ControlKind::RichPane ? std::string() : std::string(spec.text);
-    const HWND parent = Handle(spec.parent);
-    HWND window = CreateWindowExA(
-        cls.exStyle, cls.name, text.c_str(), style, spec.place.left, spec.place.top,
-        spec.place.width, spec.place.height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(spec.control))), instance_, nullptr);
+        entry.kind == ControlKind::RichPane ? std::string() : std::string(entry.text);
+    const HWND parent = Handle(entry.parent);
+    HWND window =
+        CreateWindowExA(cls.exStyle, cls.name, text.c_str(), style, entry.place.left,
+                        entry.place.top, entry.place.width, entry.place.height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))),
+                        instance_, nullptr);
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
-    if (spec.kind == ControlKind::EditBox && spec.textLimit > 0) {
-        SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(spec.textLimit), 0);
+    if (entry.kind == ControlKind::EditBox && entry.textLimit > 0) {
+        SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
     }
-    if (!spec.hint.empty()) {
-        AddHint(hintTip_, parent, window, std::string(spec.hint).c_str());
+    if (!entry.hint.empty()) {
+        AddHint(hintTip_, parent, window, std::string(entry.hint).c_str());
     }
     return window;
 }
 
-void Win32FrontEnd::StyleRichPane(const ControlSpec& spec) {
+void Win32FrontEnd::StyleRichPane(const ControlSpec& entry) {
     // Line width 0 wraps at the window edge, 1 turns wrapping off.
-    SendMessageA(Handle(spec.control), EM_SETTARGETDEVICE, 0, Has(spec, kWordWrap) ? 0 : 1);
-    if (spec.control == Control::HotKeysText) {
-        SetBackground(spec.control, kHotKeysBackground);
+    SendMessageA(Handle(entry.control), EM_SETTARGETDEVICE, 0, Has(entry, kWordWrap) ? 0 : 1);
+    if (entry.control == Control::HotKeysText) {
+        SetBackground(entry.control, kHotKeysBackground);
     } else {
-        SetBackground(spec.control, kPaneBackground);
-        SetSelection(spec.control, 0, -1);
-        SetSelectionColour(spec.control, kPaneText);
+        SetBackground(entry.control, kPaneBackground);
+        SetSelection(entry.control, 0, -1);
+        SetSelectionColour(entry.control, kPaneText);
     }
-    if (!spec.text.empty()) {
-        SetText(spec.control, spec.text);
+    if (!entry.text.empty()) {
+        SetText(entry.control, entry.text);
     }
 }
 

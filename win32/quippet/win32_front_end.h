@@ -28,7 +28,7 @@ public:
     // processes.cpp) -------------------------------------------------------
     void SetEventSink(EventSink* sink) override;
     bool FindTopLevelWindow(std::string_view title) override;
-    void Create(const ControlSpec& spec) override;
+    void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
     bool IsVisible(Control c) override;
     void BringToForeground(Control form) override;
@@ -112,9 +112,9 @@ private:
 
     // forms_and_controls.cpp
     void RegisterFormClass();
-    HWND CreateForm(const ControlSpec& spec);
-    HWND CreateChild(const ControlSpec& spec);
-    void StyleRichPane(const ControlSpec& spec);
+    HWND CreateForm(const ControlSpec& entry);
+    HWND CreateChild(const ControlSpec& entry);
+    void StyleRichPane(const ControlSpec& entry);
     HWND Handle(Control c) const { return windows_[static_cast<int>(c)]; }
     std::optional<Control> ControlOf(HWND window) const;
 

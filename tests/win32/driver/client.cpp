@@ -15,11 +15,11 @@ Window WaitForMainWindow(DWORD processId, std::chrono::milliseconds timeout) {
 }
 
 Window FindControl(DWORD processId, Control control) {
-    const ControlSpec& spec = SpecOf(control);
-    if (spec.kind == ControlKind::Form) {
+    const ControlSpec& entry = SpecOf(control);
+    if (entry.kind == ControlKind::Form) {
         return FindForm(processId, control);
     }
-    const Window form = FindForm(processId, spec.parent);
+    const Window form = FindForm(processId, entry.parent);
     return form ? form.Child(ControlId(control)) : Window();
 }
 

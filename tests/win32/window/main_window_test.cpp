@@ -50,9 +50,9 @@ std::string ClassOfKind(ControlKind kind) {
     return "";
 }
 
-bool IsFormControl(const ControlSpec& spec, Control form) {
-    return spec.parent == form && spec.kind != ControlKind::Form &&
-           spec.control != Control::StatusBar;
+bool IsFormControl(const ControlSpec& entry, Control form) {
+    return entry.parent == form && entry.kind != ControlKind::Form &&
+           entry.control != Control::StatusBar;
 }
 
 LONG_PTR StyleOf(const Window& window) { return GetWindowLongPtrA(window.Handle(), GWL_STYLE); }
@@ -131,38 +131,38 @@ TEST_F(MainWindowTest, ShowsTheMainWindowWithItsTitleFrameAndMenuBar) {
 TEST_F(MainWindowTest, ShowsEveryControlWithItsClassTextAndState) {
     Program program = StartClient();
     ASSERT_TRUE(main);
-    for (const ControlSpec& spec : kControlTable) {
-        if (!IsFormControl(spec, Control::MainWindow)) {
+    for (const ControlSpec& entry : kControlTable) {
+        if (!IsFormControl(entry, Control::MainWindow)) {
             continue;
         }
-        SCOPED_TRACE(NameOf(spec.control));
-        const Window control = Find(spec.control);
+        SCOPED_TRACE(NameOf(entry.control));
+        const Window control = Find(entry.control);
         ASSERT_TRUE(control);
-        EXPECT_EQ(Lower(control.ClassName()), ClassOfKind(spec.kind));
+        EXPECT_EQ(Lower(control.ClassName()), ClassOfKind(entry.kind));
         EXPECT_TRUE(control.Visible());
         // AwayFlashButton is disabled once the controls exist.
         const bool enabled =
-            (spec.traits & kDisabled) == 0 && spec.control != Control::AwayFlashButton;
+            (entry.traits & kDisabled) == 0 && entry.control != Control::AwayFlashButton;
         EXPECT_EQ(control.Enabled(), enabled);
-        if (spec.control != Control::ChatPane) {  // it holds the greeting
-            EXPECT_EQ(control.Text(), spec.text);
+        if (entry.control != Control::ChatPane) {  // it holds the greeting
+            EXPECT_EQ(control.Text(), entry.text);
         }
 
         const LONG_PTR style = StyleOf(control);
-        if (spec.kind == ControlKind::RichPane) {
-            EXPECT_EQ((style & ES_READONLY) != 0, (spec.traits & kReadOnly) != 0);
+        if (entry.kind == ControlKind::RichPane) {
+            EXPECT_EQ((style & ES_READONLY) != 0, (entry.traits & kReadOnly) != 0);
         }
-        if (spec.kind == ControlKind::EditBox) {
-            EXPECT_EQ((style & ES_NUMBER) != 0, (spec.traits & kDigitsOnly) != 0);
+        if (entry.kind == ControlKind::EditBox) {
+            EXPECT_EQ((style & ES_NUMBER) != 0, (entry.traits & kDigitsOnly) != 0);
         }
-        if (spec.kind == ControlKind::PushButton) {
-            EXPECT_EQ((style & BS_CENTER) == BS_LEFT, (spec.traits & kLeftAligned) != 0);
+        if (entry.kind == ControlKind::PushButton) {
+            EXPECT_EQ((style & BS_CENTER) == BS_LEFT, (entry.traits & kLeftAligned) != 0);
         }
-        if (spec.kind == ControlKind::CheckBox) {
+        if (entry.kind == ControlKind::CheckBox) {
             EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX);
             EXPECT_EQ(control.CheckState(), BST_UNCHECKED);
         }
-        EXPECT_EQ((style & WS_TABSTOP) != 0, spec.kind != ControlKind::Bar);
+        EXPECT_EQ((style & WS_TABSTOP) != 0, entry.kind != ControlKind::Bar);
     }
 }
 
@@ -171,10 +171,10 @@ TEST_F(MainWindowTest, PlacesEveryControlAsCreatedOrAsTheLayoutRulesSay) {
     ASSERT_TRUE(main);
     const std::set<Control> following = {Control::ChatPane, Control::InputPane, Control::UsersPane,
                                          Control::SplitterBar};
-    for (const ControlSpec& spec : kControlTable) {
-        if (IsFormControl(spec, Control::MainWindow) && !following.contains(spec.control)) {
-            SCOPED_TRACE(NameOf(spec.control));
-            EXPECT_EQ(Describe(Find(spec.control).Place()), Describe(spec.place));
+    for (const ControlSpec& entry : kControlTable) {
+        if (IsFormControl(entry, Control::MainWindow) && !following.contains(entry.control)) {
+            SCOPED_TRACE(NameOf(entry.control));
+            EXPECT_EQ(Describe(Find(entry.control).Place()), Describe(entry.place));
         }
     }
 
@@ -235,19 +235,19 @@ TEST_F(MainWindowTest, RegistersEveryHintWithTheControlsToolTip) {
     Program program = StartClient();
     ASSERT_TRUE(main);
     std::size_t hinted = 0;
-    for (const ControlSpec& spec : kControlTable) {
-        if (!IsFormControl(spec, Control::MainWindow) &&
-            !IsFormControl(spec, Control::AwayWindow) &&
-            !IsFormControl(spec, Control::HotKeysWindow)) {
+    for (const ControlSpec& entry : kControlTable) {
+        if (!IsFormControl(entry, Control::MainWindow) &&
+            !IsFormControl(entry, Control::AwayWindow) &&
+            !IsFormControl(entry, Control::HotKeysWindow)) {
             continue;
         }
-        SCOPED_TRACE(NameOf(spec.control));
-        const Window control = FindControl(program.Id(), spec.control);
+        SCOPED_TRACE(NameOf(entry.control));
+        const Window control = FindControl(program.Id(), entry.control);
         ASSERT_TRUE(control);
-        if (spec.hint.empty()) {
+        if (entry.hint.empty()) {
             EXPECT_EQ(HintOf(control), std::nullopt);
         } else {
-            EXPECT_EQ(HintOf(control), std::string(spec.hint));
+            EXPECT_EQ(HintOf(control), std::string(entry.hint));
             ++hinted;
         }
     }
@@ -360,18 +360,18 @@ TEST_F(MainWindowTest, BuildsTheAwayAndHotKeysWindowsHidden) {
         EXPECT_FALSE(style & WS_MAXIMIZEBOX);
         EXPECT_FALSE(style & WS_MINIMIZEBOX);
 
-        for (const ControlSpec& spec : kControlTable) {
-            if (!IsFormControl(spec, c.form)) {
+        for (const ControlSpec& entry : kControlTable) {
+            if (!IsFormControl(entry, c.form)) {
                 continue;
             }
-            SCOPED_TRACE(NameOf(spec.control));
-            const Window control = form.Child(ControlId(spec.control));
+            SCOPED_TRACE(NameOf(entry.control));
+            const Window control = form.Child(ControlId(entry.control));
             ASSERT_TRUE(control);
-            EXPECT_EQ(Lower(control.ClassName()), ClassOfKind(spec.kind));
-            EXPECT_EQ(control.Text(), spec.text);
-            EXPECT_EQ(Describe(control.Place()), Describe(spec.place));
-            if (spec.kind == ControlKind::RichPane) {
-                EXPECT_EQ((StyleOf(control) & ES_READONLY) != 0, (spec.traits & kReadOnly) != 0);
+            EXPECT_EQ(Lower(control.ClassName()), ClassOfKind(entry.kind));
+            EXPECT_EQ(control.Text(), entry.text);
+            EXPECT_EQ(Describe(control.Place()), Describe(entry.place));
+            if (entry.kind == ControlKind::RichPane) {
+                EXPECT_EQ((StyleOf(control) & ES_READONLY) != 0, (entry.traits & kReadOnly) != 0);
             }
         }
     }
