@@ -111,6 +111,8 @@ public:
     } geometry;
 
 private:
+    // Takes the geometry the settings file keeps from the windows as they are.
+    void RecordGeometry();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
     void DisableConnectionSettings();

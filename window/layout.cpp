@@ -22,21 +22,15 @@ void Client::LayoutMainWindow(int cw, int ch) {
         // The panes follow the size the window ended at, not the refused one.
         fe_.ClientSize(Control::MainWindow, cw, ch);
     }
-    geometry.mainWindow = main;
-
     Rect chat = fe_.WindowRect(Control::ChatPane);
     chat.height = ch - 245;
     chat.width = cw - 20;
     fe_.Move(Control::ChatPane, chat);
-    geometry.chatPaneHeight = chat.height;
-    geometry.chatPaneWidth = chat.width;
 
     Rect input = fe_.WindowRect(Control::InputPane);
     input.top = ch - 140;
     input.width = cw - 20;
     fe_.Move(Control::InputPane, input);
-    geometry.inputPaneTop = input.top;
-    geometry.inputPaneWidth = input.width;
 
     Rect users = fe_.WindowRect(Control::UsersPane);
     users.width = static_cast<int>(std::nearbyint(main.width / 2.0)) - 80;
@@ -46,6 +40,18 @@ void Client::LayoutMainWindow(int cw, int ch) {
     bar.top = input.top - 6;
     bar.width = input.width - 4;
     fe_.Move(Control::SplitterBar, bar);
+
+    RecordGeometry();
+}
+
+void Client::RecordGeometry() {
+    geometry.mainWindow = fe_.WindowRect(Control::MainWindow);
+    const Rect chat = fe_.WindowRect(Control::ChatPane);
+    geometry.chatPaneHeight = chat.height;
+    geometry.chatPaneWidth = chat.width;
+    const Rect input = fe_.WindowRect(Control::InputPane);
+    geometry.inputPaneTop = input.top;
+    geometry.inputPaneWidth = input.width;
 }
 
 }  // namespace quippet

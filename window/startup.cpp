@@ -94,12 +94,9 @@ void Client::StartUp() {
 
     fe_.Show(Control::MainWindow, ShowMode::Normal);
     // The window's first size event came before its size handler was bound:
-    // lay it out now, so the geometry the settings file keeps is the window's
-    // even when the user never resizes it.
-    int clientWidth = 0;
-    int clientHeight = 0;
-    fe_.ClientSize(Control::MainWindow, clientWidth, clientHeight);
-    LayoutMainWindow(clientWidth, clientHeight);
+    // record its geometry as it stands, so a window the user never resizes
+    // keeps its place in the settings file.
+    RecordGeometry();
     fe_.RunMessageLoop();
 }
 
