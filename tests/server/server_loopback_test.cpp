@@ -30,6 +30,20 @@ ServerOptions WithTimeouts(std::chrono::milliseconds login, std::chrono::millise
     return options;
 }
 
+// Ann and Bob logged in on one server, Ann having seen Bob arrive.
+class TwoUsersTest : public ::testing::Test {
+protected:
+    TwoUsersTest() {
+        ann.Login("Ann");
+        bob.Login("Bob");
+        ann.WaitFor("<Bob> just Logged In!");
+    }
+
+    RunningServer server;
+    LoopbackClient ann{server.Port()};
+    LoopbackClient bob{server.Port()};
+};
+
 TEST(Server, CarriesTheWholeExchangeOfAChat) {
     RunningServer server;
     LoopbackClient ann(server.Port(), {.localAddress = "127.0.0.2"});
@@ -75,14 +89,7 @@ TEST(Server, CarriesTheWholeExchangeOfAChat) {
     server.WaitForLog("login #3 <Carl>");
 }
 
-TEST(Server, ALineUnderAnotherUsersIdReachesNobody) {
-    RunningServer server;
-    LoopbackClient ann(server.Port());
-    ann.Login("Ann");
-    LoopbackClient bob(server.Port());
-    bob.Login("Bob");
-    ann.WaitFor("<Bob> just Logged In!");
-
+TEST_F(TwoUsersTest, ALineUnderAnotherUsersIdReachesNobody) {
     bob.Send("<Ann> I owe Bob ten pounds");
     EXPECT_EQ(bob.WaitFor(Notice(Notice::Impersonation)), Notice(Notice::Impersonation));
     bob.Send("<Bob> sorry");
@@ -91,13 +98,7 @@ TEST(Server, ALineUnderAnotherUsersIdReachesNobody) {
     server.WaitForLog("refused #2 <Bob>: line under another ID");
 }
 
-TEST(Server, RelaysLinesOfAnyLengthUpToOneTextWhole) {
-    RunningServer server;
-    LoopbackClient ann(server.Port());
-    ann.Login("Ann");
-    LoopbackClient bob(server.Port());
-    bob.Login("Bob");
-    ann.WaitFor("<Bob> just Logged In!");
+TEST_F(TwoUsersTest, RelaysLinesOfAnyLengthUpToOneTextWhole) {
     for (const std::size_t length : {100, 1023, 1024, 1025, 2048, 4097, 8181, 8182}) {
         SCOPED_TRACE(length);
         std::string line = "<Ann> " + std::to_string(length) + " ";
@@ -312,7 +313,7 @@ struct BadInput {
     std::vector<server::Notice> answers;
 };
 
-TEST(Server, RefusesBadInputAndLosesNothingForTheOthers) {
+TEST_F(TwoUsersTest, RefusesBadInputAndLosesNothingForTheOthers) {
     using namespace std::string_literals;
     const std::vector<BadInput> inputs = {
         {"NUL bytes", "<Ann> a\0\0b"s, {Notice::ControlCharacters}},
@@ -325,12 +326,6 @@ TEST(Server, RefusesBadInputAndLosesNothingForTheOthers) {
          {Notice::TooLong, Notice::NotUnderstood}},
         {"an away line under another ID", "12:00 <Bob> <<AFK >>", {Notice::Impersonation}},
     };
-    RunningServer server;
-    LoopbackClient ann(server.Port());
-    ann.Login("Ann");
-    LoopbackClient bob(server.Port());
-    bob.Login("Bob");
-    ann.WaitFor("<Bob> just Logged In!");
 
     std::string expectedByBob;
     for (const auto& input : inputs) {
