@@ -7,6 +7,7 @@
 #include "chat_client.h"
 #include "driver/chat_server.h"
 #include "driver/loopback.h"
+#include "driver/wait.h"
 
 namespace quippet::chat_test {
 namespace {
@@ -15,6 +16,11 @@ namespace {
 // end has closed: the empty block of the closed connection, then the notice.
 void ExpectDropped(const ChatClient& client, std::size_t mark, bool loggedIn) {
     ASSERT_TRUE(client.WaitForChat("Server Disconnected!", mark)) << client.ChatText();
+    // The notice is written while the drop is handled: the controls follow right after.
+    driver::WaitUntil([&] {
+        return !client[Control::InputPane].Enabled() && client[Control::UsersPane].Text().empty() &&
+               client[Control::ConnectButton].Text() == "1. Connect";
+    });
     EXPECT_EQ(client.ChatText().substr(mark), "\r\nServer Disconnected!\r\n");
     EXPECT_EQ(client[Control::ConnectButton].Text(), "1. Connect");
     EXPECT_TRUE(client[Control::ConnectButton].Enabled());

@@ -8,8 +8,9 @@ namespace quippet::driver {
 
 namespace {
 
-// A hung target must fail a test, not hang it.
-constexpr UINT kSendTimeoutMs = 5000;
+// A hung target must fail a test, not hang it; a target that is only slow (many
+// Wine sessions on two cores) must not.
+constexpr UINT kSendTimeoutMs = static_cast<UINT>(kDefaultTimeout.count());
 
 // Repeat count 1 and the key's scan code; a release also carries the previous-state
 // and transition bits.

@@ -269,7 +269,10 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
             EXPECT_TRUE(Shown(texts, "Waiting on Server: Timeout in 0 seconds."));
         }
         if (run.refusal.clientRunning) {
-            EXPECT_TRUE(utility.MessageText().ends_with("The installed Quippet is unchanged\r\n"));
+            // The reason's line comes first, this one right after it.
+            EXPECT_TRUE(driver::WaitUntil([&] {
+                return utility.MessageText().ends_with("The installed Quippet is unchanged\r\n");
+            })) << utility.MessageText();
         }
         EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), installed);
         EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
