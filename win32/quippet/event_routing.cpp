@@ -5,14 +5,18 @@
 
 namespace quippet::win32 {
 
-LRESULT CALLBACK Win32FrontEnd::FormProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
+Win32FrontEnd* Win32FrontEnd::FrontEndOf(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+LRESULT CALLBACK Win32FrontEnd::FormProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+    Win32FrontEnd* self = FrontEndOf(window, message, lParam);
     // Messages of a form still being created are the system's own business.
     const std::optional<Control> form =
         self != nullptr ? self->ControlOf(window) : std::optional<Control>();

@@ -2,6 +2,8 @@
 // a partial record, and replacements that never leave a partial file.
 #include "win32/quippet/win32_front_end.h"
 
+#include "win32/common/whole_files.h"
+
 namespace quippet::win32 {
 
 namespace {
@@ -37,30 +39,10 @@ private:
 
 }  // namespace
 
-bool Win32FrontEnd::FileExists(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+bool Win32FrontEnd::FileExists(const std::string& path) { return IsFile(path); }
 
 std::optional<std::string> Win32FrontEnd::ReadFile(const std::string& path) {
-    const File file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-    LARGE_INTEGER size;
-    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size) || size.HighPart != 0 ||
-        size.LowPart > 0x7FFFFFFF) {
-        return std::nullopt;
-    }
-    std::string content(size.LowPart, '\0');
-    DWORD read = 0;
-    if (!::ReadFile(file.Get(), content.data(), size.LowPart, &read, nullptr)) {
-        return std::nullopt;
-    }
-    content.resize(read);
-    return content;
+    return ReadWholeFile(path);
 }
 
 bool Win32FrontEnd::AppendFile(const std::string& path, std::string_view bytes) {

@@ -39,13 +39,8 @@ void Win32FrontEnd::CreateTaskWindow() {
 
 LRESULT CALLBACK Win32FrontEnd::TaskProcedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    if (message == kRunTaskMessage) {
-        auto* self = reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    Win32FrontEnd* self = FrontEndOf(window, message, lParam);
+    if (message == kRunTaskMessage && self != nullptr) {
         self->RunPending(static_cast<TimerId>(wParam));
         return 0;
     }

@@ -122,6 +122,9 @@ private:
     void SetPaneText(HWND pane, std::string_view text);
 
     // event_routing.cpp
+    // The front end a window of ours was created for: kept with the window
+    // from WM_NCCREATE on; null before.
+    static Win32FrontEnd* FrontEndOf(HWND window, UINT message, LPARAM lParam);
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(Control form, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     // Hands a control's key or mouse message to the core; true when the

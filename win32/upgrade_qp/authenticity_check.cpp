@@ -16,6 +16,8 @@
 #include <string_view>
 #include <variant>
 
+#include "win32/upgrade_qp/wide_text.h"
+
 namespace quippet::win32 {
 
 namespace {
@@ -87,14 +89,6 @@ bool OnlyTheChainIsUntrusted(LONG status) {
     // above the signer, which the pin stands in for.
     return status == CERT_E_UNTRUSTEDROOT || status == CERT_E_CHAINING ||
            status == CERT_E_UNTRUSTEDTESTROOT || status == CERT_E_EXPIRED;
-}
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
 }
 
 // The certificate WinVerifyTrust verified the file's signature with, or the

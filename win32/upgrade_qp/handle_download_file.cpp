@@ -5,20 +5,13 @@
 
 #include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/system_error_text.h"
+#include "win32/upgrade_qp/wide_text.h"
 
 namespace quippet::win32 {
 
 namespace {
 
 constexpr DWORD kMaxTransfer = 1u << 30;
-
-std::wstring Wide(const std::string& text) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 1)), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-    wide.resize(wide.size() - 1);
-    return wide;
-}
 
 class HandleDownloadFile : public DownloadFile {
 public:

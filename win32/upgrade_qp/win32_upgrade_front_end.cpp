@@ -8,6 +8,7 @@
 #include "win32/common/control_font.h"
 #include "win32/common/drain_messages.h"
 #include "win32/common/hint_tip.h"
+#include "win32/common/whole_files.h"
 #include "win32/upgrade_qp/handle_download_file.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
@@ -168,35 +169,10 @@ void Win32UpgradeFrontEnd::Sleep(unsigned milliseconds) { SleepEx(milliseconds, 
 
 std::uint32_t Win32UpgradeFrontEnd::TickCount() { return GetTickCount(); }
 
-bool Win32UpgradeFrontEnd::FileExists(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) {
-        return false;
-    }
-    FindClose(search);
-    return (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+bool Win32UpgradeFrontEnd::FileExists(const std::string& path) { return IsFile(path); }
 
 std::optional<std::string> Win32UpgradeFrontEnd::ReadFile(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::optional<std::string> bytes;
-    LARGE_INTEGER size{};
-    if (GetFileSizeEx(file, &size) && size.QuadPart < 0x7fffffff) {
-        std::string content(static_cast<std::size_t>(size.QuadPart), '\0');
-        DWORD read = 0;
-        if (content.empty() ||
-            (::ReadFile(file, content.data(), static_cast<DWORD>(content.size()), &read, nullptr) &&
-             read == content.size())) {
-            bytes = std::move(content);
-        }
-    }
-    CloseHandle(file);
-    return bytes;
+    return ReadWholeFile(path);
 }
 
 std::unique_ptr<DownloadFile> Win32UpgradeFrontEnd::CreateDownloadFile(const std::string& path,
