@@ -40,10 +40,7 @@ void Client::ConnectOrDisconnect() {
         fe_.Wait(200);
         StopTimer(fe_, logonTimer);
         fe_.Wait(200);
-        for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
-                          Control::FqdnBox}) {
-            fe_.Enable(c, true);
-        }
+        EnableConnectionSettings(true);
         for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
                           Control::SendButton, Control::AwayFlashButton}) {
             fe_.Enable(c, false);

@@ -47,10 +47,10 @@ void Client::SendUserListRequest() {
     state.lastSendResult = fe_.Send(state.socket, "<" + fe_.Text(Control::IdBox) + "> /users");
 }
 
-void Client::DisableConnectionSettings() {
+void Client::EnableConnectionSettings(bool enabled) {
     for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
                       Control::FqdnBox}) {
-        fe_.Enable(c, false);
+        fe_.Enable(c, enabled);
     }
 }
 
@@ -147,7 +147,7 @@ void Client::PollIncoming() {
         state.socket = 0;
     }
 
-    DisableConnectionSettings();
+    EnableConnectionSettings(false);
 
     const std::string status = fe_.Text(Control::StatusBar);
     if (!Contains(status, ":")) {

@@ -238,10 +238,7 @@ void TestFrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
 
 std::string TestFrontEnd::MenuItemText(MenuItem item) { return menuLabels[item]; }
 
-void TestFrontEnd::AddTrayIcon(std::string_view) {
-    ++trayIconsShown;
-    ++trayAdds;
-}
+void TestFrontEnd::AddTrayIcon(std::string_view) { ++trayIconsShown; }
 
 void TestFrontEnd::DeleteTrayIcon() { trayIconsShown = std::max(0, trayIconsShown - 1); }
 
@@ -290,9 +287,6 @@ void TestFrontEnd::Wait(unsigned milliseconds) {
 MessageBoxAnswer TestFrontEnd::MessageBox(std::optional<Control> owner, std::string_view text,
                                           std::string_view caption, MessageBoxKind kind) {
     messageBoxes.push_back({owner, std::string(text), std::string(caption), kind});
-    if (onMessageBox) {
-        onMessageBox(messageBoxes.back());
-    }
     if (!messageBoxAnswers.empty()) {
         const MessageBoxAnswer answer = messageBoxAnswers.front();
         messageBoxAnswers.pop_front();

@@ -65,20 +65,16 @@ public:
     // Raises the control's click as the message loop would.
     void Click(Control c);
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
-    // A pane's text as the pane shows it (line breaks as CR LF).
-    std::string PaneText(Control c) { return Text(c); }
     bool TimerPending() const { return !timers_.empty(); }
 
     // What the program did.
     std::vector<Control> creationOrder;
     std::vector<MessageBoxCall> messageBoxes;
-    std::deque<MessageBoxAnswer> messageBoxAnswers;           // answers to give, else Ok / No
-    std::function<void(const MessageBoxCall&)> onMessageBox;  // runs while the box is "open"
+    std::deque<MessageBoxAnswer> messageBoxAnswers;  // answers to give, else Ok / No
     std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
-    int trayIconsShown = 0;  // icons currently in the tray (0 or 1 when used well)
-    int trayAdds = 0;
+    int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
     std::string dateText = "12/21/2011";

@@ -115,7 +115,8 @@ private:
     void RecordGeometry();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
-    void DisableConnectionSettings();
+    // UpgradeButton and the boxes of the address, port and ID.
+    void EnableConnectionSettings(bool enabled);
 
     FrontEnd& fe_;
     bool pumping_ = false;

@@ -17,7 +17,7 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override { client.StartUp(); }
 
-    std::string Pane(Control c) { return fe.PaneText(c); }
+    std::string Pane(Control c) { return fe.Text(c); }
     std::string Status() { return fe.Text(Control::StatusBar); }
 
     TestFrontEnd fe;

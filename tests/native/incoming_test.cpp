@@ -19,7 +19,7 @@ protected:
     void Deliver(const std::string& block) {
         peer.Send(block);
         const auto shown = [&] {
-            return fe.PaneText(Control::ChatPane).size() + client.state.heldText.size() > 0;
+            return fe.Text(Control::ChatPane).size() + client.state.heldText.size() > 0;
         };
         ASSERT_TRUE(fe.RunUntil(shown, 5000)) << "nothing arrived";
     }

@@ -93,7 +93,7 @@ TEST(SettingsTest, FirstStartWithoutAFileStylesTheFourPanesWithTheDefaults) {
         EXPECT_EQ(s.fontObject, fontObject) << "one font object shared by every pane";
     }
     for (Control pane : {Control::InputPane, Control::UsersPane, Control::AwayHistoryText}) {
-        EXPECT_EQ(started.fe.PaneText(pane), "") << ControlId(pane);
+        EXPECT_EQ(started.fe.Text(pane), "") << ControlId(pane);
     }
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleAutoRecord), "Tog AutoRec (now OFF)");
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleSound), "Tog Sound (now OFF)");

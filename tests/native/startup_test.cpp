@@ -71,8 +71,7 @@ TEST(StartUpIdTest, VisitorWithBlanksStillAsksForAnId) {
         fe.files[TestFrontEnd::Key("C:\\Program Files\\quippet\\QuippetC1.cfg")] =
             std::string("127.0.0.1\r\n") + id + "\r\n54537\r\n";
         client.StartUp();
-        EXPECT_NE(fe.PaneText(Control::ChatPane).find("Please change the ID above"),
-                  std::string::npos)
+        EXPECT_NE(fe.Text(Control::ChatPane).find("Please change the ID above"), std::string::npos)
             << id;
     }
 }
