@@ -65,7 +65,7 @@ void ChatRoom::ReceiveBeforeLogin(ConnectionId from, Connection& connection,
     } else if (!IsValidUserId(line->id)) {
         Refuse(from, Notice::BadId);
         output_.Close(from);
-    } else if (byId_.contains(std::string(line->id))) {
+    } else if (byId_.contains(FoldedUserId(line->id))) {
         Refuse(from, Notice::IdTaken);
         output_.Close(from);
     } else {
@@ -81,6 +81,10 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
     }
     switch (CommandOf(line.text)) {
         case Command::None:
+            if (SpeaksAsServer(message)) {
+                Refuse(from, Notice::ServerPhrase);
+                return;
+            }
             history_.Add(message);
             Broadcast(std::string(message));
             break;
@@ -91,18 +95,12 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
                 const Connection& c = connections_.at(user);
                 listings.push_back({c.id, c.address, c.since});
             }
-            SendTo(from, UserListText(listings));
+            SendTo(from, UserListText(listings), Layout::Alone);
             break;
         }
-        case Command::Away: {
-            std::vector<std::string> entries;
-            entries.reserve(away_.size());
-            for (const auto& entry : away_) {
-                entries.push_back(entry.second);
-            }
-            SendTo(from, AwayListText(entries));
+        case Command::Away:
+            SendTo(from, AwayListText(away_), Layout::Alone);
             break;
-        }
         case Command::Login:
         case Command::Unknown:
             SendTo(from, std::string(HelpText()));
@@ -116,24 +114,29 @@ void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
         Refuse(from, Notice::Impersonation);
         return;
     }
-    std::string relayed = protocol::AwayRelayText(connection.id, message);
-    if (relayed.size() > protocol::kMaxTextBytes) {
-        Refuse(from, Notice::TooLong);
+    if (HoldsServerPhrase(message)) {
+        Refuse(from, Notice::ServerPhrase);
         return;
     }
-    std::erase_if(away_, [&](const auto& entry) { return entry.first == connection.id; });
-    away_.emplace_back(connection.id, relayed);
-    Broadcast(std::move(relayed));
+    std::string relayed = protocol::AwayRelayText(connection.id, message);
+    if (relayed.size() > kMaxAwayRelayBytes) {
+        Refuse(from, Notice::AwayTooLong);
+        return;
+    }
+    ForgetAwayLine(connection.id);
+    away_.push_back(relayed);
+    Broadcast(std::move(relayed), Layout::Alone);
 }
 
 void ChatRoom::Login(ConnectionId from, Connection& connection, std::string_view id) {
     connection.id = id;
     connection.since = timeText_();
     users_.push_back(from);
-    byId_.emplace(connection.id, from);
+    byId_.emplace(FoldedUserId(connection.id), from);
     log_("login " + Label(from));
-    SendTo(from, history_.Text());
-    Broadcast(protocol::JoinedText(id));
+    const std::string joined = protocol::JoinedText(id);
+    SendTo(from, history_.WelcomeText(joined));
+    Broadcast(joined, Layout::Joinable, from);
 }
 
 void ChatRoom::Disconnect(ConnectionId connection) {
@@ -147,8 +150,8 @@ void ChatRoom::Disconnect(ConnectionId connection) {
         return;
     }
     std::erase(users_, connection);
-    byId_.erase(id);
-    std::erase_if(away_, [&](const auto& entry) { return entry.first == id; });
+    byId_.erase(FoldedUserId(id));
+    ForgetAwayLine(id);
     Broadcast(protocol::LeftText(id));
 }
 
@@ -171,14 +174,21 @@ void ChatRoom::Refuse(ConnectionId from, Notice notice) {
     SendTo(from, std::string(NoticeText(notice)));
 }
 
-void ChatRoom::SendTo(ConnectionId to, std::string text) {
-    output_.Send(to, std::make_shared<const std::string>(std::move(text)));
+void ChatRoom::ForgetAwayLine(std::string_view id) {
+    const std::string prefix = protocol::AwayRelayText(id, "");
+    std::erase_if(away_, [&](const std::string& entry) { return entry.starts_with(prefix); });
 }
 
-void ChatRoom::Broadcast(std::string text) {
+void ChatRoom::SendTo(ConnectionId to, std::string text, Layout layout) {
+    output_.Send(to, std::make_shared<const std::string>(std::move(text)), layout);
+}
+
+void ChatRoom::Broadcast(std::string text, Layout layout, ConnectionId except) {
     const auto shared = std::make_shared<const std::string>(std::move(text));
     for (const ConnectionId user : users_) {
-        output_.Send(user, shared);
+        if (user != except) {
+            output_.Send(user, shared, layout);
+        }
     }
 }
 

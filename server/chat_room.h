@@ -25,11 +25,16 @@ using ConnectionId = std::uint64_t;
 // One text on its way to one or many connections.
 using SharedText = std::shared_ptr<const std::string>;
 
+// Whether a text may share a write with its neighbours. The client acts on a
+// users list, an away list and an away entry only when the block it reads
+// holds nothing else.
+enum class Layout { Joinable, Alone };
+
 // Where the room's texts go. Neither call may come back into the room before
 // it returns: the room may be in the middle of a message.
 class RoomOutput {
 public:
-    virtual void Send(ConnectionId to, const SharedText& text) = 0;
+    virtual void Send(ConnectionId to, const SharedText& text, Layout layout) = 0;
     // Ends the connection once what was sent to it has gone out.
     virtual void Close(ConnectionId connection) = 0;
 
@@ -43,7 +48,8 @@ public:
     ChatRoom(RoomOutput& output, Logger log, std::size_t historyLines,
              std::function<std::string()> timeText);
 
-    // A new connection from an address, not yet logged in.
+    // A new connection from an address, not yet logged in; connection IDs
+    // start at 1.
     void Connect(ConnectionId connection, std::string address);
     // One read from a connection, taken as one message (see protocol/wire.h).
     void Receive(ConnectionId connection, std::string_view message);
@@ -70,18 +76,20 @@ private:
                          std::string_view message);
     void Login(ConnectionId from, Connection& connection, std::string_view id);
     void Refuse(ConnectionId from, Notice notice);
-    void SendTo(ConnectionId to, std::string text);
-    void Broadcast(std::string text);
+    void ForgetAwayLine(std::string_view id);
+    void SendTo(ConnectionId to, std::string text, Layout layout = Layout::Joinable);
+    // To every logged-in user but `except`.
+    void Broadcast(std::string text, Layout layout = Layout::Joinable, ConnectionId except = 0);
 
     RoomOutput& output_;
     Logger log_;
     std::function<std::string()> timeText_;
     std::unordered_map<ConnectionId, Connection> connections_;
-    std::vector<ConnectionId> users_;  // logged in, in the order of their logins
-    std::unordered_map<std::string, ConnectionId> byId_;
-    // The latest away line of each user, as relayed, oldest first; it goes
-    // with its user.
-    std::vector<std::pair<std::string, std::string>> away_;
+    std::vector<ConnectionId> users_;                     // logged in, in the order of their logins
+    std::unordered_map<std::string, ConnectionId> byId_;  // by FoldedUserId
+    // The latest away line of each user, as relayed ("[" + ID + "] " first),
+    // oldest first; it goes with its user.
+    std::vector<std::string> away_;
     History history_;
 };
 

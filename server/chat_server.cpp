@@ -110,10 +110,10 @@ void ChatServer::OnAccept(const asio::error_code& error, asio::ip::tcp::socket s
     session->Start();
 }
 
-void ChatServer::Send(ConnectionId to, const SharedText& text) {
+void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
     if (const auto found = sessions_.find(to); found != sessions_.end()) {
         const auto session = found->second;
-        session->Send(text);
+        session->Send(text, layout);
     }
 }
 

@@ -30,14 +30,14 @@ private:
     void Accept();
     void OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket);
 
-    void Send(ConnectionId to, const SharedText& text) override;
+    void Send(ConnectionId to, const SharedText& text, Layout layout) override;
     void Close(ConnectionId connection) override;
 
     ChatRoom& Room() override { return room_; }
     void Log(std::string_view line) override { log_(line); }
     const ServerOptions& Options() const override { return options_; }
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
-    std::array<char, kReadBufferBytes>& WholeMessage() override { return wholeMessage_; }
+    ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
 
     ServerOptions options_;
     Logger log_;
@@ -45,7 +45,7 @@ private:
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
-    std::array<char, kReadBufferBytes> wholeMessage_;
+    ReadBuffer readBuffer_;
     ConnectionId nextId_ = 1;
     bool stopped_ = false;
 };

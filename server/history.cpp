@@ -7,8 +7,12 @@ namespace quippet::server {
 
 namespace {
 
+constexpr std::size_t kLongestAnnouncement =
+    1 + protocol::kMaxIdLength + protocol::kJoinedPhrase.size();
+
 constexpr std::size_t kRoomForLines = protocol::kMaxTextBytes - protocol::kHistoryStart.size() -
-                                      protocol::kLineEnd.size() - protocol::kHistoryEnd.size();
+                                      protocol::kLineEnd.size() - protocol::kHistoryEnd.size() -
+                                      protocol::kLineEnd.size() - kLongestAnnouncement;
 
 }  // namespace
 
@@ -25,15 +29,15 @@ void History::Add(std::string_view line) {
     }
 }
 
-std::string History::Text() const {
+std::string History::WelcomeText(std::string_view announcement) const {
     std::string text;
     text.reserve(protocol::kHistoryStart.size() + protocol::kLineEnd.size() + bytes_ +
-                 protocol::kHistoryEnd.size());
+                 protocol::kHistoryEnd.size() + protocol::kLineEnd.size() + announcement.size());
     text.append(protocol::kHistoryStart).append(protocol::kLineEnd);
     for (const auto& entry : lines_) {
         text += entry;
     }
-    return text.append(protocol::kHistoryEnd);
+    return text.append(protocol::kHistoryEnd).append(protocol::kLineEnd).append(announcement);
 }
 
 }  // namespace quippet::server

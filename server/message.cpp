@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "protocol/phrases.h"
 #include "protocol/wire.h"
 
 namespace quippet::server {
@@ -48,6 +49,24 @@ Message ParseAwayLine(std::string_view bytes) {
     return AwayLine{bytes.substr(idBegin, idEnd - idBegin)};
 }
 
+// Characters that show nothing or look like a blank: a user could pass for
+// another with them.
+bool IsInvisible(char c) {
+    constexpr unsigned char kNoBreakSpace = 0xa0;
+    constexpr unsigned char kSoftHyphen = 0xad;
+    const auto byte = static_cast<unsigned char>(c);
+    return IsControl(c) || byte == kNoBreakSpace || byte == kSoftHyphen;
+}
+
+bool IsIdCharacter(char c) {
+    constexpr std::string_view kMarkers = "<>[]";
+    return !IsInvisible(c) && kMarkers.find(c) == kMarkers.npos;
+}
+
+bool Holds(std::string_view text, std::string_view phrase) {
+    return text.find(phrase) != text.npos;
+}
+
 }  // namespace
 
 Message ParseMessage(std::string_view bytes) {
@@ -67,8 +86,27 @@ Message ParseMessage(std::string_view bytes) {
 }
 
 bool IsValidUserId(std::string_view id) {
-    return !id.empty() && id.size() <= protocol::kMaxIdLength &&
-           std::ranges::none_of(id, [](char c) { return IsControl(c) || c == '<' || c == '>'; });
+    return !id.empty() && id.size() <= protocol::kMaxIdLength && id.front() != ' ' &&
+           id.back() != ' ' && std::ranges::all_of(id, IsIdCharacter) && !HoldsServerPhrase(id);
+}
+
+std::string FoldedUserId(std::string_view id) {
+    std::string folded(id);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return folded;
+}
+
+bool HoldsServerPhrase(std::string_view text) {
+    return std::ranges::any_of(protocol::kReservedPhrases,
+                               [text](std::string_view phrase) { return Holds(text, phrase); });
+}
+
+bool SpeaksAsServer(std::string_view chatLine) {
+    return HoldsServerPhrase(chatLine) || Holds(chatLine, protocol::kAwayEntryStart);
 }
 
 Command CommandOf(std::string_view text) {

@@ -1,6 +1,7 @@
 // Reading one incoming message: what kind of line it is and what it carries.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -30,8 +31,22 @@ using Message = std::variant<KeepAlive, ChatLine, AwayLine, Malformed>;
 // The views in the result point into `bytes`.
 Message ParseMessage(std::string_view bytes);
 
-// 1 to 15 characters, none of them a control character, "<" or ">".
+// 1 to 15 characters without a blank at either end, without a control, no-break
+// or soft-hyphen character, "<", ">", "[" or "]" (the client finds a user's
+// address and away status by the first brackets), and without a phrase only
+// the server sends.
 bool IsValidUserId(std::string_view id);
+
+// The form in which two IDs that differ only in case are the same.
+std::string FoldedUserId(std::string_view id);
+
+// Whether a chat line would read to a client as a text of the server: it
+// holds one of the server's phrases, or the start of an away entry (which,
+// with ">>" anywhere else in its block, makes the block an away entry).
+bool SpeaksAsServer(std::string_view chatLine);
+
+// Whether an away line holds one of the server's phrases.
+bool HoldsServerPhrase(std::string_view text);
 
 enum class Command { None, Login, Users, Away, Unknown };
 

@@ -47,12 +47,21 @@ std::optional<std::string> SetCount(std::size_t& target, std::string_view name,
     return std::nullopt;
 }
 
+struct SecondsRange {
+    double least;
+    double most;
+    std::string_view text;  // as the error names it
+};
+
+constexpr SecondsRange kTimeoutRange{0.001, 365.0 * 24 * 3600, "from 0.001 to one year"};
+// At most 1 s, so that a closing connection collects its last texts in time.
+constexpr SecondsRange kPacingRange{0, 1, "from 0 to 1"};
+
 std::optional<std::string> SetSeconds(std::chrono::milliseconds& target, std::string_view name,
-                                      std::string_view value) {
-    constexpr double kLongest = 365.0 * 24 * 3600;
+                                      std::string_view value, const SecondsRange& range) {
     const auto seconds = ParseNumber<double>(value);
-    if (!seconds || !(*seconds >= 0.001 && *seconds <= kLongest)) {
-        return std::string(name) + " needs a number of seconds from 0.001 to one year";
+    if (!seconds || !(*seconds >= range.least && *seconds <= range.most)) {
+        return std::string(name) + " needs a number of seconds " + std::string(range.text);
     }
     target = std::chrono::milliseconds(std::llround(*seconds * 1000));
     return std::nullopt;
@@ -70,10 +79,13 @@ std::optional<std::string> SetOption(ServerOptions& options, std::string_view na
         return SetCount(options.maxClients, name, value, 1);
     }
     if (name == "--login-timeout") {
-        return SetSeconds(options.loginTimeout, name, value);
+        return SetSeconds(options.loginTimeout, name, value, kTimeoutRange);
     }
     if (name == "--idle-timeout") {
-        return SetSeconds(options.idleTimeout, name, value);
+        return SetSeconds(options.idleTimeout, name, value, kTimeoutRange);
+    }
+    if (name == "--pacing") {
+        return SetSeconds(options.pacing, name, value, kPacingRange);
     }
     return "unknown option " + std::string(name);
 }
@@ -119,6 +131,11 @@ the user list, a history for newcomers and the users' away messages.
   --login-timeout S    seconds a new connection has to log in (default 60)
   --idle-timeout S     seconds a logged-in connection may stay silent
                        (default 900, three keep-alive intervals)
+  --pacing S           least seconds between two writes to one client (default
+                       0.2; 0 writes at once): a client reads one block per
+                       poll, so texts written closer than its poll interval
+                       would show as one line; set it above the client's poll
+                       delay
   -h, --help           show this help and exit
 
 Timeouts take fractions (0.5). The log goes to stderr, one line per connect,

@@ -18,6 +18,9 @@ struct ServerOptions {
     std::size_t maxClients = 256;
     std::chrono::milliseconds loginTimeout{60'000};
     std::chrono::milliseconds idleTimeout{15 * 60'000};
+    // The least time between two writes to one connection, so that texts
+    // reach a client polling its socket in separate receives; 0 writes at once.
+    std::chrono::milliseconds pacing{200};
 };
 
 struct HelpRequested {};

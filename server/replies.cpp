@@ -10,23 +10,15 @@ namespace quippet::server {
 
 namespace {
 
-enum class Keep { First, Last };
-
-// The longest run of whole lines, taken from the front or from the back, whose
-// bytes add up to at most `budget`; the lines keep their order.
-std::span<const std::string> FittingRun(std::span<const std::string> lines, std::size_t budget,
-                                        Keep keep) {
+// The longest run of whole lines from the front whose bytes add up to at most
+// `budget`.
+std::span<const std::string> FittingRun(std::span<const std::string> lines, std::size_t budget) {
     std::size_t count = 0;
-    std::size_t used = 0;
-    while (count < lines.size()) {
-        const auto& next = keep == Keep::First ? lines[count] : lines[lines.size() - 1 - count];
-        if (used + next.size() > budget) {
-            break;
-        }
-        used += next.size();
-        ++count;
+    for (std::size_t used = 0; count < lines.size() && used + lines[count].size() <= budget;
+         ++count) {
+        used += lines[count].size();
     }
-    return keep == Keep::First ? lines.first(count) : lines.last(count);
+    return lines.first(count);
 }
 
 std::string Joined(std::string_view head, std::span<const std::string> lines) {
@@ -57,25 +49,33 @@ std::string UserListText(std::span<const UserListing> users) {
     }
     // Room for "+ <count> more users" with any count a server can hold.
     constexpr std::size_t kTrailerRoom = 32;
-    const auto listed = FittingRun(
-        lines, protocol::kMaxTextBytes - protocol::kUsersHeader.size() - kTrailerRoom, Keep::First);
+    const auto listed =
+        FittingRun(lines, protocol::kMaxTextBytes - protocol::kUsersHeader.size() - kTrailerRoom);
     return Joined(protocol::kUsersHeader, listed) + "+ " +
            std::to_string(lines.size() - listed.size()) + " more users" +
            std::string(protocol::kLineEnd);
 }
 
 std::string AwayListText(std::span<const std::string> entries) {
-    if (entries.empty()) {
+    const std::size_t lineEnd = protocol::kLineEnd.size();
+    std::size_t size = protocol::kAwayHeader.size();
+    std::size_t listed = 0;
+    for (auto newest = entries.rbegin(); newest != entries.rend(); ++newest, ++listed) {
+        if (size + newest->size() + lineEnd > protocol::kMaxTextBytes) {
+            break;
+        }
+        size += newest->size() + lineEnd;
+    }
+    if (listed == 0) {
         return std::string(protocol::kAwayHeader) + "No away messages";
     }
-    std::vector<std::string> lines;
-    lines.reserve(entries.size());
-    for (const auto& entry : entries) {
-        lines.push_back(entry + std::string(protocol::kLineEnd));
+    std::string text;
+    text.reserve(size);
+    text.append(protocol::kAwayHeader);
+    for (const auto& entry : entries.last(listed)) {
+        text.append(entry).append(protocol::kLineEnd);
     }
-    return Joined(
-        protocol::kAwayHeader,
-        FittingRun(lines, protocol::kMaxTextBytes - protocol::kAwayHeader.size(), Keep::Last));
+    return text;
 }
 
 std::string_view NoticeText(Notice notice) {
@@ -84,14 +84,22 @@ std::string_view NoticeText(Notice notice) {
         case Notice::NotLoggedIn:
             return "Refused: log in first with <ID> /LOGIN";
         case Notice::BadId:
-            return "Refused: an ID has 1 to 15 characters and no control characters, < or >. "
-                   "Connection closed.";
+            return "Refused: an ID has 1 to 15 characters, no blank at either end, and no "
+                   "control characters, no-break spaces, soft hyphens, <, >, [ or ] (nor words "
+                   "the chat program reads as the server's). Connection closed.";
         case Notice::IdTaken:
-            return "Refused: that ID is already logged in. Connection closed.";
+            return "Refused: that ID, or one differing from it only in case, is already logged "
+                   "in. Connection closed.";
         case Notice::Impersonation:
             return "Refused: you may only send lines under your own ID.";
+        case Notice::ServerPhrase:
+            return "Refused: the line holds words the chat program reads as a message of the "
+                   "server (such as the user list's title, the history's markers, a login or "
+                   "departure notice, or the start of an away entry).";
         case Notice::TooLong:
             return "Refused: a line may be at most 8182 bytes long.";
+        case Notice::AwayTooLong:
+            return "Refused: that away message is too long to be listed; shorten it.";
         case Notice::ControlCharacters:
             return "Refused: the line holds control characters (only tab, CR and LF may be "
                    "used).";
@@ -117,8 +125,12 @@ std::string_view NoticeLogText(Notice notice) {
             return "ID already logged in";
         case Notice::Impersonation:
             return "line under another ID";
+        case Notice::ServerPhrase:
+            return "line holds a server phrase";
         case Notice::TooLong:
             return "line too long";
+        case Notice::AwayTooLong:
+            return "away line too long to list";
         case Notice::ControlCharacters:
             return "control characters";
         case Notice::NotUnderstood:

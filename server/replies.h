@@ -2,9 +2,13 @@
 // would be longer is cut between its lines, never inside one.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 
@@ -19,8 +23,13 @@ struct UserListing {
 // are listed, followed by a line telling how many were left out.
 std::string UserListText(std::span<const UserListing> users);
 
-// The away header, then the entries one per line, oldest first. When they do
-// not all fit, the newest ones that do are listed.
+// The longest relayed away line: one that fits in the away list on its own.
+inline constexpr std::size_t kMaxAwayRelayBytes =
+    protocol::kMaxTextBytes - protocol::kAwayHeader.size() - protocol::kLineEnd.size();
+
+// The away header, then the entries one per line, oldest first; when they do
+// not all fit, the newest ones that do, and only they are read. With no
+// entries, the header and a line saying so.
 std::string AwayListText(std::span<const std::string> entries);
 
 // Answers to lines the server does not take, and its reasons for closing.
@@ -29,7 +38,9 @@ enum class Notice {
     BadId,
     IdTaken,
     Impersonation,
+    ServerPhrase,
     TooLong,
+    AwayTooLong,
     ControlCharacters,
     NotUnderstood,
     ServerFull,

@@ -9,8 +9,8 @@ namespace {
 // How long a closing connection may take to collect its last texts.
 constexpr std::chrono::seconds kLinger{2};
 
-// Queued texts handed to the socket in one write.
-constexpr std::size_t kMaxTextsPerWrite = 64;
+// Past this many written texts the queue's front is let go of.
+constexpr std::size_t kQueueCompaction = 64;
 
 std::string Seconds(std::chrono::milliseconds duration) {
     std::string text = std::to_string(duration.count() / 1000);
@@ -26,24 +26,25 @@ std::string Seconds(std::chrono::milliseconds duration) {
 Session::Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& host)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
+      paceTimer_(socket_.get_executor()),
       id_(id),
       host_(host),
       deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {}
 
 void Session::Start() {
+    asio::error_code ignored;
+    socket_.non_blocking(true, ignored);
     ArmTimer();
-    Read();
+    WaitForMessage();
 }
 
 void Session::Refuse(Notice notice) {
     Start();
-    Send(std::make_shared<const std::string>(NoticeText(notice)));
+    Send(std::make_shared<const std::string>(NoticeText(notice)), Layout::Joinable);
     Dismiss("refused");
 }
 
-// While a write is under way, new texts gather in the queue and go out
-// together in the next write: a busy connection takes fewer, larger writes.
-void Session::Send(const SharedText& text) {
+void Session::Send(const SharedText& text, Layout layout) {
     if (state_ == State::Closed) {
         return;
     }
@@ -51,11 +52,12 @@ void Session::Send(const SharedText& text) {
         Leave("output queue full, the client does not read");
         return;
     }
-    queue_.push_back(text);
+    queue_.push_back({text, layout});
     queuedBytes_ += text->size();
-    if (writing_.empty()) {
-        WriteQueued();
+    if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
+        paceTimer_.cancel();  // a backlog waits for nothing
     }
+    WriteWhenDue();
 }
 
 void Session::CloseAfterSending() { Dismiss("refused"); }
@@ -63,32 +65,39 @@ void Session::CloseAfterSending() { Dismiss("refused"); }
 void Session::Stop() {
     state_ = State::Closed;
     timer_.cancel();
+    paceTimer_.cancel();
     asio::error_code ignored;
     socket_.close(ignored);
 }
 
-void Session::Read() {
-    socket_.async_read_some(
-        asio::buffer(firstRead_),
-        [self = shared_from_this()](const asio::error_code& error, std::size_t length) {
-            self->OnRead(error, length);
-        });
+// An idle connection holds no buffer: it waits until something can be read,
+// then reads it into the host's buffer.
+void Session::WaitForMessage() {
+    socket_.async_wait(
+        asio::socket_base::wait_read,
+        [self = shared_from_this()](const asio::error_code& error) { self->OnReadable(error); });
 }
 
-void Session::OnRead(const asio::error_code& error, std::size_t length) {
+void Session::OnReadable(const asio::error_code& error) {
     if (state_ == State::Closed) {
         return;
     }
-    if (error) {
-        Leave(error == asio::error::eof ? "closed by the client"
-                                        : "read failed: " + error.message());
+    ReadBuffer& buffer = host_.SharedReadBuffer();
+    asio::error_code readError = error;
+    const std::size_t length = readError ? 0 : socket_.read_some(asio::buffer(buffer), readError);
+    if (readError == asio::error::would_block || readError == asio::error::try_again) {
+        WaitForMessage();
+        return;
+    }
+    if (readError) {
+        Leave(readError == asio::error::eof ? "closed by the client"
+                                            : "read failed: " + readError.message());
         return;
     }
     deadline_.Heard(Clock::now());
     if (state_ == State::Open) {
         ChatRoom& room = host_.Room();
-        const std::string_view start(firstRead_.data(), length);
-        room.Receive(id_, length < firstRead_.size() ? start : ReadRest(start));
+        room.Receive(id_, std::string_view(buffer.data(), length));
         if (deadline_.CurrentPhase() == ConnectionDeadline::Phase::LoggingIn &&
             room.IsLoggedIn(id_)) {
             deadline_.LoggedIn();
@@ -99,31 +108,59 @@ void Session::OnRead(const asio::error_code& error, std::size_t length) {
     // the client closes: closing with unread data would reset the connection
     // and could destroy the last texts before the client has them.
     if (state_ != State::Closed) {
-        Read();
+        WaitForMessage();
     }
 }
 
-// What has arrived behind a read that filled the first buffer belongs to the
-// same message, up to what one read of a whole read buffer would have taken.
-std::string_view Session::ReadRest(std::string_view start) {
-    auto& whole = host_.WholeMessage();
-    std::copy(start.begin(), start.end(), whole.begin());
-    asio::error_code error;
-    const std::size_t waiting = socket_.available(error);
-    std::size_t rest = 0;
-    if (!error && waiting > 0) {
-        const auto room = std::min(waiting, whole.size() - start.size());
-        rest = socket_.read_some(asio::buffer(whole.data() + start.size(), room), error);
+// Writes are a pacing interval apart, so that a client reading one block per
+// poll finds each write in a block of its own; what waits meanwhile goes out
+// together. More than one text's worth waiting is more than such a client
+// reads at its pace anyway: it goes out at once, since losing nothing matters
+// more than the layout of the lines.
+void Session::WriteWhenDue() {
+    if (!writing_.empty() || pacing_ || queueHead_ == queue_.size()) {
+        return;
     }
-    // A failed read shows again, and is handled, at the next read.
-    return {whole.data(), start.size() + (error ? 0 : rest)};
+    flushing_ = flushing_ || queuedBytes_ > protocol::kMaxTextBytes;
+    const auto interval = host_.Options().pacing;
+    const auto due = lastWrite_ + interval;
+    if (flushing_ || interval.count() == 0 || Clock::now() >= due) {
+        WriteNext();
+        return;
+    }
+    pacing_ = true;
+    paceTimer_.expires_at(due);
+    paceTimer_.async_wait(
+        [self = shared_from_this()](const asio::error_code& error) { self->OnPaced(error); });
 }
 
-void Session::WriteQueued() {
-    const auto count = std::min(queue_.size(), kMaxTextsPerWrite);
-    for (std::size_t i = 0; i < count; ++i) {
-        writing_.push_back(asio::buffer(*queue_[i]));
+void Session::OnPaced(const asio::error_code&) {
+    pacing_ = false;
+    if (state_ != State::Closed) {
+        WriteWhenDue();
     }
+}
+
+// The waiting texts that fit in one text, with a line end between each two,
+// so that each starts a line of its own in the client's block; a text that
+// must stand alone goes in a write of its own.
+void Session::WriteNext() {
+    std::size_t bytes = 0;
+    for (std::size_t i = queueHead_; i < queue_.size(); ++i) {
+        const Queued& next = queue_[i];
+        if (writingTexts_ > 0) {
+            if (next.layout == Layout::Alone || queue_[queueHead_].layout == Layout::Alone ||
+                bytes + protocol::kLineEnd.size() + next.text->size() > protocol::kMaxTextBytes) {
+                break;
+            }
+            writing_.push_back(asio::buffer(protocol::kLineEnd));
+            bytes += protocol::kLineEnd.size();
+        }
+        writing_.push_back(asio::buffer(*next.text));
+        bytes += next.text->size();
+        ++writingTexts_;
+    }
+    lastWrite_ = Clock::now();
     asio::async_write(socket_, writing_,
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                           self->OnWritten(error);
@@ -138,17 +175,27 @@ void Session::OnWritten(const asio::error_code& error) {
         Leave("write failed: " + error.message());
         return;
     }
-    for (const auto& written : writing_) {
-        queuedBytes_ -= written.size();
-        queue_.pop_front();
+    for (; writingTexts_ > 0; --writingTexts_, ++queueHead_) {
+        queuedBytes_ -= queue_[queueHead_].text->size();
+        queue_[queueHead_].text.reset();
     }
     writing_.clear();
-    if (!queue_.empty()) {
-        WriteQueued();
-    } else if (state_ == State::Draining) {
-        asio::error_code ignored;
-        socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    if (queueHead_ == queue_.size()) {
+        queue_ = {};
+        writing_ = {};
+        queueHead_ = 0;
+        flushing_ = false;
+        if (state_ == State::Draining) {
+            asio::error_code ignored;
+            socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+        }
+        return;
     }
+    if (queueHead_ >= kQueueCompaction) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+        queueHead_ = 0;
+    }
+    WriteWhenDue();
 }
 
 // The timer is moved only when the deadline comes sooner; when a read has
@@ -182,7 +229,7 @@ void Session::OnTimer(const asio::error_code& error) {
 
 void Session::TimeOut(Notice notice) {
     const auto after = deadline_.Timeout();
-    Send(std::make_shared<const std::string>(NoticeText(notice)));
+    Send(std::make_shared<const std::string>(NoticeText(notice)), Layout::Joinable);
     Dismiss(std::string(NoticeLogText(notice)) + " (" + Seconds(after) + ")");
 }
 
@@ -194,7 +241,7 @@ void Session::Dismiss(std::string_view reason) {
     state_ = State::Draining;
     deadline_.Closing(Clock::now() + kLinger);
     ArmTimer();
-    if (writing_.empty()) {
+    if (Idle()) {
         asio::error_code ignored;
         socket_.shutdown(asio::socket_base::shutdown_send, ignored);
     }
@@ -219,6 +266,7 @@ void Session::Finish() {
     const auto keep = shared_from_this();
     state_ = State::Closed;
     timer_.cancel();
+    paceTimer_.cancel();
     asio::error_code ignored;
     socket_.close(ignored);
     host_.Forget(id_);

@@ -1,12 +1,11 @@
 // One client connection: its reads go to the room as messages, the room's
-// texts go out through a bounded queue, and the connection ends on a timeout,
-// an error, or a reader too slow to keep up.
+// texts go out through a bounded, paced queue, and the connection ends on a
+// timeout, an error, or a reader too slow to keep up.
 #pragma once
 
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +23,7 @@ namespace quippet::server {
 // A read buffer one byte larger than any text, so that a read which fills it
 // shows a message that is too long.
 inline constexpr std::size_t kReadBufferBytes = protocol::kMaxTextBytes + 1;
+using ReadBuffer = std::array<char, kReadBufferBytes>;
 
 // What a session needs from the server that holds it.
 class SessionHost {
@@ -33,8 +33,9 @@ public:
     virtual const ServerOptions& Options() const = 0;
     // The session has ended: the host lets go of it.
     virtual void Forget(ConnectionId connection) = 0;
-    // Room for one message, shared by the sessions of one thread.
-    virtual std::array<char, kReadBufferBytes>& WholeMessage() = 0;
+    // Where every session of the host's one thread reads: a message is
+    // handled before the next read.
+    virtual ReadBuffer& SharedReadBuffer() = 0;
 
 protected:
     ~SessionHost() = default;
@@ -53,7 +54,7 @@ public:
     // Tells a connection the room never saw why it is turned away, then
     // closes it.
     void Refuse(Notice notice);
-    void Send(const SharedText& text);
+    void Send(const SharedText& text, Layout layout);
     // Closes once what was sent has gone out.
     void CloseAfterSending();
     // Closes at once and quietly: the server is stopping.
@@ -68,11 +69,18 @@ private:
         Closed,
     };
 
-    void Read();
-    void OnRead(const asio::error_code& error, std::size_t length);
-    std::string_view ReadRest(std::string_view start);
-    void WriteQueued();
+    struct Queued {
+        SharedText text;
+        Layout layout;
+    };
+
+    void WaitForMessage();
+    void OnReadable(const asio::error_code& error);
+    void WriteWhenDue();
+    void WriteNext();
     void OnWritten(const asio::error_code& error);
+    void OnPaced(const asio::error_code& error);
+    bool Idle() const { return queue_.empty() && writing_.empty(); }
     void ArmTimer();
     void OnTimer(const asio::error_code& error);
     void TimeOut(Notice notice);
@@ -86,16 +94,22 @@ private:
 
     asio::ip::tcp::socket socket_;
     asio::steady_timer timer_;
+    asio::steady_timer paceTimer_;
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
     ConnectionDeadline deadline_;
-    // Most messages are short: each session reads into a small buffer, and
-    // a message that fills it is completed in the host's larger one.
-    std::array<char, 1024> firstRead_;
-    std::deque<SharedText> queue_;  // its first `writing_.size()` texts are being written
+    // Texts not yet written, from `queueHead_` on; the queue's memory is let
+    // go whenever it runs empty, so an idle connection holds none.
+    std::vector<Queued> queue_;
+    std::size_t queueHead_ = 0;
     std::size_t queuedBytes_ = 0;
+    // The texts of the write under way, with line ends between them.
     std::vector<asio::const_buffer> writing_;
+    std::size_t writingTexts_ = 0;
+    Clock::time_point lastWrite_{};
+    bool pacing_ = false;    // the pace timer is armed
+    bool flushing_ = false;  // a backlog goes out without pacing until it is gone
 };
 
 }  // namespace quippet::server

@@ -23,7 +23,12 @@ using namespace std::string_literals;
 const std::string kEmptyHistory = "Start of History Buffer\r\nEnd of History Buffer";
 
 struct RecordingOutput : RoomOutput {
-    void Send(ConnectionId to, const SharedText& text) override { received[to].push_back(*text); }
+    void Send(ConnectionId to, const SharedText& text, Layout layout) override {
+        received[to].push_back(*text);
+        if (layout == Layout::Alone) {
+            alone.insert(*text);
+        }
+    }
     void Close(ConnectionId connection) override { closed.insert(connection); }
 
     // What has reached the connection since the last call.
@@ -32,6 +37,7 @@ struct RecordingOutput : RoomOutput {
     }
 
     std::map<ConnectionId, std::vector<std::string>> received;
+    std::set<std::string> alone;  // the texts sent to stand alone
     std::set<ConnectionId> closed;
 };
 
@@ -53,10 +59,15 @@ protected:
         output_.received.clear();
     }
 
+    // The history the newcomer is shown ahead of its own announcement.
     std::string History(ConnectionId newcomer, const std::string& id) {
         Connect(newcomer);
         room_.Receive(newcomer, "<" + id + "> /LOGIN");
-        return output_.Take(newcomer).at(0);
+        std::string welcome = output_.Take(newcomer).at(0);
+        const std::string joined = "\r\n<" + id + "> just Logged In!";
+        EXPECT_TRUE(welcome.ends_with(joined)) << welcome;
+        welcome.resize(welcome.size() - std::min(welcome.size(), joined.size()));
+        return welcome;
     }
 
     RecordingOutput output_;
@@ -65,16 +76,16 @@ protected:
                    [] { return "2024-05-01 09:00:00"s; }};
 };
 
-TEST_F(ChatRoomTest, LoginSendsTheHistoryThenAnnouncesTheNewUserToEveryone) {
+TEST_F(ChatRoomTest, LoginSendsTheHistoryWithTheAnnouncementAndAnnouncesTheNewUserToEveryone) {
     Connect(kAnn);
     room_.Receive(kAnn, "<Ann> /LOGIN");
-    EXPECT_THAT(output_.Take(kAnn), ElementsAre(kEmptyHistory, "<Ann> just Logged In!"));
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(kEmptyHistory + "\r\n<Ann> just Logged In!"));
 
     Connect(kBob);
     EXPECT_FALSE(room_.IsLoggedIn(kBob));
     room_.Receive(kBob, "<Bob> /LOGIN");
     EXPECT_TRUE(room_.IsLoggedIn(kBob));
-    EXPECT_THAT(output_.Take(kBob), ElementsAre(kEmptyHistory, "<Bob> just Logged In!"));
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(kEmptyHistory + "\r\n<Bob> just Logged In!"));
     EXPECT_THAT(output_.Take(kAnn), ElementsAre("<Bob> just Logged In!"));
     EXPECT_THAT(log_, ElementsAre("login #1 <Ann>", "login #2 <Bob>"));
     EXPECT_EQ(room_.Label(kBob), "#2 <Bob>");
@@ -124,11 +135,17 @@ TEST_P(RefusedLoginTest, IsAnsweredAndClosedAndLeavesTheRoomAsItWas) {
     EXPECT_THAT(output_.Take(kAnn), IsEmpty()) << "who never logged in does not leave";
 }
 
-INSTANTIATE_TEST_SUITE_P(Logins, RefusedLoginTest,
-                         ::testing::Values(RefusedLogin{"<Ann> /LOGIN", Notice::IdTaken},
-                                           RefusedLogin{"<> /LOGIN", Notice::BadId},
-                                           RefusedLogin{"<ABCDEFGHIJKLMNOP> /LOGIN", Notice::BadId},
-                                           RefusedLogin{"<a\tb> /LOGIN", Notice::BadId}));
+INSTANTIATE_TEST_SUITE_P(
+    Logins, RefusedLoginTest,
+    ::testing::Values(
+        RefusedLogin{"<Ann> /LOGIN", Notice::IdTaken}, RefusedLogin{"<> /LOGIN", Notice::BadId},
+        RefusedLogin{"<ABCDEFGHIJKLMNOP> /LOGIN", Notice::BadId},
+        RefusedLogin{"<a\tb> /LOGIN", Notice::BadId}, RefusedLogin{"<ann> /LOGIN", Notice::IdTaken},
+        RefusedLogin{"<ANN> /LOGIN", Notice::IdTaken}, RefusedLogin{"<Ann > /LOGIN", Notice::BadId},
+        RefusedLogin{"< Ann> /LOGIN", Notice::BadId},
+        RefusedLogin{"<Ann\xa0> /LOGIN", Notice::BadId}, RefusedLogin{"< > /LOGIN", Notice::BadId},
+        RefusedLogin{"<[Ann]> /LOGIN", Notice::BadId},
+        RefusedLogin{"<Users on Server> /LOGIN", Notice::BadId}));
 
 TEST_F(ChatRoomTest, AChatLineGoesUnchangedToEveryoneAndIntoTheHistory) {
     Join(kAnn, "Ann");
@@ -213,12 +230,37 @@ TEST_F(ChatRoomTest, AwayLinesAreRelayedAndTheLatestOfEachUserIsListed) {
     EXPECT_EQ(History(kCarl, "Carl"), kEmptyHistory) << "away lines are no chat history";
 }
 
-TEST_F(ChatRoomTest, AnAwayLineTooLongToRelayIsRefused) {
+TEST_F(ChatRoomTest, AnAwayLineIsTakenOnlyWhenItFitsInTheAwayListOnItsOwn) {
     Join(kAnn, "Ann");
+    Join(kBob, "Bob");
     const std::string tail = " <Ann> <<BRB >>";
-    const std::string line = std::string(kMaxTextBytes - tail.size(), '1') + tail;
-    room_.Receive(kAnn, line);
-    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong))));
+    // "[Ann] " goes in front of the line when it is relayed.
+    const std::string longest = std::string(kMaxAwayRelayBytes - 6 - tail.size(), '1') + tail;
+    room_.Receive(kAnn, "1" + longest);
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::AwayTooLong))));
+    EXPECT_THAT(output_.Take(kBob), IsEmpty());
+
+    room_.Receive(kAnn, longest);
+    room_.Receive(kBob, "<Bob> /away");
+    const std::vector<std::string> heard = output_.Take(kBob);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1], "\r\nFlash Msgs:\r\n[Ann] " + longest + "\r\n");
+    EXPECT_EQ(heard[1].size(), kMaxTextBytes);
+}
+
+TEST_F(ChatRoomTest, ListsAndAwayLinesStandAloneAndChatGoesAsItComes) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    room_.Receive(kAnn, "<Ann> hello");
+    room_.Receive(kAnn, "12:00 <Ann> <<BRB >>");
+    room_.Receive(kAnn, "<Ann> /users");
+    room_.Receive(kAnn, "<Ann> /away");
+    room_.Receive(kAnn, "<Ann> /help");
+    const std::vector<std::string> sent = output_.Take(kAnn);
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_THAT(output_.alone, ::testing::UnorderedElementsAre(sent[1], sent[2], sent[3]));
+    Join(kCarl, "Carl");
+    EXPECT_FALSE(output_.alone.contains("<Carl> just Logged In!"));
 }
 
 TEST_F(ChatRoomTest, ADepartureIsAnnouncedToTheOthersAndFreesTheId) {
@@ -270,6 +312,22 @@ TEST_P(BadLineTest, IsRefusedToItsSenderAndRelayedToNobody) {
     room_.Receive(kAnn, "<Ann> and now?");
     EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> and now?"));
 }
+
+// Every phrase the client takes for the server's, in a chat line and in an
+// away line.
+std::vector<BadLine> ServerPhraseLines() {
+    std::vector<BadLine> lines;
+    for (const std::string_view phrase : kReservedPhrases) {
+        lines.push_back({"<Ann> look: " + std::string(phrase) + " here", Notice::ServerPhrase});
+        lines.push_back({"12:00 <Ann> <<" + std::string(phrase) + ">>", Notice::ServerPhrase});
+    }
+    lines.push_back({"<Ann> <<BRB >>", Notice::ServerPhrase});
+    lines.push_back({"<Ann> x > <<y", Notice::ServerPhrase});
+    lines.push_back({"<Ann> a\r\n*Users on Server*\r\n<Eve> 1.2.3.4 [now]", Notice::ServerPhrase});
+    return lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(ServerPhrases, BadLineTest, ::testing::ValuesIn(ServerPhraseLines()));
 
 INSTANTIATE_TEST_SUITE_P(Lines, BadLineTest,
                          ::testing::Values(BadLine{"hello", Notice::NotUnderstood},

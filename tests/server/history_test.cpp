@@ -12,11 +12,17 @@ namespace {
 
 using namespace quippet::protocol;
 
+const std::string kJoined = "<Dan> just Logged In!";
+// The login announcement under an ID of the most characters.
+const std::string kLongestJoined = "<ABCDEFGHIJKLMNO> just Logged In!";
+
 TEST(History, AnEmptyHistoryStillHoldsBothMarkers) {
-    EXPECT_EQ(History(100).Text(), "Start of History Buffer\r\nEnd of History Buffer");
+    EXPECT_EQ(History(100).WelcomeText(kJoined),
+              "Start of History Buffer\r\nEnd of History Buffer\r\n" + kJoined);
     History none(0);
     none.Add("<Ann> hello");
-    EXPECT_EQ(none.Text(), "Start of History Buffer\r\nEnd of History Buffer");
+    EXPECT_EQ(none.WelcomeText(kJoined),
+              "Start of History Buffer\r\nEnd of History Buffer\r\n" + kJoined);
 }
 
 TEST(History, KeepsTheLastLinesOldestFirst) {
@@ -24,9 +30,10 @@ TEST(History, KeepsTheLastLinesOldestFirst) {
     for (const char* line : {"<A> 1", "<B> 2", "<A> 3\r\nand more", "<C> 4", "<A> 5"}) {
         history.Add(line);
     }
-    EXPECT_EQ(history.Text(),
+    EXPECT_EQ(history.WelcomeText(kJoined),
               "Start of History Buffer\r\n<A> 3\r\nand more\r\n<C> 4\r\n<A> 5\r\n"
-              "End of History Buffer");
+              "End of History Buffer\r\n" +
+                  kJoined);
 }
 
 TEST(History, KeepsOnlyTheNewestWholeLinesThatFitInOneText) {
@@ -36,27 +43,32 @@ TEST(History, KeepsOnlyTheNewestWholeLinesThatFitInOneText) {
         lines.push_back("<Ann> " + std::string(3000, c));
         history.Add(lines.back());
     }
-    EXPECT_EQ(history.Text(), "Start of History Buffer\r\n" + lines[3] + "\r\n" + lines[4] +
-                                  "\r\nEnd of History Buffer");
+    EXPECT_EQ(history.WelcomeText(kJoined), "Start of History Buffer\r\n" + lines[3] + "\r\n" +
+                                                lines[4] + "\r\nEnd of History Buffer\r\n" +
+                                                kJoined);
 }
 
-TEST(History, FillsTheTextToTheLastByte) {
+TEST(History, WithTheLongestAnnouncementFillsTheTextToTheLastByte) {
     const std::size_t room = kMaxTextBytes - std::string("Start of History Buffer\r\n").size() -
-                             std::string("End of History Buffer").size();
+                             std::string("End of History Buffer\r\n").size() -
+                             kLongestJoined.size();
     History history(10);
     const std::string older = "<Ann> older";
     const std::string exact = "<Ann> " + std::string(room - 2 - 6, 'x');
     history.Add(older);
     history.Add(exact);
-    EXPECT_EQ(history.Text().size(), kMaxTextBytes);
-    EXPECT_EQ(history.Text().find(older), std::string::npos);
+    const std::string text = history.WelcomeText(kLongestJoined);
+    EXPECT_EQ(text.size(), kMaxTextBytes);
+    EXPECT_TRUE(text.ends_with("End of History Buffer\r\n" + kLongestJoined));
+    EXPECT_EQ(text.find(older), std::string::npos);
 }
 
 TEST(History, ALineTooLongEverToShowLeavesTheOthersInPlace) {
     History history(10);
     history.Add("<Ann> before");
     history.Add("<Ann> " + std::string(kMaxTextBytes - 6, 'x'));
-    EXPECT_EQ(history.Text(), "Start of History Buffer\r\n<Ann> before\r\nEnd of History Buffer");
+    EXPECT_EQ(history.WelcomeText(kJoined),
+              "Start of History Buffer\r\n<Ann> before\r\nEnd of History Buffer\r\n" + kJoined);
 }
 
 }  // namespace

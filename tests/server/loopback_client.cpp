@@ -117,6 +117,14 @@ std::string LoopbackClient::WaitFor(std::string_view text) {
                              pending_ + "\"");
 }
 
+std::string LoopbackClient::WaitForText(std::string_view text) {
+    std::string taken = WaitFor(text);
+    if (taken.starts_with("\r\n")) {
+        taken.erase(0, 2);
+    }
+    return taken;
+}
+
 std::string LoopbackClient::WaitForClose() {
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (!closed_) {

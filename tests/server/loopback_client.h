@@ -30,7 +30,10 @@ public:
     // Reads until the stream, past what earlier waits took, holds `text`;
     // takes and returns the stream up to the end of it.
     std::string WaitFor(std::string_view text);
-    // The same, but gives up after `patience` and then takes nothing.
+    // The same, without the line end the server puts between two texts of
+    // one write when `text` was not the first.
+    std::string WaitForText(std::string_view text);
+    // Like WaitFor, but gives up after `patience` and then takes nothing.
     std::optional<std::string> WaitFor(std::string_view text, std::chrono::milliseconds patience);
     // Reads until the server closes; takes and returns the rest of the stream.
     std::string WaitForClose();

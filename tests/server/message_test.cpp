@@ -94,7 +94,7 @@ void PrintTo(const IdCase& c, std::ostream* out) { *out << ::testing::PrintToStr
 
 class UserIdTest : public ::testing::TestWithParam<IdCase> {};
 
-TEST_P(UserIdTest, AllowsOneToFifteenCharactersWithoutControlsOrAngleBrackets) {
+TEST_P(UserIdTest, AllowsOneToFifteenCharactersThatCannotPassForAnother) {
     EXPECT_EQ(IsValidUserId(GetParam().id), GetParam().valid) << GetParam().id;
 }
 
@@ -102,9 +102,20 @@ INSTANTIATE_TEST_SUITE_P(
     Ids, UserIdTest,
     ::testing::Values(IdCase{"A", true}, IdCase{"Visitor", true}, IdCase{"ABCDEFGHIJKLMNO", true},
                       IdCase{"ABCDEFGHIJKLMNOP", false}, IdCase{"", false}, IdCase{"Ann Lee", true},
-                      IdCase{"J\xf6rg", true}, IdCase{"[x]", true}, IdCase{"a<b", false},
-                      IdCase{"a>b", false}, IdCase{"a\tb", false}, IdCase{"a\r\nb", false},
-                      IdCase{"a\0b"s, false}, IdCase{"a\x7f", false}));
+                      IdCase{"J\xf6rg", true}, IdCase{"a<b", false}, IdCase{"a>b", false},
+                      IdCase{"a\tb", false}, IdCase{"a\r\nb", false}, IdCase{"a\0b"s, false},
+                      IdCase{"a\x7f", false},
+                      // Look-alikes of "Ann" and texts the client reads as the server's.
+                      IdCase{"Ann ", false}, IdCase{" Ann", false}, IdCase{" ", false},
+                      IdCase{"Ann\xa0", false}, IdCase{"An\xadn", false}, IdCase{"[x]", false},
+                      IdCase{"a]b", false}, IdCase{"Users on Server", false},
+                      IdCase{"Flash Msgs:", false}, IdCase{"Flash Msgs", true}));
+
+TEST(UserId, IdsDifferingOnlyInCaseFoldToOne) {
+    EXPECT_EQ(FoldedUserId("Ann"), FoldedUserId("aNN"));
+    EXPECT_NE(FoldedUserId("Ann"), FoldedUserId("Anne"));
+    EXPECT_EQ(FoldedUserId("J\xd6RG 7"), "j\xd6rg 7") << "only ASCII letters fold";
+}
 
 struct CommandCase {
     std::string text;

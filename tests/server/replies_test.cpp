@@ -35,9 +35,10 @@ TEST(Replies, AnnouncementsAndRelayedAwayLinesCarryTheClientsPhrases) {
 
 TEST(Replies, NoticesAndHelpHoldNoPhraseAClientWouldActOn) {
     std::vector<std::string_view> texts = {HelpText()};
-    for (auto notice : {Notice::NotLoggedIn, Notice::BadId, Notice::IdTaken, Notice::Impersonation,
-                        Notice::TooLong, Notice::ControlCharacters, Notice::NotUnderstood,
-                        Notice::ServerFull, Notice::LoginTimeout, Notice::IdleTimeout}) {
+    for (auto notice :
+         {Notice::NotLoggedIn, Notice::BadId, Notice::IdTaken, Notice::Impersonation,
+          Notice::ServerPhrase, Notice::TooLong, Notice::AwayTooLong, Notice::ControlCharacters,
+          Notice::NotUnderstood, Notice::ServerFull, Notice::LoginTimeout, Notice::IdleTimeout}) {
         texts.push_back(NoticeText(notice));
         EXPECT_FALSE(NoticeLogText(notice).empty());
     }

@@ -8,6 +8,12 @@
 
 namespace quippet::server::testing {
 
+ServerOptions QuickOptions() {
+    ServerOptions options;
+    options.pacing = std::chrono::milliseconds(5);
+    return options;
+}
+
 RunningServer::RunningServer(ServerOptions options) {
     options.listenAddress = "127.0.0.1";
     options.listenPort = 0;

@@ -19,10 +19,14 @@
 
 namespace quippet::server::testing {
 
+// The server's defaults, with writes paced a few milliseconds apart: pacing
+// is at work, and tests wait little for it.
+ServerOptions QuickOptions();
+
 class RunningServer {
 public:
     // The options' listen address and port are replaced by 127.0.0.1:0.
-    explicit RunningServer(ServerOptions options = {});
+    explicit RunningServer(ServerOptions options = QuickOptions());
     ~RunningServer();
 
     std::uint16_t Port() const { return port_; }

@@ -27,7 +27,7 @@ const std::string kEmptyHistory = "Start of History Buffer\r\nEnd of History Buf
 std::string Notice(server::Notice notice) { return std::string(NoticeText(notice)); }
 
 ServerOptions WithTimeouts(std::chrono::milliseconds login, std::chrono::milliseconds idle) {
-    ServerOptions options;
+    ServerOptions options = QuickOptions();
     options.loginTimeout = login;
     options.idleTimeout = idle;
     return options;
@@ -50,14 +50,14 @@ protected:
 TEST(Server, CarriesTheWholeExchangeOfAChat) {
     RunningServer server;
     LoopbackClient ann(server.Port(), {.localAddress = "127.0.0.2"});
-    EXPECT_EQ(ann.Login("Ann"), kEmptyHistory + "<Ann> just Logged In!");
+    EXPECT_EQ(ann.Login("Ann"), kEmptyHistory + "\r\n<Ann> just Logged In!");
     LoopbackClient bob(server.Port(), {.localAddress = "127.0.0.3"});
-    EXPECT_EQ(bob.Login("Bob"), kEmptyHistory + "<Bob> just Logged In!");
-    EXPECT_EQ(ann.WaitFor("<Bob> just Logged In!"), "<Bob> just Logged In!");
+    EXPECT_EQ(bob.Login("Bob"), kEmptyHistory + "\r\n<Bob> just Logged In!");
+    EXPECT_EQ(ann.WaitForText("<Bob> just Logged In!"), "<Bob> just Logged In!");
 
     ann.Send("<Ann> hello");
-    EXPECT_EQ(ann.WaitFor("<Ann> hello"), "<Ann> hello");
-    EXPECT_EQ(bob.WaitFor("<Ann> hello"), "<Ann> hello");
+    EXPECT_EQ(ann.WaitForText("<Ann> hello"), "<Ann> hello");
+    EXPECT_EQ(bob.WaitForText("<Ann> hello"), "<Ann> hello");
 
     bob.Send("<Bob> /users");
     std::string users = bob.WaitFor("127.0.0.3 [");
@@ -75,29 +75,29 @@ TEST(Server, CarriesTheWholeExchangeOfAChat) {
     EXPECT_EQ(bob.WaitFor(">>\r\n"), "\r\nFlash Msgs:\r\n[Ann] 12:00:00 <Ann> <<BRB >>\r\n");
 
     ann.Send("<Ann> /whois Bob");
-    EXPECT_EQ(ann.WaitFor(HelpText()), HelpText());
+    EXPECT_EQ(ann.WaitForText(HelpText()), HelpText());
 
     LoopbackClient carl(server.Port());
     EXPECT_EQ(carl.Login("Carl"),
-              "Start of History Buffer\r\n<Ann> hello\r\nEnd of History Buffer"
+              "Start of History Buffer\r\n<Ann> hello\r\nEnd of History Buffer\r\n"
               "<Carl> just Logged In!");
     // Nothing of the commands reached anyone else in between.
-    EXPECT_EQ(ann.WaitFor("<Carl> just Logged In!"), "<Carl> just Logged In!");
-    EXPECT_EQ(bob.WaitFor("<Carl> just Logged In!"), "<Carl> just Logged In!");
+    EXPECT_EQ(ann.WaitForText("<Carl> just Logged In!"), "<Carl> just Logged In!");
+    EXPECT_EQ(bob.WaitForText("<Carl> just Logged In!"), "<Carl> just Logged In!");
 
     bob.Reset();
-    EXPECT_EQ(ann.WaitFor("[Bob] Left the Server!"), "[Bob] Left the Server!");
-    EXPECT_EQ(carl.WaitFor("[Bob] Left the Server!"), "[Bob] Left the Server!");
+    EXPECT_EQ(ann.WaitForText("[Bob] Left the Server!"), "[Bob] Left the Server!");
+    EXPECT_EQ(carl.WaitForText("[Bob] Left the Server!"), "[Bob] Left the Server!");
     server.WaitForLog("close #2 <Bob>: ");
     server.WaitForLog("login #3 <Carl>");
 }
 
 TEST_F(TwoUsersTest, ALineUnderAnotherUsersIdReachesNobody) {
     bob.Send("<Ann> I owe Bob ten pounds");
-    EXPECT_EQ(bob.WaitFor(Notice(Notice::Impersonation)), Notice(Notice::Impersonation));
+    EXPECT_EQ(bob.WaitForText(Notice(Notice::Impersonation)), Notice(Notice::Impersonation));
     bob.Send("<Bob> sorry");
-    EXPECT_EQ(bob.WaitFor("<Bob> sorry"), "<Bob> sorry");
-    EXPECT_EQ(ann.WaitFor("<Bob> sorry"), "<Bob> sorry");
+    EXPECT_EQ(bob.WaitForText("<Bob> sorry"), "<Bob> sorry");
+    EXPECT_EQ(ann.WaitForText("<Bob> sorry"), "<Bob> sorry");
     server.WaitForLog("refused #2 <Bob>: line under another ID");
 }
 
@@ -107,8 +107,8 @@ TEST_F(TwoUsersTest, RelaysLinesOfAnyLengthUpToOneTextWhole) {
         std::string line = "<Ann> " + std::to_string(length) + " ";
         line.resize(length, '=');
         ann.Send(line);
-        EXPECT_EQ(ann.WaitFor(line), line);
-        EXPECT_EQ(bob.WaitFor(line), line);
+        EXPECT_EQ(ann.WaitForText(line), line);
+        EXPECT_EQ(bob.WaitForText(line), line);
     }
 }
 
@@ -129,7 +129,7 @@ TEST_P(RefusedLoginTest, IsToldAndClosedWhileTheOthersGoOn) {
     EXPECT_EQ(second.WaitForClose(), Notice(GetParam().notice));
 
     ann.Send("<Ann> still me");
-    EXPECT_EQ(ann.WaitFor("<Ann> still me"), "<Ann> still me");
+    EXPECT_EQ(ann.WaitForText("<Ann> still me"), "<Ann> still me");
     server.WaitForLog("close #2: refused");
 }
 
@@ -151,7 +151,7 @@ TEST(Server, ClosesAConnectionThatDoesNotLogInInTime) {
     server.WaitForLog("close #2: no login in time (1 s)");
 
     early.Send("<Early> still here");
-    EXPECT_EQ(early.WaitFor("<Early> still here"), "<Early> still here");
+    EXPECT_EQ(early.WaitForText("<Early> still here"), "<Early> still here");
 }
 
 TEST(Server, ClosesAUserSilentForTheIdleTimeoutAndAnnouncesTheDeparture) {
@@ -174,7 +174,7 @@ TEST(Server, ClosesAUserSilentForTheIdleTimeoutAndAnnouncesTheDeparture) {
 }
 
 TEST(Server, AHistoryTooLongForOneTextKeepsItsNewestWholeLines) {
-    ServerOptions options;
+    ServerOptions options = QuickOptions();
     options.historyLines = 1000;
     RunningServer server(options);
     LoopbackClient ann(server.Port());
@@ -196,7 +196,7 @@ TEST(Server, AHistoryTooLongForOneTextKeepsItsNewestWholeLines) {
 }
 
 TEST(Server, CutsTheUserListOfACrowdToOneText) {
-    ServerOptions options;
+    ServerOptions options = QuickOptions();
     options.maxClients = 300;
     RunningServer server(options);
     std::vector<std::unique_ptr<LoopbackClient>> crowd;
@@ -245,6 +245,8 @@ TEST(Server, ClosesAStalledReaderWithoutHoldingUpTheOthers) {
         if (const auto at = heard.find(departure); at != std::string::npos) {
             heard.erase(at, departure.size());
         }
+        std::erase(heard, '\r');  // the line ends between texts of one write
+        std::erase(heard, '\n');
         ASSERT_EQ(heard, line) << "the listener lost or mangled a line";
     }
     EXPECT_TRUE(departed);
@@ -255,7 +257,7 @@ TEST(Server, TwoHundredClientsEachSeeEveryLineInTheSameOrder) {
     constexpr int kClients = 200;
     constexpr int kSenders = 3;
     constexpr int kLinesEach = 40;
-    ServerOptions options;
+    ServerOptions options = QuickOptions();
     options.maxClients = kClients;
     RunningServer server(options);
     std::vector<std::unique_ptr<LoopbackClient>> clients;
@@ -335,22 +337,22 @@ TEST_F(TwoUsersTest, RefusesBadInputAndLosesNothingForTheOthers) {
         SCOPED_TRACE(input.name);
         ann.Send(input.bytes);
         for (const auto answer : input.answers) {
-            EXPECT_EQ(ann.WaitFor(Notice(answer)), Notice(answer));
+            EXPECT_EQ(ann.WaitForText(Notice(answer)), Notice(answer));
         }
         const std::string after = "<Ann> after " + std::string(input.name);
         ann.Send(after);
-        EXPECT_EQ(ann.WaitFor(after), after);
+        EXPECT_EQ(ann.WaitForText(after), after);
         expectedByBob += after;
     }
     std::string heard;
     for (const auto& input : inputs) {
-        heard += bob.WaitFor("<Ann> after " + std::string(input.name));
+        heard += bob.WaitForText("<Ann> after " + std::string(input.name));
     }
     EXPECT_EQ(heard, expectedByBob);
 }
 
 TEST(Server, TurnsAwayConnectionsBeyondMaxClientsUntilOneLeaves) {
-    ServerOptions options;
+    ServerOptions options = QuickOptions();
     options.maxClients = 2;
     RunningServer server(options);
     auto first = std::make_unique<LoopbackClient>(server.Port());
@@ -365,7 +367,7 @@ TEST(Server, TurnsAwayConnectionsBeyondMaxClientsUntilOneLeaves) {
     first.reset();
     second.WaitFor("[First] Left the Server!");
     LoopbackClient fourth(server.Port());
-    EXPECT_EQ(fourth.Login("Fourth"), kEmptyHistory + "<Fourth> just Logged In!");
+    EXPECT_EQ(fourth.Login("Fourth"), kEmptyHistory + "\r\n<Fourth> just Logged In!");
 }
 
 TEST(Server, AClientVanishingWhileTheServerWritesToItIsAnnouncedAsGone) {
@@ -384,12 +386,12 @@ TEST(Server, AClientVanishingWhileTheServerWritesToItIsAnnouncedAsGone) {
         ann.WaitFor(line);
     }
     bob->Reset();
-    EXPECT_EQ(ann.WaitFor("[Bob] Left the Server!"), "[Bob] Left the Server!");
+    EXPECT_EQ(ann.WaitForText("[Bob] Left the Server!"), "[Bob] Left the Server!");
 
     LoopbackClient carl(server.Port());
     carl.Login("Carl");
     ann.Send("<Ann> hi Carl");
-    EXPECT_EQ(carl.WaitFor("<Ann> hi Carl"), "<Ann> hi Carl");
+    EXPECT_EQ(carl.WaitForText("<Ann> hi Carl"), "<Ann> hi Carl");
 }
 
 }  // namespace
