@@ -135,6 +135,13 @@ std::string LoopbackClient::WaitForClose() {
     return std::exchange(pending_, {});
 }
 
+std::string LoopbackClient::ReceiveBlock(std::size_t most) {
+    std::string block(most, '\0');
+    const auto received = ::recv(fd_, block.data(), most, MSG_DONTWAIT);
+    block.resize(received > 0 ? static_cast<std::size_t>(received) : 0);
+    return block;
+}
+
 std::string LoopbackClient::Login(std::string_view id) {
     Send("<" + std::string(id) + "> /LOGIN");
     return WaitFor("<" + std::string(id) + "> just Logged In!");

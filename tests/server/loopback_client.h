@@ -40,6 +40,12 @@ public:
     // What has arrived and no wait has taken yet.
     const std::string& Pending() const { return pending_; }
 
+    // One receive of at most `most` bytes without waiting, as the chat client
+    // makes it at each poll: what it returns is one block to the client ("" when
+    // nothing waits). Apart from Send, nothing else may be used on a client
+    // that receives this way.
+    std::string ReceiveBlock(std::size_t most);
+
     // Sends "<" + id + "> /LOGIN" and waits for the arrival announcement.
     std::string Login(std::string_view id);
 
