@@ -83,6 +83,13 @@ std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_vi
                 return SettingsError{lineNumber,
                                      "MaxDownloadBytes must be a byte count from 1 to 2147483647"};
             }
+        } else if (name == "MaxDownloadSeconds") {
+            // At least the ten quiet seconds that end every download.
+            if (!ParseNumber<std::uint32_t>(value, 10, 86400, settings.maxDownloadSeconds)) {
+                return SettingsError{lineNumber,
+                                     "MaxDownloadSeconds must be a number of seconds from 10 to "
+                                     "86400"};
+            }
         } else if (name == "SignerPin") {
             std::string pin;
             if (!ParsePin(value, pin)) {
