@@ -13,6 +13,36 @@ namespace {
 constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
+// The values the client holds now, windows as they stand.
+SettingsRecord HeldSettings(FrontEnd& fe, const ChatState& state) {
+    SettingsRecord r;
+    r.serverAddress = fe.Text(Control::IpBox);
+    r.userId = fe.Text(Control::IdBox);
+    r.port = fe.Text(Control::PortBox);
+    const Rect main = fe.WindowRect(Control::MainWindow);
+    r.mainTop = main.top;
+    r.mainLeft = main.left;
+    r.mainHeight = main.height;
+    r.mainWidth = main.width;
+    r.chatPaneHeight = fe.WindowRect(Control::ChatPane).height;
+    r.chatPaneWidth = fe.WindowRect(Control::ChatPane).width;
+    r.inputPaneTop = fe.WindowRect(Control::InputPane).top;
+    r.inputPaneWidth = fe.WindowRect(Control::InputPane).width;
+    r.awayListCheck = fe.IsChecked(Control::AwayListCheck) ? 1 : 0;
+    r.fqdn = fe.Text(Control::FqdnBox);
+    r.timeStamps = state.timeStamps;
+    r.usersAltFont = state.usersAltFont;
+    r.chatFace = state.chatFont.Face();
+    r.chatHeight = state.chatFont.height;
+    r.chatWeight = state.chatFont.weight;
+    r.background = static_cast<std::int32_t>(fe.Background(Control::ChatPane));
+    r.textColour = static_cast<std::int32_t>(state.textColour);
+    r.autoRecord = state.autoRecord;
+    r.sound = state.sound;
+    r.popUp = state.popUp;
+    return r;
+}
+
 }  // namespace
 
 void Client::LoadSettings() {
@@ -21,7 +51,8 @@ void Client::LoadSettings() {
     if (!file) {
         return;
     }
-    const SettingsRecord r = ParseSettings(*file);
+    // A line missing from a cut-short file leaves its value as it is.
+    const SettingsRecord r = ParseSettings(*file, HeldSettings(fe_, state));
 
     fe_.SetText(Control::IpBox, r.serverAddress);
     fe_.SetText(Control::IdBox, r.userId);
@@ -76,10 +107,8 @@ void Client::ApplyAppearance(bool settingsLoaded) {
 
 void Client::SaveSettings() {
     PumpMessages();
-    SettingsRecord r;
-    r.serverAddress = fe_.Text(Control::IpBox);
-    r.userId = fe_.Text(Control::IdBox);
-    r.port = fe_.Text(Control::PortBox);
+    // The geometry as the last resize recorded it, not as the window stands.
+    SettingsRecord r = HeldSettings(fe_, state);
     r.mainTop = geometry.mainWindow.top;
     r.mainLeft = geometry.mainWindow.left;
     r.mainHeight = geometry.mainWindow.height;
@@ -88,18 +117,6 @@ void Client::SaveSettings() {
     r.chatPaneWidth = geometry.chatPaneWidth;
     r.inputPaneTop = geometry.inputPaneTop;
     r.inputPaneWidth = geometry.inputPaneWidth;
-    r.awayListCheck = fe_.IsChecked(Control::AwayListCheck) ? 1 : 0;
-    r.fqdn = fe_.Text(Control::FqdnBox);
-    r.timeStamps = state.timeStamps;
-    r.usersAltFont = state.usersAltFont;
-    r.chatFace = state.chatFont.Face();
-    r.chatHeight = state.chatFont.height;
-    r.chatWeight = state.chatFont.weight;
-    r.background = static_cast<std::int32_t>(fe_.Background(Control::ChatPane));
-    r.textColour = static_cast<std::int32_t>(state.textColour);
-    r.autoRecord = state.autoRecord;
-    r.sound = state.sound;
-    r.popUp = state.popUp;
     // The old file stays whole until the new one is: a failed save loses
     // nothing. Nothing is reported either way.
     fe_.ReplaceFile(programFolder + std::string(kSettingsFile), FormatSettings(r));

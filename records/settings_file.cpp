@@ -1,16 +1,139 @@
 #include "records/settings_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <regex>
+#include <optional>
 
 namespace quippet {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// What one line of the file holds: a text with the most characters it keeps,
+// a number, or neither (the reserved lines, written as 0).
+struct Line {
+    std::string SettingsRecord::*text = nullptr;
+    std::size_t limit = 0;
+    std::int32_t SettingsRecord::*number = nullptr;
+};
+
+constexpr Line Text(std::string SettingsRecord::*field, std::size_t limit) {
+    return {field, limit, nullptr};
+}
+constexpr Line Number(std::int32_t SettingsRecord::*field) { return {nullptr, 0, field}; }
+constexpr Line kReserved{};
+
+using R = SettingsRecord;
+constexpr std::array<Line, kSettingsLines> kLines{{
+    Text(&R::serverAddress, kAddressTextLimit),
+    Text(&R::userId, kUserIdTextLimit),
+    Text(&R::port, kAddressTextLimit),
+    Number(&R::mainTop),
+    Number(&R::mainLeft),
+    Number(&R::mainHeight),
+    Number(&R::mainWidth),
+    Number(&R::chatPaneHeight),
+    Number(&R::chatPaneWidth),
+    Number(&R::inputPaneTop),
+    Number(&R::inputPaneWidth),
+    kReserved,
+    kReserved,
+    Number(&R::awayListCheck),
+    Text(&R::fqdn, kAddressTextLimit),
+    Number(&R::timeStamps),
+    Number(&R::usersAltFont),
+    Text(&R::chatFace, kFaceNameTextLimit),
+    Number(&R::chatHeight),
+    Number(&R::chatWeight),
+    Number(&R::background),
+    Number(&R::textColour),
+    Number(&R::autoRecord),
+    Number(&R::sound),
+    Number(&R::popUp),
+}};
+
+// A numeric line that fits the grammar.
+struct NumberText {
+    bool negative = false;
+    std::string_view magnitude;  // digits, fraction and exponent, without the sign
+    // Where the leading non-zero digit stands once the exponent is applied: 1
+    // for the ones, 0 for the tenths. The value is at least 1 when this is
+    // above 0; it tells a huge value from a tiny one beyond a double's range.
+    long long order = 0;
+};
+
+// Moves `at` past the digits there; returns how many there were.
+std::size_t SkipDigits(std::string_view text, std::size_t& at) {
+    const std::size_t first = at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
+        ++at;
+    }
+    return at - first;
+}
+
+// An exponent's digits, held at a bound far beyond any double.
+long long ExponentValue(std::string_view digits) {
+    constexpr long long kBound = 1'000'000'000;
+    long long value = 0;
+    for (const char digit : digits) {
+        value = std::min(value * 10 + (digit - '0'), kBound);
+    }
+    return value;
+}
+
+// One pass from the left in constant space: spaces, a sign, a mantissa of at
+// least one digit with an optional point, an optional exponent, the end.
+std::optional<NumberText> ScanNumber(std::string_view line) {
+    std::size_t at = line.find_first_not_of(' ');
+    if (at == std::string_view::npos) {
+        return std::nullopt;
+    }
+    NumberText number;
+    if (line[at] == '+' || line[at] == '-') {
+        number.negative = line[at] == '-';
+        ++at;
+    }
+    const std::size_t start = at;
+    std::size_t digits = SkipDigits(line, at);
+    if (at < line.size() && line[at] == '.') {
+        ++at;
+        digits += SkipDigits(line, at);
+    }
+    if (digits == 0) {
+        return std::nullopt;
+    }
+    const std::string_view mantissa = line.substr(start, at - start);
+    long long exponent = 0;
+    if (at < line.size() && (line[at] == 'e' || line[at] == 'E')) {
+        ++at;
+        const bool negativeExponent = at < line.size() && line[at] == '-';
+        if (at < line.size() && (line[at] == '+' || line[at] == '-')) {
+            ++at;
+        }
+        const std::size_t exponentStart = at;
+        if (SkipDigits(line, at) == 0) {
+            return std::nullopt;
+        }
+        exponent = ExponentValue(line.substr(exponentStart, at - exponentStart));
+        exponent = negativeExponent ? -exponent : exponent;
+    }
+    if (at != line.size()) {
+        return std::nullopt;
+    }
+    number.magnitude = line.substr(start);
+    const std::size_t lead = mantissa.find_first_not_of("0.");
+    if (lead != std::string_view::npos) {
+        const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+        const auto leadAt = static_cast<long long>(lead);
+        const auto pointAt = static_cast<long long>(point);
+        number.order = (lead < point ? pointAt - leadAt : pointAt - leadAt + 1) + exponent;
+    }
+    return number;
+}
 
 std::int32_t Saturate(double value) {
     constexpr double kLow = std::numeric_limits<std::int32_t>::min();
@@ -24,98 +147,51 @@ std::int32_t Saturate(double value) {
 }  // namespace
 
 std::int32_t ReadSettingsNumber(std::string_view line) {
-    // Groups: sign, unsigned number, exponent sign.
-    static const std::regex kNumber(
-        R"( *([+-]?)((?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+)(?:[eE]([+-]?)[0-9]+)?))");
-    std::cmatch match;
-    if (!std::regex_match(line.data(), line.data() + line.size(), match, kNumber)) {
+    const std::optional<NumberText> number = ScanNumber(line);
+    if (!number) {
         return 0;
     }
+    const std::string_view text = number->magnitude;
     double magnitude = 0;
-    if (std::from_chars(match[2].first, match[2].second, magnitude).ec ==
+    if (std::from_chars(text.data(), text.data() + text.size(), magnitude).ec ==
         std::errc::result_out_of_range) {
         // Beyond a double: huge, or so small that it rounds to 0 anyway.
-        magnitude = match.str(3) == "-" ? 0.0 : std::numeric_limits<double>::infinity();
+        magnitude = number->order > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    const double value = match.str(1) == "-" ? -magnitude : magnitude;
+    const double value = number->negative ? -magnitude : magnitude;
     // The default rounding mode takes halves to the even neighbour.
     return Saturate(std::nearbyint(value));
 }
 
-SettingsRecord ParseSettings(std::string_view file) {
-    std::array<std::string_view, kSettingsLines> lines{};
-    for (auto& line : lines) {
+SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
+    SettingsRecord r = missing;
+    for (const Line& line : kLines) {
         if (file.empty()) {
-            break;
+            break;  // this line and the ones after it are missing
         }
         const std::size_t end = file.find(kLineEnd);
-        line = file.substr(0, end);
+        const std::string_view text = file.substr(0, end);
         file =
             end == std::string_view::npos ? std::string_view{} : file.substr(end + kLineEnd.size());
+        if (line.text != nullptr) {
+            r.*line.text = text.substr(0, line.limit);
+        } else if (line.number != nullptr) {
+            r.*line.number = ReadSettingsNumber(text);
+        }
     }
-    auto number = [&lines](int n) { return ReadSettingsNumber(lines[n - 1]); };
-    auto text = [&lines](int n) { return std::string(lines[n - 1]); };
-
-    SettingsRecord r;
-    r.serverAddress = text(1);
-    r.userId = text(2);
-    r.port = text(3);
-    r.mainTop = number(4);
-    r.mainLeft = number(5);
-    r.mainHeight = number(6);
-    r.mainWidth = number(7);
-    r.chatPaneHeight = number(8);
-    r.chatPaneWidth = number(9);
-    r.inputPaneTop = number(10);
-    r.inputPaneWidth = number(11);
-    r.awayListCheck = number(14);
-    r.fqdn = text(15);
-    r.timeStamps = number(16);
-    r.usersAltFont = number(17);
-    r.chatFace = text(18);
-    r.chatHeight = number(19);
-    r.chatWeight = number(20);
-    r.background = number(21);
-    r.textColour = number(22);
-    r.autoRecord = number(23);
-    r.sound = number(24);
-    r.popUp = number(25);
     return r;
 }
 
 std::string FormatSettings(const SettingsRecord& r) {
     std::string file;
-    auto line = [&file](std::string_view text) {
-        file += text;
+    for (const Line& line : kLines) {
+        if (line.text != nullptr) {
+            file += r.*line.text;
+        } else {
+            file += std::to_string(line.number != nullptr ? r.*line.number : 0);
+        }
         file += kLineEnd;
-    };
-    auto number = [&line](std::int32_t value) { line(std::to_string(value)); };
-
-    line(r.serverAddress);
-    line(r.userId);
-    line(r.port);
-    number(r.mainTop);
-    number(r.mainLeft);
-    number(r.mainHeight);
-    number(r.mainWidth);
-    number(r.chatPaneHeight);
-    number(r.chatPaneWidth);
-    number(r.inputPaneTop);
-    number(r.inputPaneWidth);
-    number(0);
-    number(0);
-    number(r.awayListCheck);
-    line(r.fqdn);
-    number(r.timeStamps);
-    number(r.usersAltFont);
-    line(r.chatFace);
-    number(r.chatHeight);
-    number(r.chatWeight);
-    number(r.background);
-    number(r.textColour);
-    number(r.autoRecord);
-    number(r.sound);
-    number(r.popUp);
+    }
     return file;
 }
 

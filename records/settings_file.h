@@ -2,6 +2,7 @@
 // Pure functions: applying the values to the client is settings.cpp's job.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,13 +40,23 @@ struct SettingsRecord {
 
 inline constexpr int kSettingsLines = 25;
 
+// The most characters a text line keeps when it is read: what its box takes
+// (IdBox 15; the address, port and host-name boxes a sane 255) and the 31
+// characters of a font's face name. A hand-edited file can hold far more.
+inline constexpr std::size_t kAddressTextLimit = 255;  // IpBox, PortBox, FqdnBox
+inline constexpr std::size_t kUserIdTextLimit = 15;    // IdBox
+inline constexpr std::size_t kFaceNameTextLimit = 31;  // chatFont's face
+
 // A numeric line: leading spaces, an optional sign, digits with an optional
 // fraction and exponent, rounded to the nearest integer with halves to the
 // even neighbour (saturated at the 32-bit limits). Anything else reads 0.
+// Runs in constant stack space, whatever the length of the line.
 std::int32_t ReadSettingsNumber(std::string_view line);
 
-// Line n is the text before the nth CR LF; lines past the end are empty.
-SettingsRecord ParseSettings(std::string_view file);
+// Line n is the text before the nth CR LF; each text line is cut to its
+// limit. A line past the end of a cut-short file keeps its value in
+// `missing`.
+SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing = {});
 
 // The 25 lines, each ended by CR LF; numbers as plain signed decimals.
 std::string FormatSettings(const SettingsRecord& record);

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, only those missing.
 # Quick and silent when everything is present; needs root (or sudo) otherwise.
+#
+#   scripts/install-deps.sh [fuzz]
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,10 @@ packages=(
     # the upgrade tests make their signed programs with small Python scripts
     python3
 )
+# scripts/fuzz.sh only ("install-deps.sh fuzz"): clang and its libFuzzer runtime
+if [[ ${1:-} == fuzz ]]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

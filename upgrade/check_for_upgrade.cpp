@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <variant>
 
@@ -82,9 +83,14 @@ bool UpgradeUtility::Download(SocketHandle socket, const UpgradeSettings& settin
     frontEnd_.Send(socket, kRequestLine);
     frontEnd_.Send(socket, kRequestEnd);
     frontEnd_.Sleep(1000);
-    reply = ReceiveReply(socket, settings.maxDownloadBytes);
-    if (reply.bytes.empty()) {
+    reply = ReceiveReply(socket, settings);
+    if (reply.bytes.empty() || reply.overTime) {
         AppendMessage("Download Failed");
+        if (reply.overTime) {
+            AppendMessage("The server took longer than " +
+                          std::to_string(settings.maxDownloadSeconds) +
+                          " seconds to send the download");
+        }
         return false;
     }
     return true;
@@ -109,11 +115,16 @@ bool UpgradeUtility::ConnectToServer(SocketHandle socket, const UpgradeSettings&
     }
 }
 
-ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, std::uint64_t maxBytes) {
+ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, const UpgradeSettings& settings) {
     ReceivedReply reply;
     std::uint32_t received = 0;
-    const auto startSecond =
-        static_cast<std::int32_t>(RoundToWhole(frontEnd_.TickCount() / 1000.0));
+    // Time is measured as a difference of tick counts, which stays right when
+    // the count wraps (every 49.7 days); the count-down runs from the start
+    // second, the tick count in seconds rounded to a whole one.
+    const std::uint32_t startTick = frontEnd_.TickCount();
+    const double startSecondOffset = startTick / 1000.0 - RoundToWhole(startTick / 1000.0);
+    auto elapsedMs = [&] { return std::uint64_t{frontEnd_.TickCount() - startTick}; };
+    const std::uint64_t limitMs = std::uint64_t{settings.maxDownloadSeconds} * 1000;
     char buffer[kReadSize];
     while (true) {
         frontEnd_.Sleep(20);
@@ -134,15 +145,23 @@ ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, std::uint64_t ma
             reply.bytes.append(buffer, static_cast<std::size_t>(count));
             received += static_cast<std::uint32_t>(count);
             ShowStatus("Bytes Recv " + std::to_string(received));
-            if (reply.bytes.size() > maxBytes) {
+            if (reply.bytes.size() > settings.maxDownloadBytes) {
                 reply.overCap = true;
+                return reply;
+            }
+            // A server that never pauses would otherwise hold the check
+            // for ever.
+            if (elapsedMs() >= limitMs) {
+                reply.overTime = true;
                 return reply;
             }
             continue;
         }
-        const double elapsed = frontEnd_.TickCount() / 1000.0 - startSecond;
+        const double elapsed = elapsedMs() / 1000.0 + startSecondOffset;
+        // Past the ten seconds while data kept coming: the count-down stops at 0.
         ShowStatus("Waiting on Server: Timeout in " +
-                   std::to_string(RoundToWhole(kReceiveSeconds - elapsed)) + " seconds.");
+                   std::to_string(std::max(0L, RoundToWhole(kReceiveSeconds - elapsed))) +
+                   " seconds.");
         if (elapsed >= kReceiveSeconds) {
             return reply;
         }

@@ -15,6 +15,8 @@ struct ReceivedReply {
     bool closedByServer = false;
     // More than the size cap arrived; the rest was not read.
     bool overCap = false;
+    // The time limit ended the download while bytes were still arriving.
+    bool overTime = false;
 };
 
 struct ReplyVerdict {

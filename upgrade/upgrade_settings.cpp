@@ -1,5 +1,6 @@
 #include "upgrade/upgrade_settings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
@@ -25,6 +26,12 @@ bool ParseNumber(std::string_view text, Number min, Number max, Number& out) {
     }
     out = value;
     return true;
+}
+
+// No host name holds one; a NUL would even end the name early.
+bool IsBlankOrControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte <= ' ' || byte == 0x7f;
 }
 
 // Accepts the digest as openssl prints it too: upper case, with colons.
@@ -68,7 +75,7 @@ std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_vi
         const std::string_view name = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));
         if (name == "UpgradeServerHost") {
-            if (value.empty() || value.find_first_of(" \t") != std::string_view::npos) {
+            if (value.empty() || std::ranges::any_of(value, IsBlankOrControl)) {
                 return SettingsError{lineNumber, "UpgradeServerHost needs one host name"};
             }
             settings.serverHost = value;
@@ -82,6 +89,13 @@ std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_vi
             if (!ParseNumber<std::uint64_t>(value, 1, 0x7fffffff, settings.maxDownloadBytes)) {
                 return SettingsError{lineNumber,
                                      "MaxDownloadBytes must be a byte count from 1 to 2147483647"};
+            }
+        } else if (name == "MaxDownloadSeconds") {
+            // At least the ten quiet seconds that end every download.
+            if (!ParseNumber<std::uint32_t>(value, 10, 86400, settings.maxDownloadSeconds)) {
+                return SettingsError{lineNumber,
+                                     "MaxDownloadSeconds must be a number of seconds from 10 to "
+                                     "86400"};
             }
         } else if (name == "SignerPin") {
             std::string pin;

@@ -19,6 +19,8 @@ struct UpgradeSettings {
     // SHA-256 of the maker's code-signing certificate or of its public key,
     // as 64 lower-case hex digits; any one of them identifies the maker.
     std::vector<std::string> signerPins;
+    // A download still arriving this long after the request has failed.
+    std::uint32_t maxDownloadSeconds = 0;
 };
 
 struct SettingsError {

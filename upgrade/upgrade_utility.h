@@ -44,7 +44,7 @@ private:
     // Steps 2 to 7: a reply, or false after the failure has been shown.
     bool Download(SocketHandle socket, const UpgradeSettings& settings, ReceivedReply& reply);
     bool ConnectToServer(SocketHandle socket, const UpgradeSettings& settings);
-    ReceivedReply ReceiveReply(SocketHandle socket, std::uint64_t maxBytes);
+    ReceivedReply ReceiveReply(SocketHandle socket, const UpgradeSettings& settings);
     // Step 8: ends the process unless the copy is refused or cannot be
     // installed.
     void InstallOrKeep(std::string_view program, const UpgradeSettings& settings);

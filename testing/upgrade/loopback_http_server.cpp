@@ -50,6 +50,12 @@ bool PeerHasEverything(int fd) {
     return ::ioctl(fd, SIOCOUTQ, &unacknowledged) == 0 && unacknowledged == 0;
 }
 
+// The rest waits for the peer to read: it holds all it can take.
+bool PeerIsFull(int fd) {
+    int unsent = 0;
+    return ::ioctl(fd, SIOCOUTQNSD, &unsent) == 0 && unsent > 0;
+}
+
 bool PeerSawEnd(int fd) {
     tcp_info info{};
     socklen_t length = sizeof info;
@@ -79,6 +85,9 @@ void LoopbackHttpServer::Service(std::uint32_t now) {
         if (fd < 0) {
             break;
         }
+        // No segment held back for an acknowledgement that the peer delays.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         Connection connection;
         connection.fd = fd;
         connections_.push_back(std::move(connection));
@@ -126,9 +135,10 @@ void LoopbackHttpServer::WriteDue(Connection& c, std::uint32_t now) {
         c.written = 0;
     }
     if (wroteAny) {
-        WaitUntil([&] { return PeerHasEverything(c.fd); });
+        WaitUntil([&] { return PeerHasEverything(c.fd) || PeerIsFull(c.fd); });
     }
-    if (c.chunk == chunks_.size() && closeAfter_) {
+    // The end follows the last byte, once the peer has that.
+    if (c.chunk == chunks_.size() && closeAfter_ && PeerHasEverything(c.fd)) {
         ::shutdown(c.fd, SHUT_WR);
         WaitUntil([&] { return PeerSawEnd(c.fd); });
         c.ended = true;

@@ -1,8 +1,11 @@
 // The 25-line text of "QuippetC1.cfg": reading numbers, splitting lines and
 // writing the file.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <functional>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "records/settings_file.h"
@@ -50,6 +53,65 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"--7", 0}, NumberCase{".", 0}, NumberCase{"e2", 0}, NumberCase{"1e", 0},
         NumberCase{"1e+", 0}, NumberCase{"1.2.3", 0}, NumberCase{"0x10", 0}, NumberCase{"1,5", 0},
         NumberCase{"7\n", 0}, NumberCase{"7\r", 0}, NumberCase{"7\0"sv, 0}));
+
+// Runs `work` on a thread with a small stack, as a program's main thread
+// may have: work whose stack grows with its input overflows it and dies.
+void OnSmallStack(const std::function<void()>& work) {
+    constexpr std::size_t kStackBytes = 256 * 1024;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<const std::function<void()>*>(w))();
+        return nullptr;
+    };
+    auto* argument = const_cast<std::function<void()>*>(&work);
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, argument), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+struct LongNumberCase {
+    const char* name;
+    std::string line;
+    std::int32_t value;
+};
+
+void PrintTo(const LongNumberCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLongNumberTest : public ::testing::TestWithParam<LongNumberCase> {};
+
+TEST_P(SettingsLongNumberTest, ReadsInASmallStack) {
+    std::int32_t value = -1;
+    OnSmallStack([&] { value = ReadSettingsNumber(GetParam().line); });
+    EXPECT_EQ(value, GetParam().value);
+}
+
+const std::string kManyDigits(10'000, '9');
+const std::string kManyZeros(10'000, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdited, SettingsLongNumberTest,
+    ::testing::Values(
+        LongNumberCase{"TenThousandDigits", kManyDigits, kMax},
+        LongNumberCase{"TenThousandDigitsNegative", "-" + kManyDigits, kMin},
+        LongNumberCase{"TwentyThousandBlanksAndADigit", std::string(20'000, ' ') + "7", 7},
+        LongNumberCase{"TwentyThousandBlanksOnly", std::string(20'000, ' '), 0},
+        LongNumberCase{"LeadingZeros", kManyZeros + "42", 42},
+        LongNumberCase{"LongFraction", "3." + kManyDigits, 4},
+        LongNumberCase{"LongFractionBelowOne", "0." + kManyZeros + "9", 0},
+        LongNumberCase{"LongMantissaScaledDown", "1" + kManyZeros + "e-9991", 1'000'000'000},
+        LongNumberCase{"LongExponent", "1e" + kManyDigits, kMax},
+        LongNumberCase{"LongNegativeExponent", "1e-" + kManyDigits, 0},
+        LongNumberCase{"LongTrailingBlank", kManyDigits + " ", 0},
+        LongNumberCase{"LongWithALetterAtTheEnd", kManyDigits + "x", 0},
+        // Beyond a double either way: the digits before the point, not the
+        // exponent's sign, tell huge from tiny.
+        LongNumberCase{"HugeMantissaSmallNegativeExponent", "1" + kManyZeros + "e-1", kMax},
+        LongNumberCase{"TinyMantissaSmallPositiveExponent", "0." + kManyZeros + "1e+1", 0},
+        LongNumberCase{"ZerosBeforeATinyNumber", kManyZeros + "1e-400", 0}),
+    [](const auto& info) { return info.param.name; });
 
 SettingsRecord Sample() {
     SettingsRecord r;
@@ -117,6 +179,65 @@ TEST(SettingsFileTest, FileCutShortLeavesTextsEmptyAndNumbersZero) {
     expected.userId = "Ann";
     EXPECT_EQ(ParseSettings("10.0.0.5\r\nAnn\r\n"), expected);
     EXPECT_EQ(ParseSettings(""), SettingsRecord{});
+}
+
+TEST(SettingsFileTest, MissingLinesOfAFileCutShortKeepTheirValues) {
+    const SettingsRecord held = Sample();
+    EXPECT_EQ(ParseSettings("", held), held);
+    // A present line counts, empty or not; the first line the file lacks and
+    // every one after it keep what they held.
+    SettingsRecord expected = held;
+    expected.serverAddress = "10.9.9.9";
+    expected.userId = "";
+    EXPECT_EQ(ParseSettings("10.9.9.9\r\n\r\n", held), expected);
+    expected.port = "7";
+    expected.mainTop = 12;
+    EXPECT_EQ(ParseSettings("10.9.9.9\r\n\r\n7\r\n12", held), expected);
+    // A whole file takes nothing from them.
+    EXPECT_EQ(ParseSettings(FormatSettings(SettingsRecord{}), held), SettingsRecord{});
+}
+
+struct LongTextCase {
+    const char* name;
+    int line;
+    std::string SettingsRecord::*field;
+    std::size_t keeps;
+};
+
+void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLongTextTest : public ::testing::TestWithParam<LongTextCase> {};
+
+TEST_P(SettingsLongTextTest, IsCutToWhatItsControlTakes) {
+    std::string file(kSampleFile);
+    std::size_t start = 0;
+    for (int n = 1; n < GetParam().line; ++n) {
+        start = file.find("\r\n", start) + 2;
+    }
+    const std::string text = "<" + std::string(100 * 1024, 'x') + ">";
+    file.replace(start, file.find("\r\n", start) - start, text);
+
+    SettingsRecord expected = Sample();
+    expected.*GetParam().field = text.substr(0, GetParam().keeps);
+    EXPECT_EQ(ParseSettings(file), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HandEdited, SettingsLongTextTest,
+    ::testing::Values(LongTextCase{"ServerAddress", 1, &SettingsRecord::serverAddress, 255},
+                      LongTextCase{"UserId", 2, &SettingsRecord::userId, 15},
+                      LongTextCase{"Port", 3, &SettingsRecord::port, 255},
+                      LongTextCase{"HostName", 15, &SettingsRecord::fqdn, 255},
+                      LongTextCase{"ChatFace", 18, &SettingsRecord::chatFace, 31}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(SettingsFileTest, TextsAtTheirLimitsAreKeptWhole) {
+    SettingsRecord r = Sample();
+    r.serverAddress = std::string(255, 'a');
+    r.userId = std::string(15, 'b');
+    r.fqdn = std::string(255, 'c');
+    r.chatFace = std::string(31, 'd');
+    EXPECT_EQ(ParseSettings(FormatSettings(r)), r);
 }
 
 TEST(SettingsFileTest, OnlyCrLfEndsALine) {

@@ -190,21 +190,24 @@ TEST(SettingsTest, GeometryLinesMoveTheirWindows) {
     EXPECT_EQ(input.width, 550);
 }
 
-TEST(SettingsTest, FileCutShortGivesEmptyFieldsAndBlackOnBlack) {
+TEST(SettingsTest, FileCutShortKeepsTheDefaultsOfItsMissingLines) {
+    StartedClient defaults;
     StartedClient started("10.0.0.5\r\nAnn\r\n");
     EXPECT_EQ(started.fe.Text(Control::IpBox), "10.0.0.5");
     EXPECT_EQ(started.fe.Text(Control::IdBox), "Ann");
-    EXPECT_EQ(started.fe.Text(Control::PortBox), "");
+    EXPECT_EQ(started.fe.Text(Control::PortBox), "54537");
     EXPECT_EQ(started.fe.Text(Control::FqdnBox), "");
     EXPECT_FALSE(started.fe.IsChecked(Control::AwayListCheck));
-    const Rect main = started.fe.WindowRect(Control::MainWindow);
-    EXPECT_EQ(main.left, 0);
-    EXPECT_EQ(main.top, 0);
-    EXPECT_EQ(started.client.state.textColour, 0u);
-    EXPECT_EQ(started.client.state.chatFont.Face(), "");
+    for (Control c : {Control::MainWindow, Control::ChatPane, Control::InputPane}) {
+        EXPECT_EQ(started.fe.WindowRect(c), defaults.fe.WindowRect(c)) << ControlId(c);
+    }
+    EXPECT_EQ(started.client.state.textColour, kPaneText);
+    EXPECT_EQ(started.client.state.chatFont.Face(), "Arial");
+    EXPECT_EQ(started.client.state.chatFont.height, -16);
+    EXPECT_EQ(started.client.state.chatFont.weight, 700);
     for (Control pane : kStyledPanes) {
-        EXPECT_EQ(started.fe.State(pane).background, 0u) << ControlId(pane);
-        EXPECT_EQ(started.fe.State(pane).selectionColour, 0u) << ControlId(pane);
+        EXPECT_EQ(started.fe.State(pane).background, kPaneBackground) << ControlId(pane);
+        EXPECT_EQ(started.fe.State(pane).selectionColour, kPaneText) << ControlId(pane);
     }
 }
 

@@ -212,6 +212,61 @@ TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTe
     EXPECT_EQ(frontEnd.files[kClient], kNewProgram);
 }
 
+// The utility reads at most 8192 bytes per 20 ms poll: a server with more
+// than that to send keeps every poll busy, as a server trickling a byte now
+// and then does, and it does so without a write (and its delayed ACK) per
+// poll.
+constexpr std::size_t kPollsBytes = 8192;
+
+TEST_F(CheckForUpgradeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
+    WriteSettings(server.port(), "MaxDownloadSeconds = 30\r\n");
+    // What 40 seconds of polls read, and the connection held open after it.
+    server.Answer({{0, HttpOk("MZ" + std::string(2000 * kPollsBytes, 'x'))}}, false);
+    const std::uint32_t start = frontEnd.tick;
+    EXPECT_EQ(CheckOnce(), 0);
+
+    const auto lines = frontEnd.MessageLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
+    EXPECT_EQ(lines.back(), "The server took longer than 30 seconds to send the download");
+    // The try, the pause after the request, the 30 seconds and one poll.
+    EXPECT_GE(frontEnd.tick - start, 500u + 1000 + 30'000);
+    EXPECT_LE(frontEnd.tick - start, 500u + 1000 + 30'000 + 20);
+    EXPECT_TRUE(frontEnd.StatusText().starts_with("Bytes Recv ")) << frontEnd.StatusText();
+    EXPECT_TRUE(CountDown().empty());
+    EXPECT_TRUE(frontEnd.pinsChecked.empty());
+    ExpectClientKeptAndUtilityOpen();
+}
+
+TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThanZero) {
+    // Bytes at every poll for about 14 seconds, then the end of the connection.
+    const std::string program = "MZ" + std::string(700 * kPollsBytes, 'x');
+    frontEnd.makerSignedPrograms.insert(program);
+    server.Answer(HttpOk(program));
+    EXPECT_EQ(CheckOnce(), 0);
+
+    EXPECT_EQ(frontEnd.files[kClient], program);
+    const std::vector<int> countDown = CountDown();
+    ASSERT_FALSE(countDown.empty());
+    EXPECT_EQ(countDown.back(), 0);
+    EXPECT_GE(*std::min_element(countDown.begin(), countDown.end()), 0);
+}
+
+TEST_F(CheckForUpgradeTest, TickCountWrappingDuringTheCountDownEndsItOnTime) {
+    // The count wraps 5 seconds into the receive phase.
+    frontEnd.tick = 0xFFFF'FFFFu - 500 - 1000 - 5000;
+    server.Answer({}, false);
+    EXPECT_EQ(CheckOnce(), 0);
+
+    EXPECT_EQ(frontEnd.MessageLines().back(), "Download Failed");
+    const std::vector<int> countDown = CountDown();
+    ASSERT_FALSE(countDown.empty());
+    EXPECT_EQ(countDown.front(), 10);
+    EXPECT_EQ(countDown.back(), 0);
+    EXPECT_LT(frontEnd.tick, 6'000u);
+    ExpectClientKeptAndUtilityOpen();
+}
+
 TEST_F(CheckForUpgradeTest, ServerThatNeverAnswersFailsAfterTheCountDownAndCanBeAskedAgain) {
     server.Answer({}, false);
     frontEnd.Post([&] {

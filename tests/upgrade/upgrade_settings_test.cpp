@@ -10,13 +10,15 @@ namespace {
 const std::string kPinA(64, 'a');
 const std::string kPinB(64, 'b');
 
-UpgradeSettings Defaults() { return {"quippet.example.net", 80, 1000, {kPinA}}; }
+UpgradeSettings Defaults() { return {"quippet.example.net", 80, 1000, {kPinA}, 120}; }
 
 TEST(UpgradeSettingsTest, ShippedSettingsAreCompleteAndAskPort80) {
     const UpgradeSettings& shipped = BuiltInUpgradeSettings();
     EXPECT_FALSE(shipped.serverHost.empty());
     EXPECT_EQ(shipped.serverPort, 80);
     EXPECT_EQ(shipped.maxDownloadBytes, 64u * 1024 * 1024);
+    // Time enough for the largest download at the receive phase's pace.
+    EXPECT_EQ(shipped.maxDownloadSeconds, 300u);
     ASSERT_EQ(shipped.signerPins.size(), 1u);
     EXPECT_EQ(shipped.signerPins[0].size(), 64u);
 }
@@ -41,6 +43,7 @@ TEST_P(UpgradeSettingsGoodTest, ReadsOverDefaults) {
     EXPECT_EQ(settings.serverPort, expected.serverPort);
     EXPECT_EQ(settings.maxDownloadBytes, expected.maxDownloadBytes);
     EXPECT_EQ(settings.signerPins, expected.signerPins);
+    EXPECT_EQ(settings.maxDownloadSeconds, expected.maxDownloadSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,12 +53,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "# a comment\r\n\r\n   \n# UpgradeServerPort = 1\n", Defaults()},
                       GoodCase{"EverySetting",
                                "UpgradeServerHost = 127.0.0.1\r\nUpgradeServerPort=8080\r\n"
-                               "MaxDownloadBytes = 500\r\nSignerPin = " +
+                               "MaxDownloadBytes = 500\r\nMaxDownloadSeconds = 60\r\nSignerPin = " +
                                    kPinB + "\r\n",
-                               {"127.0.0.1", 8080, 500, {kPinB}}},
+                               {"127.0.0.1", 8080, 500, {kPinB}, 60}},
                       GoodCase{"PinsReplaceTheDefaultsTogether",
                                "SignerPin = " + kPinB + "\nSignerPin = " + kPinA + "\n",
-                               {"quippet.example.net", 80, 1000, {kPinB, kPinA}}},
+                               {"quippet.example.net", 80, 1000, {kPinB, kPinA}, 120}},
                       GoodCase{"PinAsOpensslPrintsIt",
                                "SignerPin = " +
                                    [] {
@@ -65,13 +68,17 @@ INSTANTIATE_TEST_SUITE_P(
                                        }
                                        return colons;
                                    }(),
-                               {"quippet.example.net", 80, 1000, {kPinB}}},
+                               {"quippet.example.net", 80, 1000, {kPinB}, 120}},
                       GoodCase{"SpacesAndTabsAroundValues",
                                "\tUpgradeServerHost\t=  maker.example  \n",
-                               {"maker.example", 80, 1000, {kPinA}}},
+                               {"maker.example", 80, 1000, {kPinA}, 120}},
                       GoodCase{"LargestValues",
-                               "UpgradeServerPort = 65535\nMaxDownloadBytes = 2147483647\n",
-                               {"quippet.example.net", 65535, 2147483647, {kPinA}}}),
+                               "UpgradeServerPort = 65535\nMaxDownloadBytes = 2147483647\n"
+                               "MaxDownloadSeconds = 86400\n",
+                               {"quippet.example.net", 65535, 2147483647, {kPinA}, 86400}},
+                      GoodCase{"ShortestTimeLimit",
+                               "MaxDownloadSeconds = 10\n",
+                               {"quippet.example.net", 80, 1000, {kPinA}, 10}}),
     [](const auto& info) { return info.param.name; });
 
 struct BadCase {
@@ -82,6 +89,9 @@ struct BadCase {
 };
 
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string kTimeLimitFault =
+    "MaxDownloadSeconds must be a number of seconds from 10 to 86400";
 
 class UpgradeSettingsBadTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -95,32 +105,42 @@ TEST_P(UpgradeSettingsBadTest, NamesTheLineAndTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, UpgradeSettingsBadTest,
-    ::testing::Values(BadCase{"NoEquals", "# fine\r\nUpgradeServerHost 127.0.0.1\r\n", 2,
-                              "expected Name = value"},
-                      BadCase{"UnknownName", "UpgradeServerHost = a\nServerPort = 80\n", 2,
-                              "unknown setting ServerPort"},
-                      BadCase{"EmptyHost", "UpgradeServerHost =\n", 1,
-                              "UpgradeServerHost needs one host name"},
-                      BadCase{"TwoHosts", "UpgradeServerHost = a b\n", 1,
-                              "UpgradeServerHost needs one host name"},
-                      BadCase{"PortZero", "UpgradeServerPort = 0\n", 1,
-                              "UpgradeServerPort must be a port from 1 to 65535"},
-                      BadCase{"PortTooLarge", "UpgradeServerPort = 65536\n", 1,
-                              "UpgradeServerPort must be a port from 1 to 65535"},
-                      BadCase{"PortNotANumber", "UpgradeServerPort = 80x\n", 1,
-                              "UpgradeServerPort must be a port from 1 to 65535"},
-                      BadCase{"NegativePort", "UpgradeServerPort = -80\n", 1,
-                              "UpgradeServerPort must be a port from 1 to 65535"},
-                      BadCase{"CapZero", "MaxDownloadBytes = 0\n", 1,
-                              "MaxDownloadBytes must be a byte count from 1 to 2147483647"},
-                      BadCase{"CapTooLarge", "MaxDownloadBytes = 2147483648\n", 1,
-                              "MaxDownloadBytes must be a byte count from 1 to 2147483647"},
-                      BadCase{"PinTooShort", "SignerPin = " + std::string(63, 'a') + "\n", 1,
-                              "SignerPin must be a SHA-256 digest of 64 hex digits"},
-                      BadCase{"PinNotHex", "SignerPin = " + std::string(63, 'a') + "g\n", 1,
-                              "SignerPin must be a SHA-256 digest of 64 hex digits"},
-                      BadCase{"PinEmpty", "SignerPin =\n", 1,
-                              "SignerPin must be a SHA-256 digest of 64 hex digits"}),
+    ::testing::Values(
+        BadCase{"NoEquals", "# fine\r\nUpgradeServerHost 127.0.0.1\r\n", 2,
+                "expected Name = value"},
+        BadCase{"UnknownName", "UpgradeServerHost = a\nServerPort = 80\n", 2,
+                "unknown setting ServerPort"},
+        BadCase{"EmptyHost", "UpgradeServerHost =\n", 1, "UpgradeServerHost needs one host name"},
+        BadCase{"TwoHosts", "UpgradeServerHost = a b\n", 1,
+                "UpgradeServerHost needs one host name"},
+        BadCase{"ControlCharacterInHost", "UpgradeServerHost = a\r\rb\n", 1,
+                "UpgradeServerHost needs one host name"},
+        BadCase{"NulInHost", std::string("UpgradeServerHost = evil\0good\n", 30), 1,
+                "UpgradeServerHost needs one host name"},
+        BadCase{"PortZero", "UpgradeServerPort = 0\n", 1,
+                "UpgradeServerPort must be a port from 1 to 65535"},
+        BadCase{"PortTooLarge", "UpgradeServerPort = 65536\n", 1,
+                "UpgradeServerPort must be a port from 1 to 65535"},
+        BadCase{"PortNotANumber", "UpgradeServerPort = 80x\n", 1,
+                "UpgradeServerPort must be a port from 1 to 65535"},
+        BadCase{"NegativePort", "UpgradeServerPort = -80\n", 1,
+                "UpgradeServerPort must be a port from 1 to 65535"},
+        BadCase{"CapZero", "MaxDownloadBytes = 0\n", 1,
+                "MaxDownloadBytes must be a byte count from 1 to 2147483647"},
+        BadCase{"CapTooLarge", "MaxDownloadBytes = 2147483648\n", 1,
+                "MaxDownloadBytes must be a byte count from 1 to 2147483647"},
+        BadCase{"PinTooShort", "SignerPin = " + std::string(63, 'a') + "\n", 1,
+                "SignerPin must be a SHA-256 digest of 64 hex digits"},
+        BadCase{"PinNotHex", "SignerPin = " + std::string(63, 'a') + "g\n", 1,
+                "SignerPin must be a SHA-256 digest of 64 hex digits"},
+        BadCase{"PinEmpty", "SignerPin =\n", 1,
+                "SignerPin must be a SHA-256 digest of 64 hex digits"},
+        BadCase{"TimeLimitShorterThanTheQuietSeconds", "MaxDownloadSeconds = 9\n", 1,
+                kTimeLimitFault},
+        BadCase{"TimeLimitZero", "MaxDownloadSeconds = 0\n", 1, kTimeLimitFault},
+        BadCase{"TimeLimitOverADay", "MaxDownloadSeconds = 86401\n", 1, kTimeLimitFault},
+        BadCase{"TimeLimitWithUnit", "MaxDownloadSeconds = 5m\n", 1, kTimeLimitFault},
+        BadCase{"TimeLimitBeyond32Bits", "MaxDownloadSeconds = 4294967306\n", 1, kTimeLimitFault}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
