@@ -11,7 +11,8 @@
 ; SIGN, when given, is run on the finished uninstaller and installer with the
 ; file's path as its one argument.
 
-Unicode true
+; The programs are 64-bit, and so is the installer.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
