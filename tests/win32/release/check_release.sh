@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Checks the releases make_test_releases.sh made, and what the release commands
+# refuse to make, without Wine: sums, the zip's content, signatures, the pins and host
+# in the shipped settings, version records, and the refusals with their reasons.
+#
+#   check_release.sh RELEASES_DIR PROGRAMS_DIR VERSION_N
+set -uo pipefail
+
+releases=$1
+programs=$2
+version=$3
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+keys=$releases/keys
+unpacked=$releases/unpacked
+shipped=(quippet.exe upgrade_qp.exe quippet-server.exe)
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+
+expect() {  # description, command...
+    local what=$1
+    shift
+    if "$@" >"$scratch/out" 2>&1; then
+        echo "ok: $what"
+    else
+        echo "FAILED: $what"
+        sed 's/^/    /' "$scratch/out"
+        failures=$((failures + 1))
+    fi
+}
+
+same_lines() {  # expected text, command...: the command prints exactly the expected lines
+    local expected=$1
+    shift
+    diff <(printf '%s\n' "$expected") <("$@")
+}
+
+signed_by() {  # certificate, file: a SHA-256 Authenticode signature that chains to it
+    osslsigncode verify -CAfile "$1" -in "$2" >"$scratch/verify" 2>&1 &&
+        grep -q 'Message digest algorithm *: SHA256' "$scratch/verify"
+}
+
+not() { ! "$@"; }
+
+key_pin() {
+    openssl x509 -in "$1" -pubkey -noout | openssl pkey -pubin -outform DER | sha256sum |
+        cut -d' ' -f1
+}
+
+settings_lines() {  # release folder's shipped upgrade_qp.cfg: the host and pin lines
+    grep -E '^(UpgradeServerHost|SignerPin)' "$1"
+}
+
+product_version() {  # program: the ProductVersion of its version record
+    strings -el "$1" | grep -A1 -x ProductVersion | tail -1
+}
+
+for release in N N1; do
+    expect "$release: the sums match" bash -c "cd '$releases/$release' && sha256sum --quiet -c SHA256SUMS"
+done
+expect "N holds the installer, the zip, the upgrade body and the sums, nothing else" \
+    same_lines "$(printf '%s\n' SHA256SUMS quippet-$version-setup.exe quippet-$version-windows.zip \
+        quippet.txt)" ls "$releases/N"
+expect "the zip holds the programs and the utility's settings, nothing else" \
+    same_lines "$(printf '%s\n' "${shipped[@]}" upgrade_qp.cfg | sort)" \
+    bash -c "cmake -E tar tf '$releases/N/quippet-$version-windows.zip' | sort"
+for program in "${shipped[@]}"; do
+    expect "$program is signed by the maker" signed_by "$keys/maker.crt" "$unpacked/$program"
+done
+for program in quippet.exe upgrade_qp.exe; do
+    expect "$program carries version $version" same_lines "$version" product_version "$unpacked/$program"
+done
+expect "the installer is signed by the maker" \
+    signed_by "$keys/maker.crt" "$releases/N/quippet-$version-setup.exe"
+expect "the upgrade body is the zip's client" cmp "$releases/N/quippet.txt" "$unpacked/quippet.exe"
+expect "the next release's client differs from this one's" \
+    not cmp -s "$releases/N/quippet.txt" "$releases/N1/quippet.txt"
+expect "another signer's client is not the maker's" \
+    not signed_by "$keys/maker.crt" "$releases/other/quippet.txt"
+expect "the shipped settings name the host and pin the maker's key and next key" \
+    same_lines "$(printf '%s\n' "UpgradeServerHost = 127.0.0.1" "SignerPin = $(key_pin "$keys/maker.crt")" \
+        "SignerPin = $(key_pin "$keys/next.crt")")" settings_lines "$unpacked/upgrade_qp.cfg"
+expect "no log shows a password" \
+    not grep -rqF -e "$(cat "$keys/maker.pass")" -e "$(cat "$keys/other.pass")" "$releases"/*.log
+
+# What each command must refuse, with the reason it gives; nothing is left behind.
+# Columns: reason | environment | command and options (| separated)
+refusals=(
+    "no signing key||package.sh"
+    "cannot open|QUIPPET_SIGNING_PASSWORD=wrong|package.sh|--pkcs12|$keys/maker.p12|--upgrade-host|h"
+    "no password for||package.sh|--pkcs12|$keys/maker.p12|--upgrade-host|h"
+    "no upgrade host||package.sh|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass"
+    "neither a PEM certificate nor a PEM public key||package.sh|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass|--upgrade-host|h|--next-key|$keys/maker.pass"
+    "exclude each other||package.sh|--unsigned|--pkcs12|$keys/maker.p12"
+    "not of the form 7.2.N||package.sh|--unsigned|--version|7.2"
+    "is not empty||package.sh|--unsigned|--out|$releases/N"
+    "not 7.2.999||release.sh|--version|7.2.999|--unsigned"
+)
+refused() {  # reason, environment, command...
+    local reason=$1 environment=$2 command=$3
+    shift 3
+    local run=(env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"})
+    if [[ $command == package.sh ]]; then
+        run+=(bash "$repo/packaging/package.sh" --programs "$programs" --version "$version"
+            --out "$scratch/refused" "$@")
+    else
+        run+=(bash "$repo/scripts/$command" --out "$scratch/refused" "$@")
+    fi
+    ! "${run[@]}" >"$scratch/refusal" 2>&1 && grep -qF "$reason" "$scratch/refusal" &&
+        [[ ! -e $scratch/refused ]] || {
+        cat "$scratch/refusal"
+        return 1
+    }
+}
+for refusal in "${refusals[@]}"; do
+    IFS='|' read -r -a fields <<<"$refusal"
+    expect "refused: ${fields[0]}" refused "${fields[@]}"
+done
+
+expect "an unsigned build is named so and carries no signature" bash -c "
+    bash '$repo/packaging/package.sh' --programs '$programs' --version '$version' --unsigned \
+        --out '$scratch/unsigned' >/dev/null &&
+    cd '$scratch/unsigned' && sha256sum --quiet -c SHA256SUMS &&
+    test -f quippet-$version-unsigned-setup.exe && test -f quippet-$version-unsigned-windows.zip &&
+    ! osslsigncode extract-signature -in quippet.txt -out '$scratch/none.sig' >/dev/null 2>&1"
+
+[[ $failures == 0 ]]
