@@ -83,30 +83,25 @@ expect "the shipped settings name the host and pin the maker's key and next key"
 expect "no log shows a password" \
     not grep -rqF -e "$(cat "$keys/maker.pass")" -e "$(cat "$keys/other.pass")" "$releases"/*.log
 
-# What each command must refuse, with the reason it gives; nothing is left behind.
-# Columns: reason | environment | command and options (| separated)
+# What package.sh must refuse, with the reason it gives; nothing is left behind.
+# Columns: reason | environment ("-": none) | options (after --programs, --version and --out)
 refusals=(
-    "no signing key||package.sh"
-    "cannot open|QUIPPET_SIGNING_PASSWORD=wrong|package.sh|--pkcs12|$keys/maker.p12|--upgrade-host|h"
-    "no password for||package.sh|--pkcs12|$keys/maker.p12|--upgrade-host|h"
-    "no upgrade host||package.sh|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass"
-    "neither a PEM certificate nor a PEM public key||package.sh|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass|--upgrade-host|h|--next-key|$keys/maker.pass"
-    "exclude each other||package.sh|--unsigned|--pkcs12|$keys/maker.p12"
-    "not of the form 7.2.N||package.sh|--unsigned|--version|7.2"
-    "is not empty||package.sh|--unsigned|--out|$releases/N"
-    "not 7.2.999||release.sh|--version|7.2.999|--unsigned"
+    "no signing key|-"
+    "cannot open|QUIPPET_SIGNING_PASSWORD=wrong|--pkcs12|$keys/maker.p12|--upgrade-host|h"
+    "no password for|-|--pkcs12|$keys/maker.p12|--upgrade-host|h"
+    "no upgrade host|-|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass"
+    "neither a PEM certificate nor a PEM public key|-|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass|--upgrade-host|h|--next-key|$keys/maker.pass"
+    "exclude each other|-|--unsigned|--pkcs12|$keys/maker.p12"
+    "not of the form 7.2.N|-|--unsigned|--version|7.2"
+    "is not empty|-|--unsigned|--out|$releases/N"
 )
-refused() {  # reason, environment, command...
-    local reason=$1 environment=$2 command=$3
-    shift 3
-    local run=(env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"})
-    if [[ $command == package.sh ]]; then
-        run+=(bash "$repo/packaging/package.sh" --programs "$programs" --version "$version"
-            --out "$scratch/refused" "$@")
-    else
-        run+=(bash "$repo/scripts/$command" --out "$scratch/refused" "$@")
-    fi
-    ! "${run[@]}" >"$scratch/refusal" 2>&1 && grep -qF "$reason" "$scratch/refusal" &&
+refused() {  # reason, environment, package.sh options...
+    local reason=$1 environment=$2
+    shift 2
+    [[ $environment != - ]] || environment=
+    ! env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"} bash "$repo/packaging/package.sh" \
+        --programs "$programs" --version "$version" --out "$scratch/refused" "$@" \
+        >"$scratch/refusal" 2>&1 && grep -qF "$reason" "$scratch/refusal" &&
         [[ ! -e $scratch/refused ]] || {
         cat "$scratch/refusal"
         return 1
@@ -115,6 +110,36 @@ refused() {  # reason, environment, command...
 for refusal in "${refusals[@]}"; do
     IFS='|' read -r -a fields <<<"$refusal"
     expect "refused: ${fields[0]}" refused "${fields[@]}"
+done
+
+# What release.sh refuses for the tree it stands in, checked in a scratch repository
+# holding its version file. Columns: reason | tag on HEAD | uncommitted change | options
+tree_refusals=(
+    "the tree is version $version, not 7.2.999||no|--version|7.2.999|--unsigned"
+    "HEAD is tagged v7.2.9 but the tree is version $version|v7.2.9|no|--unsigned"
+    "no release version: tag HEAD v$version or give --version $version||no|--unsigned"
+    "uncommitted changes|v$version|yes|--pkcs12|$keys/maker.p12"
+)
+tree_refused() {  # reason, tag, uncommitted change, release.sh options...
+    local reason=$1 tag=$2 changed=$3 tree=$scratch/tree
+    shift 3
+    rm -rf "$tree"
+    mkdir -p "$tree/scripts"
+    cp "$repo/CMakeLists.txt" "$tree/"
+    cp "$repo/scripts/release.sh" "$tree/scripts/"
+    git -C "$tree" init -q && git -C "$tree" add . &&
+        git -C "$tree" -c user.name=test -c user.email=test@invalid commit -qm tree || return 1
+    [[ -z $tag ]] || git -C "$tree" tag "$tag"
+    [[ $changed == no ]] || echo "# changed" >>"$tree/CMakeLists.txt"
+    ! bash "$tree/scripts/release.sh" --out "$scratch/refused" "$@" >"$scratch/refusal" 2>&1 &&
+        grep -qF "$reason" "$scratch/refusal" && [[ ! -e $scratch/refused ]] || {
+        cat "$scratch/refusal"
+        return 1
+    }
+}
+for refusal in "${tree_refusals[@]}"; do
+    IFS='|' read -r -a fields <<<"$refusal"
+    expect "release refused: ${fields[0]}" tree_refused "${fields[@]}"
 done
 
 expect "an unsigned build is named so and carries no signature" bash -c "
