@@ -95,22 +95,34 @@ refusals=(
     "not of the form 7.2.N|-|--unsigned|--version|7.2"
     "is not empty|-|--unsigned|--out|$releases/N"
 )
-refused() {  # reason, environment, package.sh options...
-    local reason=$1 environment=$2
-    shift 2
-    [[ $environment != - ]] || environment=
-    ! env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"} bash "$repo/packaging/package.sh" \
-        --programs "$programs" --version "$version" --out "$scratch/refused" "$@" \
-        >"$scratch/refusal" 2>&1 && grep -qF "$reason" "$scratch/refusal" &&
+# The command must fail, give `reason` and leave no output folder behind.
+fails_saying() {  # reason, command...
+    local reason=$1
+    shift
+    rm -rf "$scratch/refused"
+    ! "$@" >"$scratch/refusal" 2>&1 && grep -qF "$reason" "$scratch/refusal" &&
         [[ ! -e $scratch/refused ]] || {
         cat "$scratch/refusal"
         return 1
     }
 }
-for refusal in "${refusals[@]}"; do
-    IFS='|' read -r -a fields <<<"$refusal"
-    expect "refused: ${fields[0]}" refused "${fields[@]}"
-done
+expect_refusals() {  # label, checking function, table rows...
+    local label=$1 check=$2 row fields
+    shift 2
+    for row in "$@"; do
+        IFS='|' read -r -a fields <<<"$row"
+        expect "$label: ${fields[0]}" "$check" "${fields[@]}"
+    done
+}
+package_refused() {  # reason, environment, package.sh options...
+    local reason=$1 environment=$2
+    shift 2
+    [[ $environment != - ]] || environment=
+    fails_saying "$reason" env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"} \
+        bash "$repo/packaging/package.sh" --programs "$programs" --version "$version" \
+        --out "$scratch/refused" "$@"
+}
+expect_refusals "package refused" package_refused "${refusals[@]}"
 
 # What release.sh refuses for the tree it stands in, checked in a scratch repository
 # holding its version file. Columns: reason | tag on HEAD | uncommitted change | options
@@ -131,16 +143,9 @@ tree_refused() {  # reason, tag, uncommitted change, release.sh options...
         git -C "$tree" -c user.name=test -c user.email=test@invalid commit -qm tree || return 1
     [[ -z $tag ]] || git -C "$tree" tag "$tag"
     [[ $changed == no ]] || echo "# changed" >>"$tree/CMakeLists.txt"
-    ! bash "$tree/scripts/release.sh" --out "$scratch/refused" "$@" >"$scratch/refusal" 2>&1 &&
-        grep -qF "$reason" "$scratch/refusal" && [[ ! -e $scratch/refused ]] || {
-        cat "$scratch/refusal"
-        return 1
-    }
+    fails_saying "$reason" bash "$tree/scripts/release.sh" --out "$scratch/refused" "$@"
 }
-for refusal in "${tree_refusals[@]}"; do
-    IFS='|' read -r -a fields <<<"$refusal"
-    expect "release refused: ${fields[0]}" tree_refused "${fields[@]}"
-done
+expect_refusals "release refused" tree_refused "${tree_refusals[@]}"
 
 expect "an unsigned build is named so and carries no signature" bash -c "
     bash '$repo/packaging/package.sh' --programs '$programs' --version '$version' --unsigned \
