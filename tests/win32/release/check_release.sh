@@ -42,11 +42,6 @@ signed_by() {  # certificate, file: a SHA-256 Authenticode signature that chains
 
 not() { ! "$@"; }
 
-key_pin() {
-    openssl x509 -in "$1" -pubkey -noout | openssl pkey -pubin -outform DER | sha256sum |
-        cut -d' ' -f1
-}
-
 settings_lines() {  # release folder's shipped upgrade_qp.cfg: the host and pin lines
     grep -E '^(UpgradeServerHost|SignerPin)' "$1"
 }
@@ -77,9 +72,15 @@ expect "the next release's client differs from this one's" \
     not cmp -s "$releases/N/quippet.txt" "$releases/N1/quippet.txt"
 expect "another signer's client is not the maker's" \
     not signed_by "$keys/maker.crt" "$releases/other/quippet.txt"
-expect "the shipped settings name the host and pin the maker's key and next key" \
-    same_lines "$(printf '%s\n' "UpgradeServerHost = 127.0.0.1" "SignerPin = $(key_pin "$keys/maker.crt")" \
-        "SignerPin = $(key_pin "$keys/next.crt")")" settings_lines "$unpacked/upgrade_qp.cfg"
+# N was given the next certificate, N1 its public key.
+pinned="$(printf '%s\n' "UpgradeServerHost = 127.0.0.1" "SignerPin = $(cat "$keys/maker-key.pin")" \
+    "SignerPin = $(cat "$keys/next-key.pin")")"
+for release in N N1; do
+    mkdir "$scratch/$release"
+    (cd "$scratch/$release" && cmake -E tar xf "$releases/$release"/quippet-*-windows.zip upgrade_qp.cfg)
+    expect "$release: the shipped settings name the host and pin the maker's key and next key" \
+        same_lines "$pinned" settings_lines "$scratch/$release/upgrade_qp.cfg"
+done
 expect "no log shows a password" \
     not grep -rqF -e "$(cat "$keys/maker.pass")" -e "$(cat "$keys/other.pass")" "$releases"/*.log
 

@@ -19,7 +19,8 @@ inline const std::vector<std::string> kShippedFiles{"quippet-server.exe", "quipp
 inline const std::vector<std::string> kUserFiles{"QUIPPETLOG.TXT", "QUIPPETLOG_BAK.TXT",
                                                  "QuippetC1.cfg", "SCRATCH.TXT"};
 
-// A folder of the test releases: "N", "N1", "other", or "unpacked" (N's zip unpacked).
+// A folder of the test releases: "N", "N1", "other", "unpacked" (N's zip unpacked) or
+// "keys".
 std::filesystem::path ReleaseFolder(std::string_view release);
 // The installer of release "N" or "N1".
 std::filesystem::path Installer(std::string_view release);

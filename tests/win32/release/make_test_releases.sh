@@ -7,7 +7,8 @@
 #   make_test_releases.sh OUT_DIR PROGRAMS_DIR VERSION_N VERSION_N+1
 #
 # OUT_DIR receives keys/ (maker.p12 with maker.pass, maker.crt, next.crt, other.crt,
-# other.p12 with other.pass), the release folders N/, N1/ and other/ with their
+# other.p12 with other.pass, and maker-key.pin, next-key.pin: the SHA-256 of the
+# maker's and the next public key), the release folders N/, N1/ and other/ with their
 # packaging logs N.log, N1.log and other.log, and unpacked/, release N's zip unpacked.
 set -euo pipefail
 
@@ -33,6 +34,10 @@ make_identity maker "Quippet Maker (test)"
 make_identity next "Quippet Maker, next certificate (test)"
 make_identity other "Someone Else (test)"
 openssl x509 -in "$keys/next.crt" -pubkey -noout >"$keys/next.pub"
+for identity in maker next; do
+    openssl x509 -in "$keys/$identity.crt" -pubkey -noout | openssl pkey -pubin -outform DER |
+        sha256sum | cut -d' ' -f1 >"$keys/$identity-key.pin"
+done
 
 release() {  # folder, version, identity, extra package.sh options...
     local folder=$1 release_version=$2 identity=$3

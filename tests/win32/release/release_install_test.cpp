@@ -13,6 +13,7 @@
 #include "driver/test_folder.h"
 #include "driver/wait.h"
 #include "installed_release.h"
+#include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 #include "window/controls.h"
 
@@ -29,6 +30,20 @@ std::vector<std::string> Sorted(std::vector<std::string> names) {
 std::string Lower(std::string text) {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
+}
+
+// Signed by the maker's key, by the upgrade utility's own check; the reason when not.
+std::string MakersSignatureProblem(const fs::path& program) {
+    std::string pin = ReadWhole(ReleaseFolder("keys") / "maker-key.pin");
+    pin.erase(pin.find_last_not_of("\r\n") + 1);
+    const HANDLE file = CreateFileA(program.string().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "cannot open it";
+    }
+    const StepResult result = win32::CheckMakerSignature(file, program.string(), {pin});
+    CloseHandle(file);
+    return result.reason;
 }
 
 class InstallerTest : public testing::Test {
@@ -60,6 +75,11 @@ TEST_F(InstallerTest, SilentInstallPutsProgramsShortcutAndEntryInTheUsersPlace) 
     // The installer and the zip ship the same signed programs.
     for (const std::string& name : kShippedFiles) {
         EXPECT_EQ(ReadWhole(folder / name), ReadWhole(ReleaseFolder("unpacked") / name)) << name;
+    }
+    for (const fs::path& program :
+         {folder / "quippet.exe", folder / "upgrade_qp.exe", folder / "quippet-server.exe",
+          folder / "uninstall.exe", Installer("N")}) {
+        EXPECT_EQ(MakersSignatureProblem(program), "") << program;
     }
     const auto target = ShortcutTarget(StartMenuShortcut());
     ASSERT_TRUE(target);
@@ -163,7 +183,14 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
     ASSERT_TRUE(wizard);
     wizard.Post(WM_COMMAND, IDOK);
     const std::string next = ReadWhole(ReleaseFolder("N1") / "quippet.txt");
-    EXPECT_TRUE(driver::WaitUntil([&] { return ReadWhole(folder / "quippet.exe") == next; }));
+    // The installer holds the file while it writes it.
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        try {
+            return ReadWhole(folder / "quippet.exe") == next;
+        } catch (const std::runtime_error&) {
+            return false;
+        }
+    }));
 }
 
 TEST(PortableZipTest, UnpackedZipIsAWorkingProgramFolder) {
