@@ -15,6 +15,8 @@ packages=(
     wine wine64 xvfb xauth xdotool imagemagick
     # test peers and code signing
     ncat openssl osslsigncode
+    # the installer (makensis)
+    nsis
     # the upgrade tests make their signed programs with small Python scripts
     python3
 )

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Makes the releases the release tests install and check, from the programs of this
+# build, with signing identities made afresh on every run: releases N and N+1 by the
+# maker (N+1 is the same programs signed again under the next version, so its client
+# differs byte for byte) and N+1 signed by someone else.
+#
+#   make_test_releases.sh OUT_DIR PROGRAMS_DIR VERSION_N VERSION_N+1
+#
+# OUT_DIR receives keys/ (maker.p12 with maker.pass, maker.crt, next.crt, other.crt,
+# other.p12 with other.pass, and maker-key.pin, next-key.pin: the SHA-256 of the
+# maker's and the next public key), the release folders N/, N1/ and other/ with their
+# packaging logs N.log, N1.log and other.log, and unpacked/, release N's zip unpacked.
+set -euo pipefail
+
+out=$1
+programs=$2
+version=$3
+next_version=$4
+package=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)/packaging/package.sh
+keys=$out/keys
+rm -rf "$out"
+mkdir -p "$keys"
+
+make_identity() {  # name, common name: a certificate, and a PKCS#12 file with its password
+    openssl req -x509 -newkey rsa:2048 -nodes -sha256 -days 30 \
+        -subj "/CN=$2" -addext "extendedKeyUsage=codeSigning" \
+        -keyout "$keys/$1.key" -out "$keys/$1.crt" 2>/dev/null
+    openssl rand -hex 16 >"$keys/$1.pass"
+    openssl pkcs12 -export -in "$keys/$1.crt" -inkey "$keys/$1.key" -out "$keys/$1.p12" \
+        -passout "file:$keys/$1.pass"
+    rm "$keys/$1.key"
+}
+make_identity maker "Quippet Maker (test)"
+make_identity next "Quippet Maker, next certificate (test)"
+make_identity other "Someone Else (test)"
+openssl x509 -in "$keys/next.crt" -pubkey -noout >"$keys/next.pub"
+for identity in maker next; do
+    openssl x509 -in "$keys/$identity.crt" -pubkey -noout | openssl pkey -pubin -outform DER |
+        sha256sum | cut -d' ' -f1 >"$keys/$identity-key.pin"
+done
+
+release() {  # folder, version, identity, extra package.sh options...
+    local folder=$1 release_version=$2 identity=$3
+    shift 3
+    bash "$package" --programs "$programs" --version "$release_version" --out "$out/$folder" \
+        --pkcs12 "$keys/$identity.p12" --upgrade-host 127.0.0.1 "$@" >"$out/$folder.log" 2>&1
+}
+# Both ways of handing over the password, and both forms of the next key.
+release N "$version" maker --password-file "$keys/maker.pass" --next-key "$keys/next.crt" &
+QUIPPET_SIGNING_PASSWORD=$(cat "$keys/maker.pass") \
+    release N1 "$next_version" maker --next-key "$keys/next.pub" &
+QUIPPET_SIGNING_PASSWORD=$(cat "$keys/other.pass") release other "$next_version" other &
+failed=0
+for job in $(jobs -p); do
+    wait "$job" || failed=1
+done
+if [[ $failed == 1 ]]; then
+    cat "$out"/*.log >&2
+    exit 1
+fi
+
+mkdir "$out/unpacked"
+(cd "$out/unpacked" && cmake -E tar xf "$out/N/quippet-$version-windows.zip")

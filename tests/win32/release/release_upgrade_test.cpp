@@ -1,0 +1,91 @@
+// The upgrade from one release to the next as the maker ships it: release N is
+// installed, its upgrade utility asks a web server on loopback that serves the upgrade
+// body of a later release, and installs it only when the maker signed it.
+#include <gtest/gtest.h>
+
+#include "driver/message_box.h"
+#include "driver/wait.h"
+#include "installed_release.h"
+#include "upgrade/reply_server.h"
+#include "upgrade/utility_under_test.h"
+#include "window/controls.h"
+
+namespace quippet::release_e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using upgrade_e2e::kCheckTimeout;
+
+class ReleaseUpgradeTest : public testing::Test {
+protected:
+    void SetUp() override {
+        RemoveEveryInstall();
+        ASSERT_EQ(RunInstaller(Installer("N")), DWORD{0});
+        installed_ = ReadWhole(Client());
+    }
+    void TearDown() override {
+        EndProgramsTitled(kNormalTitle);
+        RemoveEveryInstall();
+    }
+
+    static fs::path Client() { return DefaultInstallFolder() / "quippet.exe"; }
+
+    // The shipped settings already name the release's upgrade host and the maker's
+    // pins; only the port of the test's server is set.
+    static void PointUtilityAt(std::uint16_t port) {
+        const fs::path settings = DefaultInstallFolder() / "upgrade_qp.cfg";
+        std::string text = ReadWhole(settings);
+        ASSERT_NE(text.find("\nUpgradeServerHost = 127.0.0.1\n"), std::string::npos) << text;
+        const std::string shipped = "\nUpgradeServerPort = 80\n";
+        const auto at = text.find(shipped);
+        ASSERT_NE(at, std::string::npos) << text;
+        text.replace(at, shipped.size(), "\nUpgradeServerPort = " + std::to_string(port) + "\n");
+        WriteWhole(settings, text);
+    }
+
+    std::string installed_;
+};
+
+TEST_F(ReleaseUpgradeTest, MakersNextReleaseReplacesTheClientByteForByteAndStarts) {
+    const std::string next = ReadWhole(ReleaseFolder("N1") / "quippet.txt");
+    ASSERT_NE(next, installed_);
+    const upgrade_e2e::ReplyServer server(upgrade_e2e::HttpOk(next));
+    PointUtilityAt(server.Port());
+    upgrade_e2e::UtilityUnderTest utility(DefaultInstallFolder() / "upgrade_qp.exe");
+    utility.ClickCheck();
+
+    const driver::Window box =
+        driver::WaitForMessageBox(utility.Process().Id(), "UPGRADE_QP", kCheckTimeout);
+    ASSERT_TRUE(box) << utility.MessageText();
+    EXPECT_EQ(driver::MessageBoxText(box), "Quippet Upgrade Completed\r\nClick OK to run Quippet");
+    EXPECT_EQ(ReadWhole(Client()), next);
+    driver::AnswerMessageBox(box, IDOK);
+    EXPECT_EQ(utility.Process().WaitForExit(), DWORD{0});
+    const std::string title(kNormalTitle);
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        const HWND main = FindWindowA(nullptr, title.c_str());
+        return main != nullptr && IsWindowVisible(main);
+    }));
+}
+
+TEST_F(ReleaseUpgradeTest, AnotherSignersReleaseIsRefusedAndTheClientStays) {
+    const upgrade_e2e::ReplyServer server(
+        upgrade_e2e::HttpOk(ReadWhole(ReleaseFolder("other") / "quippet.txt")));
+    PointUtilityAt(server.Port());
+    upgrade_e2e::UtilityUnderTest utility(DefaultInstallFolder() / "upgrade_qp.exe");
+    utility.ClickCheck();
+
+    ASSERT_TRUE(driver::WaitUntil(
+        [&] {
+            return utility.MessageText().ends_with(
+                "Download Failed\r\nThe download is not signed by the maker of Quippet\r\n");
+        },
+        kCheckTimeout))
+        << utility.MessageText();
+    EXPECT_EQ(ReadWhole(Client()), installed_);
+    EXPECT_FALSE(fs::exists(DefaultInstallFolder() / "quippet.upg"));
+    EXPECT_TRUE(utility.Process().Running());
+}
+
+}  // namespace
+}  // namespace quippet::release_e2e
