@@ -1,0 +1,189 @@
+// The Win32 half of run_perf.py: starts and operates quippet.exe and the bare window
+// inside the benchmark's Wine session and reports, one line per event on standard output,
+// what only a Win32 program can see (windows shown, pane lengths). The script reads the
+// Linux side (CPU, memory, socket queues) and tells the probe on standard input when to
+// go on, so no step here sleeps for a fixed time.
+//
+//   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms>" for each pair of starts
+//   perf_probe.exe bare            "ready <folder>", then waits for a line
+//   perf_probe.exe client PORT     connects and logs in to 127.0.0.1:PORT, "ready <folder>"
+//   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
+//                                  line, presses Ctrl+J, "done <ms> <pane length>"
+// After "ready" and "done" the probe waits for a line on standard input before it goes on;
+// it ends the programs it started when it ends.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "chat_client.h"
+#include "driver/client.h"
+#include "driver/program.h"
+#include "driver/test_folder.h"
+#include "driver/window.h"
+
+namespace {
+
+using namespace quippet;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kBareProgram = "bare_window.exe";
+constexpr std::string_view kBareTitle = "Bare Window";
+// Long enough for Ctrl+J on a large log on a slow machine.
+constexpr std::chrono::seconds kChatLogTimeout{300};
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// Waits until run_perf.py has read what it needs and sends a line.
+void WaitForGoAhead() {
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+double MillisecondsSince(Clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+// Milliseconds from the start of `exe` until `shown` finds its window visible.
+double TimeStart(const std::filesystem::path& exe, bool (*shown)(DWORD)) {
+    const auto begin = Clock::now();
+    driver::Program program = driver::Program::Start(exe);
+    if (!shown(program.Id())) {
+        throw std::runtime_error(exe.filename().string() + " showed no window");
+    }
+    return MillisecondsSince(begin);
+}
+
+bool QuippetShown(DWORD id) { return static_cast<bool>(driver::WaitForMainWindow(id)); }
+bool BareShown(DWORD id) { return static_cast<bool>(driver::WaitForWindow(id, kBareTitle)); }
+
+struct Subject {
+    std::filesystem::path exe;
+    bool (*shown)(DWORD);
+    double ms = 0;
+};
+
+// Pairs of starts, each program killed once its window shows; the order within a pair
+// alternates, so that neither program always starts on a server the other just warmed.
+void Startup(int pairs) {
+    driver::TestFolder folder;
+    Subject subjects[] = {{folder.CopyProgram(driver::kClientProgram), QuippetShown},
+                          {folder.CopyProgram(kBareProgram), BareShown}};
+    for (int pair = 0; pair < pairs; ++pair) {
+        for (int turn = 0; turn < 2; ++turn) {
+            Subject& subject = subjects[(pair + turn) % 2];
+            subject.ms = TimeStart(subject.exe, subject.shown);
+        }
+        Say("start " + std::to_string(subjects[0].ms) + " " + std::to_string(subjects[1].ms));
+    }
+}
+
+void Bare() {
+    driver::TestFolder folder;
+    const auto exe = folder.CopyProgram(kBareProgram);
+    driver::Program program = driver::Program::Start(exe);
+    if (!BareShown(program.Id())) {
+        throw std::runtime_error("the bare window did not show");
+    }
+    Say("ready " + folder.Path().string());
+    WaitForGoAhead();
+}
+
+void Client(int port) {
+    chat_test::ChatClient client;
+    if (!client.Connect(static_cast<std::uint16_t>(port), "Bench") || !client.LogIn()) {
+        throw std::runtime_error("quippet.exe did not log in");
+    }
+    Say("ready " + client.Folder().Path().string());
+    WaitForGoAhead();
+}
+
+// A log as AutoRecord writes it: a date and time before each record, lines of chat.
+std::string ChatLogText(std::size_t bytes) {
+    std::string log;
+    log.reserve(bytes + 128);
+    for (int line = 0; log.size() < bytes; ++line) {
+        log += "22/12/2026 09:15:" + std::to_string(10 + line % 50) + " <Feeder> line " +
+               std::to_string(line) + " of the conversation kept in the log\r\n\r\n";
+    }
+    return log;
+}
+
+LRESULT TextLength(const driver::Window& pane) {
+    DWORD_PTR length = 0;
+    const auto timeoutMs = static_cast<UINT>(std::chrono::milliseconds(kChatLogTimeout).count());
+    if (SendMessageTimeoutA(pane.Handle(), WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, timeoutMs,
+                            &length) == 0) {
+        throw std::runtime_error("ChatPane did not answer");
+    }
+    return static_cast<LRESULT>(length);
+}
+
+// Ctrl+J is done when ChatPane has grown and answers with the same length twice in a row:
+// the first of those answers is when the log was in the pane.
+void ChatLog(std::size_t bytes) {
+    chat_test::ChatClient client;
+    client.Folder().WriteFile(chat_test::kChatLogFile, ChatLogText(bytes));
+    const driver::Window pane = client[Control::ChatPane];
+    const LRESULT before = TextLength(pane);
+    Say("ready " + client.Folder().Path().string());
+    WaitForGoAhead();
+
+    const auto begin = Clock::now();
+    client.PostHotKey('J');
+    LRESULT length = before;
+    double filledMs = 0;
+    while (MillisecondsSince(begin) < std::chrono::milliseconds(kChatLogTimeout).count()) {
+        const LRESULT now = TextLength(pane);
+        if (now != length) {
+            length = now;
+            filledMs = MillisecondsSince(begin);
+        } else if (length != before) {
+            break;
+        }
+        Sleep(50);
+    }
+    Say("done " + std::to_string(filledMs) + " " + std::to_string(length));
+    WaitForGoAhead();
+}
+
+int Number(int argc, char** argv, int at) {
+    if (argc <= at) {
+        throw std::invalid_argument("missing number");
+    }
+    return std::atoi(argv[at]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string_view mode = argc > 1 ? argv[1] : "";
+        if (mode == "startup") {
+            Startup(Number(argc, argv, 2));
+        } else if (mode == "bare") {
+            Bare();
+        } else if (mode == "client") {
+            Client(Number(argc, argv, 2));
+        } else if (mode == "chatlog") {
+            ChatLog(static_cast<std::size_t>(Number(argc, argv, 2)));
+        } else {
+            std::fprintf(stderr,
+                         "usage: perf_probe.exe startup N | bare | client PORT | "
+                         "chatlog BYTES\n");
+            return 2;
+        }
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "perf_probe: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,294 @@
+#!/usr/bin/env python3
+"""The client's and the server's performance against their anchors, in one run, as one table.
+
+Rows (pick them with --rows; all by default, a few minutes in all):
+  startup   quippet.exe start to its visible main window against the bare window
+            (bare_window.exe: one RichEdit20A pane and a status bar), pairs of starts,
+            the ratio taken pair by pair, the median of each round and of the rounds
+  idle      CPU of the client connected, logged in and idle against the bare window
+            over the same time, each with wineserver's CPU beside it
+  incoming  a feeder that logs the client in and keeps a full 8182-byte block waiting
+            at every poll: blocks taken per second and the poll cycle at the start and
+            at the end of the feed, and the client's working set at both ends
+  chatlog   Ctrl+J on a generated QUIPPETLOG.TXT: time until the pane holds it and the
+            peak working set
+  server    quippet-server memory per idle logged-in connection against ncat --broker,
+            and throughput at 1000 clients through bench/server/run_bench.py
+
+CPU and memory are read from /proc of the Linux processes that run the Windows programs
+(GetProcessTimes undercounts under Wine). All the Wine rows share one warm Wine session:
+the script runs itself inside scripts/with-wine.sh. Run by hand, never by the tests.
+
+Usage: bench/perf/run_perf.py [--rows startup,idle,incoming,chatlog,server]
+       [--pairs 20] [--rounds 3] [--idle-seconds 60] [--feed-seconds 60] [--log-mb 10]
+       [--connections 1000] [--server-clients 1000] [--server-repeat 1] [--no-build]
+Needs the win32 preset's build tools, Wine, Xvfb, ncat, cmake and ninja.
+"""
+
+import argparse
+import os
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+# The helpers beside this script, without leaving compiled copies in the tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+
+import linux_processes  # noqa: E402
+import server_rows  # noqa: E402
+from feeder import Feeder  # noqa: E402
+from table import markdown, times  # noqa: E402
+
+REPO = Path(__file__).resolve().parents[2]
+WIN32_BIN = REPO / "build" / "win32" / "bin"
+ROWS = ("startup", "idle", "incoming", "chatlog", "server")
+IN_SESSION = "QUIPPET_PERF_SESSION"
+BLOCK = 8182
+POLL_INTERVAL_S = 0.1
+# The poll takes one full block each time it runs: the rate of a client that keeps up.
+FULL_RATE = BLOCK / POLL_INTERVAL_S
+# Time for the client to settle after its login, before an idle minute is counted.
+SETTLE_S = 2
+# The start and end of a feed are averaged over this long.
+FEED_WINDOW_S = 10
+# What the chat log row aims at: under a second and under 300 MB.
+CHATLOG_TARGET_S = 1.0
+CHATLOG_TARGET_MB = 300
+
+
+class Probe:
+    """One run of perf_probe.exe: its report lines in order, its go-ahead on standard input."""
+
+    def __init__(self, *arguments):
+        self.process = subprocess.Popen(
+            ["wine", str(WIN32_BIN / "perf_probe.exe"), *map(str, arguments)],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def expect(self, word):
+        """The fields of the next report line, which must start with `word`."""
+        for line in self.process.stdout:
+            fields = line.split()
+            if fields and fields[0] == word:
+                return fields[1:]
+        raise RuntimeError("perf_probe.exe ended before it reported '%s'" % word)
+
+    def lines(self, word):
+        for line in self.process.stdout:
+            fields = line.split()
+            if fields and fields[0] == word:
+                yield fields[1:]
+
+    def go_ahead(self):
+        self.process.stdin.write("\n")
+        self.process.stdin.flush()
+
+    def finish(self):
+        self.process.stdin.close()
+        if self.process.wait(timeout=60) != 0:
+            raise RuntimeError("perf_probe.exe failed")
+
+
+def ready_program(probe, exe_name):
+    """Waits for the probe's "ready" and finds the Linux process of `exe_name` it started."""
+    folder = " ".join(probe.expect("ready"))
+    return linux_processes.find_windows_program(folder + "\\" + exe_name)
+
+
+def measure_startup(pairs, rounds):
+    rounds_out = []
+    for _ in range(rounds):
+        probe = Probe("startup", pairs)
+        starts = [(float(q), float(b)) for q, b in probe.lines("start")]
+        probe.finish()
+        rounds_out.append({
+            "ratio": statistics.median(q / b for q, b in starts),
+            "quippet_ms": statistics.median(q for q, _ in starts),
+            "bare_ms": statistics.median(b for _, b in starts),
+        })
+    return rounds_out
+
+
+def cpu_over(pid, seconds):
+    """CPU-seconds a minute of process `pid` and of wineserver over `seconds`."""
+    server = linux_processes.wineserver()
+    begin = time.monotonic()
+    start = (linux_processes.cpu_seconds(pid), linux_processes.cpu_seconds(server))
+    time.sleep(seconds)
+    end = (linux_processes.cpu_seconds(pid), linux_processes.cpu_seconds(server))
+    per_minute = 60 / (time.monotonic() - begin)
+    return tuple((e - s) * per_minute for s, e in zip(start, end))
+
+
+def measure_idle(seconds):
+    with Feeder(send_blocks=False) as feeder:
+        probe = Probe("client", feeder.port)
+        pid = ready_program(probe, "quippet.exe")
+        time.sleep(SETTLE_S)
+        client = cpu_over(pid, seconds)
+        probe.go_ahead()
+        probe.finish()
+    probe = Probe("bare")
+    pid = ready_program(probe, "bare_window.exe")
+    time.sleep(SETTLE_S)
+    bare = cpu_over(pid, seconds)
+    probe.go_ahead()
+    probe.finish()
+    return {"client": client, "bare": bare}
+
+
+def rate_between(samples, begin, end):
+    """Bytes a second the client read between seconds `begin` and `end` of the feed."""
+    inside = [s for s in samples if begin <= s[0] <= end]
+    if len(inside) < 2:
+        return float("nan")
+    (t0, read0), (t1, read1) = inside[0], inside[-1]
+    return (read1 - read0) / (t1 - t0)
+
+
+def measure_incoming(seconds):
+    with Feeder(send_blocks=True) as feeder:
+        probe = Probe("client", feeder.port)
+        pid = ready_program(probe, "quippet.exe")
+        memory_start = linux_processes.memory_mb(pid)
+        samples = feeder.feed(seconds)
+        memory_end = linux_processes.memory_mb(pid)
+        probe.go_ahead()
+        probe.finish()
+    window = min(FEED_WINDOW_S, seconds / 3)
+    # The first seconds fill the socket buffers, which says nothing about the client.
+    start = rate_between(samples, window / 2, window * 1.5)
+    end = rate_between(samples, seconds - window, seconds)
+    return {"start": start, "end": end, "memory_start": memory_start, "memory_end": memory_end}
+
+
+def measure_chatlog(megabytes):
+    probe = Probe("chatlog", int(megabytes * 1_000_000))
+    pid = ready_program(probe, "quippet.exe")
+    before = linux_processes.memory_mb(pid)
+    probe.go_ahead()
+    milliseconds, length = probe.expect("done")
+    after = linux_processes.memory_mb(pid)
+    probe.go_ahead()
+    probe.finish()
+    return {"seconds": float(milliseconds) / 1000, "length": int(length),
+            "before": before, "after": after}
+
+
+def poll_cycle_ms(rate):
+    return 1000 * BLOCK / rate if rate > 0 else float("inf")
+
+
+def table(results, args):
+    """The rows measured, as | what | measured | anchor | ratio |."""
+    rows = []
+    if "startup" in results:
+        rounds = results["startup"]
+        rows.append((
+            "client start to visible main window (median of %d rounds of %d pairs)"
+            % (args.rounds, args.pairs),
+            "%.0f ms" % statistics.median(r["quippet_ms"] for r in rounds),
+            "bare window %.0f ms" % statistics.median(r["bare_ms"] for r in rounds),
+            "%.2f x (rounds %s)" % (statistics.median(r["ratio"] for r in rounds),
+                                    ", ".join("%.2f" % r["ratio"] for r in rounds))))
+    if "idle" in results:
+        (client, client_server), (bare, bare_server) = (
+            results["idle"]["client"], results["idle"]["bare"])
+        rows.append((
+            "CPU connected, logged in and idle (%d s; per minute)" % args.idle_seconds,
+            "%.2f CPU-s (wineserver %.2f)" % (client, client_server),
+            "bare window %.2f CPU-s (wineserver %.2f)" % (bare, bare_server),
+            "%s (wineserver %s)" % (times(client, bare, 1), times(client_server, bare_server, 1))))
+    if "incoming" in results:
+        feed = results["incoming"]
+        for when in ("start", "end"):
+            rate = feed[when]
+            rows.append((
+                "incoming full blocks, %s of a %d s feed" % (when, args.feed_seconds),
+                "%.2f blocks/s, %.1f KB/s; poll cycle %.0f ms, %.0f ms beyond its interval" % (
+                    rate / BLOCK, rate / 1000, poll_cycle_ms(rate),
+                    poll_cycle_ms(rate) - 1000 * POLL_INTERVAL_S),
+                "a block every poll: %.0f blocks/s" % (1 / POLL_INTERVAL_S),
+                times(rate, FULL_RATE)))
+        rows.append((
+            "working set while fed (start, end of the feed)",
+            "%.0f MB, %.0f MB (peak %.0f MB)" % (feed["memory_start"]["rss"],
+                                                 feed["memory_end"]["rss"],
+                                                 feed["memory_end"]["hwm"]),
+            "start of the feed",
+            "%s at the end; poll cycle end/start %s" % (
+                times(feed["memory_end"]["rss"], feed["memory_start"]["rss"]),
+                times(feed["start"], feed["end"]))))
+    if "chatlog" in results:
+        log = results["chatlog"]
+        rows.append((
+            "Ctrl+J on a %g MB QUIPPETLOG.TXT (pane length %d)" % (args.log_mb, log["length"]),
+            "%.2f s, peak %.0f MB (before %.0f MB)" % (log["seconds"], log["after"]["hwm"],
+                                                       log["before"]["hwm"]),
+            "target %.0f s, %d MB" % (CHATLOG_TARGET_S, CHATLOG_TARGET_MB),
+            "%s time, %s memory" % (times(log["seconds"], CHATLOG_TARGET_S, 1),
+                                    times(log["after"]["hwm"], CHATLOG_TARGET_MB, 1))))
+    if "server" in results:
+        rows.extend(server_rows.table_rows(results["server"]))
+    return markdown(rows)
+
+
+def build_win32(no_build):
+    if not no_build:
+        subprocess.run(["cmake", "--preset", "win32"], cwd=REPO, check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", "--preset", "win32", "--target", "perf_probe"],
+                       cwd=REPO, check=True, stdout=subprocess.DEVNULL)
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--rows", default=",".join(ROWS))
+    parser.add_argument("--pairs", type=int, default=20, help="starts of each program a round")
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--idle-seconds", type=int, default=60)
+    parser.add_argument("--feed-seconds", type=int, default=60)
+    parser.add_argument("--log-mb", type=float, default=10)
+    parser.add_argument("--connections", type=int, default=1000,
+                        help="idle logged-in connections for the server's memory")
+    parser.add_argument("--server-clients", type=int, default=1000)
+    parser.add_argument("--server-repeat", type=int, default=1)
+    parser.add_argument("--no-build", action="store_true")
+    args = parser.parse_args()
+    args.rows = [row for row in args.rows.split(",") if row]
+    unknown = set(args.rows) - set(ROWS)
+    if unknown:
+        parser.error("unknown rows: %s" % ", ".join(sorted(unknown)))
+    return args
+
+
+def main():
+    args = parse_arguments()
+    wine_rows = set(args.rows) - {"server"}
+    if wine_rows and not os.environ.get(IN_SESSION):
+        build_win32(args.no_build)
+        os.environ[IN_SESSION] = "1"
+        command = [str(REPO / "scripts" / "with-wine.sh"), sys.executable, __file__,
+                   *sys.argv[1:]]
+        sys.exit(subprocess.run(command, stdin=subprocess.DEVNULL).returncode)
+
+    measures = {
+        "startup": lambda: measure_startup(args.pairs, args.rounds),
+        "idle": lambda: measure_idle(args.idle_seconds),
+        "incoming": lambda: measure_incoming(args.feed_seconds),
+        "chatlog": lambda: measure_chatlog(args.log_mb),
+        "server": lambda: server_rows.measure(args.connections, args.server_clients,
+                                              args.server_repeat, args.no_build),
+    }
+    results = {}
+    for row in args.rows:
+        began = time.monotonic()
+        results[row] = measures[row]()
+        print("%s: measured in %.0f s" % (row, time.monotonic() - began), file=sys.stderr)
+    print(table(results, args))
+
+
+if __name__ == "__main__":
+    main()
