@@ -32,7 +32,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Signed by the maker's key, by the upgrade utility's own check; the reason when not.
+// Why `program` fails the upgrade utility's own check of the maker's signature; empty
+// when it passes.
 std::string MakersSignatureProblem(const fs::path& program) {
     std::string pin = ReadWhole(ReleaseFolder("keys") / "maker-key.pin");
     pin.erase(pin.find_last_not_of("\r\n") + 1);
