@@ -241,18 +241,23 @@ def build_win32(no_build):
 
 
 def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rows", default=",".join(ROWS))
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rows", default=",".join(ROWS), help="rows to measure, in order")
     parser.add_argument("--pairs", type=int, default=20, help="starts of each program a round")
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--idle-seconds", type=int, default=60)
-    parser.add_argument("--feed-seconds", type=int, default=60)
-    parser.add_argument("--log-mb", type=float, default=10)
+    parser.add_argument("--rounds", type=int, default=3, help="rounds of start-up pairs")
+    parser.add_argument("--idle-seconds", type=int, default=60,
+                        help="idle time of the client and of the bare window")
+    parser.add_argument("--feed-seconds", type=int, default=60, help="length of the feed")
+    parser.add_argument("--log-mb", type=float, default=10, help="size of the chat log shown")
     parser.add_argument("--connections", type=int, default=1000,
                         help="idle logged-in connections for the server's memory")
-    parser.add_argument("--server-clients", type=int, default=1000)
-    parser.add_argument("--server-repeat", type=int, default=1)
-    parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("--server-clients", type=int, default=1000,
+                        help="clients for the server's throughput")
+    parser.add_argument("--server-repeat", type=int, default=1,
+                        help="runs of the throughput load whose median is taken")
+    parser.add_argument("--no-build", action="store_true",
+                        help="use the programs as built (win32 preset, build/bench)")
     args = parser.parse_args()
     args.rows = [row for row in args.rows.split(",") if row]
     unknown = set(args.rows) - set(ROWS)
