@@ -1,5 +1,6 @@
 // The utility's settings file "upgrade_qp.cfg" beside the programs: which
-// server to ask, how large a download may be, and whose signature counts.
+// server to ask, how large a download may be and how long it may take, and
+// whose signature counts.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // inside the benchmark's Wine session and reports, one line per event on standard output,
 // what only a Win32 program can see (windows shown, pane lengths). The script reads the
 // Linux side (CPU, memory, socket queues) and tells the probe on standard input when to
-// go on, so no step here sleeps for a fixed time.
+// go on, so every step waits on a condition, never for a fixed time.
 //
 //   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms>" for each pair of starts
 //   perf_probe.exe bare            "ready <folder>", then waits for a line

@@ -39,14 +39,13 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 import linux_processes  # noqa: E402
 import server_rows  # noqa: E402
-from feeder import Feeder  # noqa: E402
+from feeder import BLOCK, Feeder  # noqa: E402
 from table import markdown, times  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 WIN32_BIN = REPO / "build" / "win32" / "bin"
 ROWS = ("startup", "idle", "incoming", "chatlog", "server")
 IN_SESSION = "QUIPPET_PERF_SESSION"
-BLOCK = 8182
 POLL_INTERVAL_S = 0.1
 # The poll takes one full block each time it runs: the rate of a client that keeps up.
 FULL_RATE = BLOCK / POLL_INTERVAL_S
@@ -67,19 +66,18 @@ class Probe:
             ["wine", str(WIN32_BIN / "perf_probe.exe"), *map(str, arguments)],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
-    def expect(self, word):
-        """The fields of the next report line, which must start with `word`."""
-        for line in self.process.stdout:
-            fields = line.split()
-            if fields and fields[0] == word:
-                return fields[1:]
-        raise RuntimeError("perf_probe.exe ended before it reported '%s'" % word)
-
     def lines(self, word):
+        """The fields of each report line that starts with `word`, as they come."""
         for line in self.process.stdout:
             fields = line.split()
             if fields and fields[0] == word:
                 yield fields[1:]
+
+    def expect(self, word):
+        """The fields of the next report line that starts with `word`."""
+        for fields in self.lines(word):
+            return fields
+        raise RuntimeError("perf_probe.exe ended before it reported '%s'" % word)
 
     def go_ahead(self):
         self.process.stdin.write("\n")
@@ -122,21 +120,20 @@ def cpu_over(pid, seconds):
     return tuple((e - s) * per_minute for s, e in zip(start, end))
 
 
-def measure_idle(seconds):
-    with Feeder(send_blocks=False) as feeder:
-        probe = Probe("client", feeder.port)
-        pid = ready_program(probe, "quippet.exe")
-        time.sleep(SETTLE_S)
-        client = cpu_over(pid, seconds)
-        probe.go_ahead()
-        probe.finish()
-    probe = Probe("bare")
-    pid = ready_program(probe, "bare_window.exe")
+def idle_cpu(probe, exe_name, seconds):
+    """CPU of the program the probe made ready, and wineserver's, while it idles."""
+    pid = ready_program(probe, exe_name)
     time.sleep(SETTLE_S)
-    bare = cpu_over(pid, seconds)
+    figures = cpu_over(pid, seconds)
     probe.go_ahead()
     probe.finish()
-    return {"client": client, "bare": bare}
+    return figures
+
+
+def measure_idle(seconds):
+    with Feeder(send_blocks=False) as feeder:
+        client = idle_cpu(Probe("client", feeder.port), "quippet.exe", seconds)
+    return {"client": client, "bare": idle_cpu(Probe("bare"), "bare_window.exe", seconds)}
 
 
 def rate_between(samples, begin, end):
@@ -244,18 +241,23 @@ def build_win32(no_build):
 
 
 def parse_arguments():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--rows", default=",".join(ROWS))
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rows", default=",".join(ROWS), help="rows to measure, in order")
     parser.add_argument("--pairs", type=int, default=20, help="starts of each program a round")
-    parser.add_argument("--rounds", type=int, default=3)
-    parser.add_argument("--idle-seconds", type=int, default=60)
-    parser.add_argument("--feed-seconds", type=int, default=60)
-    parser.add_argument("--log-mb", type=float, default=10)
+    parser.add_argument("--rounds", type=int, default=3, help="rounds of start-up pairs")
+    parser.add_argument("--idle-seconds", type=int, default=60,
+                        help="idle time of the client and of the bare window")
+    parser.add_argument("--feed-seconds", type=int, default=60, help="length of the feed")
+    parser.add_argument("--log-mb", type=float, default=10, help="size of the chat log shown")
     parser.add_argument("--connections", type=int, default=1000,
                         help="idle logged-in connections for the server's memory")
-    parser.add_argument("--server-clients", type=int, default=1000)
-    parser.add_argument("--server-repeat", type=int, default=1)
-    parser.add_argument("--no-build", action="store_true")
+    parser.add_argument("--server-clients", type=int, default=1000,
+                        help="clients for the server's throughput")
+    parser.add_argument("--server-repeat", type=int, default=1,
+                        help="runs of the throughput load whose median is taken")
+    parser.add_argument("--no-build", action="store_true",
+                        help="use the programs as built (win32 preset, build/bench)")
     args = parser.parse_args()
     args.rows = [row for row in args.rows.split(",") if row]
     unknown = set(args.rows) - set(ROWS)

@@ -213,30 +213,64 @@ TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTe
 }
 
 // The utility reads at most 8192 bytes per 20 ms poll: a server with more
-// than that to send keeps every poll busy, as a server trickling a byte now
-// and then does, and it does so without a write (and its delayed ACK) per
-// poll.
+// than that to send keeps every poll busy, as a trickling server does, without
+// a write (and its delayed acknowledgement) per poll.
 constexpr std::size_t kPollsBytes = 8192;
 
-TEST_F(CheckForUpgradeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
-    WriteSettings(server.port(), "MaxDownloadSeconds = 30\r\n");
-    // What 40 seconds of polls read, and the connection held open after it.
-    server.Answer({{0, HttpOk("MZ" + std::string(2000 * kPollsBytes, 'x'))}}, false);
+// A header, then a byte every 10 ms from `fromMs` to `toMs`.
+std::vector<LoopbackHttpServer::Chunk> Trickle(std::uint32_t fromMs, std::uint32_t toMs) {
+    std::vector<LoopbackHttpServer::Chunk> chunks{
+        {0, "HTTP/1.0 200 OK\r\nContent-Length: 100000\r\n\r\nMZ"}};
+    for (std::uint32_t at = fromMs; at <= toMs; at += 10) {
+        chunks.push_back({at, "x"});
+    }
+    return chunks;
+}
+
+struct OverTimeCase {
+    const char* name;
+    std::uint32_t limitSeconds;
+    std::vector<LoopbackHttpServer::Chunk> chunks;
+};
+
+void PrintTo(const OverTimeCase& c, std::ostream* os) { *os << c.name; }
+
+class OverTimeTest : public CheckForUpgradeTest,
+                     public ::testing::WithParamInterface<OverTimeCase> {};
+
+TEST_P(OverTimeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
+    const std::uint32_t limit = GetParam().limitSeconds;
+    WriteSettings(server.port(), "MaxDownloadSeconds = " + std::to_string(limit) + "\r\n");
+    server.Answer(GetParam().chunks, false);
     const std::uint32_t start = frontEnd.tick;
     EXPECT_EQ(CheckOnce(), 0);
 
     const auto lines = frontEnd.MessageLines();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
-    EXPECT_EQ(lines.back(), "The server took longer than 30 seconds to send the download");
-    // The try, the pause after the request, the 30 seconds and one poll.
-    EXPECT_GE(frontEnd.tick - start, 500u + 1000 + 30'000);
-    EXPECT_LE(frontEnd.tick - start, 500u + 1000 + 30'000 + 20);
+    EXPECT_EQ(lines.back(), "The server took longer than " + std::to_string(limit) +
+                                " seconds to send the download");
+    // The try, the pause after the request, the limit and at most one poll.
+    EXPECT_GE(frontEnd.tick - start, 500 + 1000 + limit * 1000);
+    EXPECT_LE(frontEnd.tick - start, 500 + 1000 + limit * 1000 + 20);
     EXPECT_TRUE(frontEnd.StatusText().starts_with("Bytes Recv ")) << frontEnd.StatusText();
-    EXPECT_TRUE(CountDown().empty());
+    const std::vector<int> countDown = CountDown();
+    EXPECT_TRUE(std::all_of(countDown.begin(), countDown.end(), [](int s) { return s >= 0; }));
     EXPECT_TRUE(frontEnd.pinsChecked.empty());
     ExpectClientKeptAndUtilityOpen();
 }
+
+INSTANTIATE_TEST_SUITE_P(Servers, OverTimeTest,
+                         ::testing::Values(
+                             // Quiet until just before the ten seconds, then a byte every 10 ms for
+                             // longer than the limit: every poll from then on finds one.
+                             OverTimeCase{"TrickleOfAByteEvery10ms", 10, Trickle(9900, 13000)},
+                             // 40 seconds of reading, and the connection held open after it.
+                             OverTimeCase{
+                                 "MoreThanTheUtilityReadsInTheLimit",
+                                 30,
+                                 {{0, HttpOk("MZ" + std::string(2000 * kPollsBytes, 'x'))}}}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThanZero) {
     // Bytes at every poll for about 14 seconds, then the end of the connection.

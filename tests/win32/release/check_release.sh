@@ -62,8 +62,9 @@ expect "the zip holds the programs and the utility's settings, nothing else" \
 for program in "${shipped[@]}"; do
     expect "$program is signed by the maker" signed_by "$keys/maker.crt" "$unpacked/$program"
 done
-for program in quippet.exe upgrade_qp.exe; do
-    expect "$program carries version $version" same_lines "$version" product_version "$unpacked/$program"
+for program in "$unpacked/quippet.exe" "$unpacked/upgrade_qp.exe" \
+    "$releases/N/quippet-$version-setup.exe"; do
+    expect "${program##*/} carries version $version" same_lines "$version" product_version "$program"
 done
 expect "the installer is signed by the maker" \
     signed_by "$keys/maker.crt" "$releases/N/quippet-$version-setup.exe"

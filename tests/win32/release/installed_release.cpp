@@ -19,13 +19,10 @@
 namespace quippet::release_e2e {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 namespace {
 
 constexpr char kEntryKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\quippet";
-// An installer under Wine, more so with other tests running beside it.
-constexpr auto kInstallTimeout = 120s;
 
 fs::path KnownFolder(const KNOWNFOLDERID& id) {
     PWSTR path = nullptr;

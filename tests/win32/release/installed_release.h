@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 #include <vector>
 
 namespace quippet::release_e2e {
+
+// How long an installer may take under Wine, more so with other tests beside it.
+inline constexpr std::chrono::seconds kInstallTimeout{120};
 
 // The programs a release installs, and the user's files the client writes beside them.
 inline const std::vector<std::string> kShippedFiles{"quippet-server.exe", "quippet.exe",

@@ -32,7 +32,8 @@ std::string Lower(std::string text) {
     return text;
 }
 
-// Signed by the maker's key, by the upgrade utility's own check; the reason when not.
+// Why `program` fails the upgrade utility's own check of the maker's signature; empty
+// when it passes.
 std::string MakersSignatureProblem(const fs::path& program) {
     std::string pin = ReadWhole(ReleaseFolder("keys") / "maker-key.pin");
     pin.erase(pin.find_last_not_of("\r\n") + 1);
@@ -162,7 +163,7 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
     // The installer asks, and goes on once the client is closed.
     const std::string caption = std::string("Quippet ") + RELEASE_N1 + " Setup";
     driver::Program setup = driver::Program::Start(Installer("N1"));
-    const driver::Window box = driver::WaitForMessageBox(setup.Id(), caption);
+    const driver::Window box = driver::WaitForMessageBox(setup.Id(), caption, kInstallTimeout);
     ASSERT_TRUE(box);
     EXPECT_EQ(driver::MessageBoxText(box),
               "Quippet is running. Please close it (Close_Exit_Save), then click Retry.");
@@ -171,26 +172,30 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
     driver::AnswerMessageBox(box, IDRETRY);
 
     // The wizard's caption carries the page's subcaption: find it by its button.
-    const driver::Window wizard = driver::WaitFor([&] {
-        for (const driver::Window& form : driver::TopLevelWindows(setup.Id(), "#32770")) {
-            const driver::Window install = form.Child(IDOK);
-            if (install && install.Text() == "&Install") {
-                return form;
+    const driver::Window wizard = driver::WaitFor(
+        [&] {
+            for (const driver::Window& form : driver::TopLevelWindows(setup.Id(), "#32770")) {
+                const driver::Window install = form.Child(IDOK);
+                if (install && install.Text() == "&Install") {
+                    return form;
+                }
             }
-        }
-        return driver::Window();
-    });
+            return driver::Window();
+        },
+        kInstallTimeout);
     ASSERT_TRUE(wizard);
     wizard.Post(WM_COMMAND, IDOK);
     const std::string next = ReadWhole(ReleaseFolder("N1") / "quippet.txt");
     // The installer holds the file while it writes it.
-    EXPECT_TRUE(driver::WaitUntil([&] {
-        try {
-            return ReadWhole(folder / "quippet.exe") == next;
-        } catch (const std::runtime_error&) {
-            return false;
-        }
-    }));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            try {
+                return ReadWhole(folder / "quippet.exe") == next;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        },
+        kInstallTimeout));
 }
 
 TEST(PortableZipTest, UnpackedZipIsAWorkingProgramFolder) {

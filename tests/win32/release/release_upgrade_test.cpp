@@ -62,10 +62,12 @@ TEST_F(ReleaseUpgradeTest, MakersNextReleaseReplacesTheClientByteForByteAndStart
     driver::AnswerMessageBox(box, IDOK);
     EXPECT_EQ(utility.Process().WaitForExit(), DWORD{0});
     const std::string title(kNormalTitle);
-    EXPECT_TRUE(driver::WaitUntil([&] {
-        const HWND main = FindWindowA(nullptr, title.c_str());
-        return main != nullptr && IsWindowVisible(main);
-    }));
+    EXPECT_TRUE(driver::WaitUntil(
+        [&] {
+            const HWND main = FindWindowA(nullptr, title.c_str());
+            return main != nullptr && IsWindowVisible(main);
+        },
+        kCheckTimeout));
 }
 
 TEST_F(ReleaseUpgradeTest, AnotherSignersReleaseIsRefusedAndTheClientStays) {
