@@ -76,6 +76,17 @@ void TestFrontEnd::Click(Control c) {
     }
 }
 
+void TestFrontEnd::PressKey(Control c, quippet::Key key) {
+    KeyDown(c, key);
+    KeyUp(c, key);
+}
+
+void TestFrontEnd::PressCtrlKey(Control c, quippet::Key key) {
+    KeyDown(c, quippet::Key::Ctrl);
+    PressKey(c, key);
+    KeyUp(c, quippet::Key::Ctrl);
+}
+
 // --- Windows -------------------------------------------------------------------
 
 bool TestFrontEnd::FindTopLevelWindow(std::string_view title) {

@@ -62,8 +62,19 @@ public:
     // bytes on loopback sockets can arrive. True when the predicate held.
     bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
     std::uint64_t Now() const { return now_; }
-    // Raises the control's click as the message loop would.
+    // Raise the user's events as the message loop would: a click (of an
+    // enabled control), a key going down and up, a key pressed with Ctrl
+    // held, a form's close box, a menu item, the tray icon's mouse events and
+    // the focus coming to MainWindow.
     void Click(Control c);
+    void KeyDown(Control c, quippet::Key key) { sink_->OnKeyDown(c, key); }
+    void KeyUp(Control c, quippet::Key key) { sink_->OnKeyUp(c, key); }
+    void PressKey(Control c, quippet::Key key);
+    void PressCtrlKey(Control c, quippet::Key key);
+    void CloseBox(Control form) { sink_->OnClose(form); }
+    void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
+    void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
+    void FocusMainWindow() { sink_->OnMainWindowFocus(); }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
     bool TimerPending() const { return !timers_.empty(); }
 

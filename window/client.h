@@ -8,6 +8,7 @@
 
 #include "connection/chat_state.h"
 #include "connection/timer.h"
+#include "window/command_table.h"
 #include "window/front_end.h"
 
 namespace quippet {
@@ -76,23 +77,18 @@ public:
     void ToggleOnTop();
     void RunUpgrade();
 
-    // --- EventSink (window/events.cpp) --------------------------------------
+    // --- EventSink (window/events.cpp, window/tray.cpp) ----------------------
     void OnClick(Control c) override;
-    void OnDoubleClick(Control c, unsigned mouseMessage) override;
-    void OnButtonDown(Control c, unsigned mouseMessage) override;
-    void OnButtonUp(Control c, unsigned mouseMessage) override;
-    void OnKeyDown(Control c, int virtualKey) override;
-    void OnKeyUp(Control c, int virtualKey) override;
+    void OnKeyDown(Control c, Key key) override;
+    void OnKeyUp(Control c, Key key) override;
     void OnClose(Control form) override;
     void OnSize(Control form, int clientWidth, int clientHeight) override;
     void OnMinimised() override;
-    void OnTrayMessage(unsigned mouseMessage) override;
+    void OnTrayMessage(MouseEvent mouse) override;
     void OnMainWindowFocus() override;
-    void OnLinkClick(long first, long end, unsigned mouseMessage) override;
-    void OnMenuChar(int characterCode) override;
     void OnMenuItem(MenuItem item) override;
 
-    // State, public so that tests can read it as the Parts describe it.
+    // State, public so that tests can read it.
     ChatState state;
     Timer pollTimer;
     Timer keepAliveTimer;
@@ -111,6 +107,8 @@ public:
     } geometry;
 
 private:
+    // Runs the command the trigger is bound to, if any.
+    void Run(const Trigger& trigger);
     // Takes the geometry the settings file keeps from the windows as they are.
     void RecordGeometry();
     // Sends the user-list request with no readiness test.

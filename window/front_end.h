@@ -1,7 +1,6 @@
 // The client's only door to the platform. The Win32 front end is the product;
 // the test front end keeps everything in memory with a virtual clock. The core
-// never sees a window handle, a message number other than the ones the Parts
-// name, or a Win32 type.
+// never sees a window handle, a message number or a Win32 type.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "common/socket_api.h"
 #include "records/font_spec.h"
 #include "window/controls.h"
+#include "window/input.h"
 
 namespace quippet {
 
@@ -41,37 +41,24 @@ enum class MenuItem {
 enum class MessageBoxKind { Ok, YesNo };
 enum class MessageBoxAnswer { Ok, Yes, No };
 
-// Mouse messages as the Parts name them (Win32 values).
-inline constexpr unsigned kLeftButtonDown = 513;
-inline constexpr unsigned kLeftButtonUp = 514;
-inline constexpr unsigned kRightButtonDown = 516;
-inline constexpr unsigned kMiddleButtonDown = 519;
-
 // What the front end tells the core. The front end calls these on the GUI
 // thread, and only from its message loop or from PumpMessages.
 class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void OnClick(Control c) = 0;
-    virtual void OnDoubleClick(Control c, unsigned mouseMessage) = 0;
-    virtual void OnButtonDown(Control c, unsigned mouseMessage) = 0;
-    virtual void OnButtonUp(Control c, unsigned mouseMessage) = 0;
-    virtual void OnKeyDown(Control c, int virtualKey) = 0;
-    virtual void OnKeyUp(Control c, int virtualKey) = 0;
+    virtual void OnKeyDown(Control c, Key key) = 0;
+    virtual void OnKeyUp(Control c, Key key) = 0;
     // A form's close box or Alt+F4; replaces closing.
     virtual void OnClose(Control form) = 0;
     // MainWindow reached a new size in the restored or maximised state.
     virtual void OnSize(Control form, int clientWidth, int clientHeight) = 0;
     // MainWindow was minimised (also the size event MinimiseToTray posts).
     virtual void OnMinimised() = 0;
-    // The tray callback message with its mouse message.
-    virtual void OnTrayMessage(unsigned mouseMessage) = 0;
+    // A mouse event on the tray icon.
+    virtual void OnTrayMessage(MouseEvent mouse) = 0;
     // MainWindow received the focus.
     virtual void OnMainWindowFocus() = 0;
-    // A link in ChatPane was clicked: character range and mouse message.
-    virtual void OnLinkClick(long first, long end, unsigned mouseMessage) = 0;
-    // Alt plus a key that matches no menu mnemonic.
-    virtual void OnMenuChar(int characterCode) = 0;
     virtual void OnMenuItem(MenuItem item) = 0;
 };
 

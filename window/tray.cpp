@@ -26,18 +26,10 @@ void Client::RestoreFromTray() {
     fe_.DeleteTrayIcon();
 }
 
-void Client::OnTrayMessage(unsigned mouseMessage) {
-    if (mouseMessage == kLeftButtonUp) {
-        RestoreFromTray();
-    } else if (mouseMessage == kRightButtonDown) {
-        ConfirmExit();
-    }
-}
-
 // Queued, in this order: the restore removes any icon still shown, the
 // minimise then hides the window and adds exactly one.
 void Client::MinimiseToTray() {
-    fe_.Post([this] { OnTrayMessage(kLeftButtonUp); });
+    fe_.Post([this] { OnTrayMessage({MouseButton::Left, Press::Up}); });
     PumpMessages();
     fe_.Post([this] { OnMinimised(); });
 }

@@ -60,10 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LineBreakTest,
 
 TEST_F(LoggedInTest, EnterInEitherPaneSendsTheInputPane) {
     Type("one");
-    client.OnKeyDown(Control::InputPane, 13);
+    fe.KeyDown(Control::InputPane, Key::Enter);
     EXPECT_EQ(Sent(), "<Visitor> one");
     Type("two");
-    client.OnKeyDown(Control::ChatPane, 13);
+    fe.KeyDown(Control::ChatPane, Key::Enter);
     EXPECT_EQ(Sent(), "<Visitor> two");
 }
 
@@ -259,7 +259,7 @@ TEST_F(LoggedInTest, AwayFlashButtonTogglesTheWindowAndAsksForTheList) {
 TEST_F(ClientTest, PopupButtonTogglesAndTheCloseBoxResetsTheToggle) {
     fe.Click(Control::AwayPopupButton);
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
-    client.OnClose(Control::AwayWindow);
+    fe.CloseBox(Control::AwayWindow);
     EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
     fe.Click(Control::AwayPopupButton);
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow)) << "shown at once after the close box";

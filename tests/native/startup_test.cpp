@@ -113,13 +113,13 @@ TEST_F(StartUpTest, ToggleMultiInstanceSwitchesTitleAndStatus) {
 }
 
 TEST_F(StartUpTest, CloseBoxHidesIntoTheTrayAndLeftClickBringsItBack) {
-    client.OnClose(Control::MainWindow);
+    fe.CloseBox(Control::MainWindow);
     fe.RunFor(0);
     EXPECT_FALSE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.trayIconsShown, 1);
     EXPECT_EQ(client.inTray, 1);
 
-    client.OnTrayMessage(kLeftButtonUp);
+    fe.TrayMouse({MouseButton::Left, Press::Up});
     EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.trayIconsShown, 0);
     EXPECT_EQ(client.inTray, 0);
@@ -152,7 +152,7 @@ TEST_F(StartUpTest, TrayRightClickAnsweredYesSavesAndEnds) {
     fe.RunFor(0);
     fe.messageBoxAnswers = {MessageBoxAnswer::Yes};
     try {
-        client.OnTrayMessage(kRightButtonDown);
+        fe.TrayMouse({MouseButton::Right, Press::Down});
         FAIL() << "the program went on";
     } catch (const ProcessExit& exit) {
         EXPECT_EQ(exit.code, 0);
@@ -187,7 +187,7 @@ TEST(StartUpSettingsTest, AWindowNeverResizedComesBackWhereItWas) {
 TEST_F(StartUpTest, MainWindowFocusGoesOnToTheInputPane) {
     fe.Enable(Control::InputPane, true);
     fe.Focus(Control::ChatPane);
-    client.OnMainWindowFocus();
+    fe.FocusMainWindow();
     EXPECT_TRUE(fe.HasFocus(Control::InputPane));
 }
 

@@ -127,11 +127,10 @@ private:
     static Win32FrontEnd* FrontEndOf(HWND window, UINT message, LPARAM lParam);
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(Control form, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // Hands a control's key or mouse message to the core; true when the
+    // Hands a control's key message to the core; true when the
     // control must not see it.
     bool RouteInput(const MSG& msg);
     void RouteCommand(WPARAM wParam, LPARAM lParam);
-    void RouteNotification(const NMHDR& header);
     LRESULT ColourChild(HWND child, HDC dc);
 
     // tasks.cpp
