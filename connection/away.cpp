@@ -14,34 +14,35 @@ constexpr std::array<std::string_view, 5> kAwayTexts{"Back", "BRB ", "AFK ", "BB
 void Client::CycleAwayMessage() {
     ++state.awayIndex;
     if (state.awayIndex >= 1 && state.awayIndex <= 5) {
-        fe_.SetText(Control::AwayBox, kAwayTexts[state.awayIndex - 1]);
-        fe_.SetReadOnly(Control::AwayBox, true);
+        widgets_.SetText(Control::AwayBox, kAwayTexts[state.awayIndex - 1]);
+        widgets_.SetReadOnly(Control::AwayBox, true);
     } else {
         state.awayIndex = 0;
-        fe_.SetReadOnly(Control::AwayBox, false);
+        widgets_.SetReadOnly(Control::AwayBox, false);
     }
-    fe_.Focus(Control::InputPane);
+    widgets_.Focus(Control::InputPane);
     PumpMessages();
 }
 
 void Client::SendAwayMessage() {
-    StopTimer(fe_, pollTimer);
-    fe_.Wait(200);
-    const std::string line = fe_.TimeText() + " <" + fe_.Text(Control::IdBox) + "> <<" +
-                             fe_.Text(Control::AwayBox) + ">>";
-    state.lastSendResult = WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, line) : 0;
+    StopTimer(scheduler_, pollTimer);
+    scheduler_.Wait(200);
+    const std::string line = scheduler_.TimeText() + " <" + widgets_.Text(Control::IdBox) + "> <<" +
+                             widgets_.Text(Control::AwayBox) + ">>";
+    state.lastSendResult =
+        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, line) : 0;
     if (state.lastSendResult <= 0) {
-        fe_.SetText(Control::StatusBar, "Server not Connected");
+        widgets_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();
     }
-    ArmTimer(fe_, pollTimer);
-    fe_.Wait(200);
-    fe_.Focus(Control::InputPane);
+    ArmTimer(scheduler_, pollTimer);
+    scheduler_.Wait(200);
+    widgets_.Focus(Control::InputPane);
 }
 
 void Client::AwayFlashClick() {
     ToggleAwayWindow();
-    fe_.SetText(Control::InputPane, "/away");
+    widgets_.SetText(Control::InputPane, "/away");
     PumpMessages();
     SendClick();
 }
@@ -49,20 +50,20 @@ void Client::AwayFlashClick() {
 void Client::ToggleAwayWindow() {
     if (state.awayWindowShown == 0) {
         state.awayWindowShown = 1;
-        fe_.Show(Control::AwayWindow, ShowMode::Normal);
+        widgets_.Show(Control::AwayWindow, ShowMode::Normal);
     } else {
         state.awayWindowShown = 0;
-        fe_.Show(Control::AwayWindow, ShowMode::Hide);
+        widgets_.Show(Control::AwayWindow, ShowMode::Hide);
     }
 }
 
 void Client::HideAwayWindow() {
-    fe_.Show(Control::AwayWindow, ShowMode::Hide);
+    widgets_.Show(Control::AwayWindow, ShowMode::Hide);
     state.awayWindowShown = 0;
 }
 
-void Client::ClearAwayHistory() { fe_.SetText(Control::AwayHistoryText, ""); }
+void Client::ClearAwayHistory() { widgets_.SetText(Control::AwayHistoryText, ""); }
 
-void Client::HideHotKeysWindow() { fe_.Show(Control::HotKeysWindow, ShowMode::Hide); }
+void Client::HideHotKeysWindow() { widgets_.Show(Control::HotKeysWindow, ShowMode::Hide); }
 
 }  // namespace quippet

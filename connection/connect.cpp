@@ -19,95 +19,96 @@ std::uint16_t PortNumber(const std::string& text) {
 }  // namespace
 
 void Client::ResolveFqdn() {
-    const std::string name = fe_.Text(Control::FqdnBox);
+    const std::string name = widgets_.Text(Control::FqdnBox);
     if (name.empty()) {
         return;
     }
-    fe_.SetText(Control::IpBox, fe_.ResolveIPv4(TrimBlanks(name)));
+    widgets_.SetText(Control::IpBox, sockets_.ResolveIPv4(TrimBlanks(name)));
     AppendChatLine("");
 }
 
 void Client::ConnectOrDisconnect() {
-    fe_.Enable(Control::ConnectButton, false);
-    if (fe_.Text(Control::ConnectButton) == "Disconnect") {
-        fe_.SetText(Control::ConnectButton, "1. Connect");
-        fe_.Close(state.socket);
+    widgets_.Enable(Control::ConnectButton, false);
+    if (widgets_.Text(Control::ConnectButton) == "Disconnect") {
+        widgets_.SetText(Control::ConnectButton, "1. Connect");
+        sockets_.Close(state.socket);
         state.socket = 0;
-        StopTimer(fe_, pollTimer);
-        fe_.Wait(200);
+        StopTimer(scheduler_, pollTimer);
+        scheduler_.Wait(200);
         AppendChatLine("Disconnected from Server");
-        StopTimer(fe_, keepAliveTimer);
-        fe_.Wait(200);
-        StopTimer(fe_, logonTimer);
-        fe_.Wait(200);
+        StopTimer(scheduler_, keepAliveTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, logonTimer);
+        scheduler_.Wait(200);
         EnableConnectionSettings(true);
         for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
                           Control::SendButton, Control::AwayFlashButton}) {
-            fe_.Enable(c, false);
+            widgets_.Enable(c, false);
         }
-        fe_.SetText(Control::UsersPane, "");
-        fe_.Enable(Control::ConnectButton, true);
+        widgets_.SetText(Control::UsersPane, "");
+        widgets_.Enable(Control::ConnectButton, true);
         PumpMessages();
-        fe_.Enable(Control::LoginButton, false);
+        widgets_.Enable(Control::LoginButton, false);
         return;
     }
 
     ResolveFqdn();
     PumpMessages();
-    state.serverPort = TrimBlanks(fe_.Text(Control::PortBox));
-    state.serverAddress = TrimBlanks(fe_.Text(Control::IpBox));
+    state.serverPort = TrimBlanks(widgets_.Text(Control::PortBox));
+    state.serverAddress = TrimBlanks(widgets_.Text(Control::IpBox));
     AppendChatLine("Attempting to connect to " + state.serverAddress + "\r\non Port " +
                    state.serverPort);
 
-    state.socket = fe_.OpenStreamSocket();
+    state.socket = sockets_.OpenStreamSocket();
     if (state.socket > 0) {
-        fe_.SetNonBlocking(state.socket);
+        sockets_.SetNonBlocking(state.socket);
     }
-    const auto address = fe_.InetAddr(state.serverAddress);
-    state.lastSendResult = address && state.socket > 0
-                               ? fe_.Connect(state.socket, *address, PortNumber(state.serverPort))
-                               : -1;
-    fe_.Wait(1000);
+    const auto address = sockets_.InetAddr(state.serverAddress);
+    state.lastSendResult =
+        address && state.socket > 0
+            ? sockets_.Connect(state.socket, *address, PortNumber(state.serverPort))
+            : -1;
+    scheduler_.Wait(1000);
 
     do {
         ++state.connectTries;
         AppendChatLine("Connect try # " + std::to_string(state.connectTries));
         PumpMessages();
         state.lastSendResult = WritableTest(state.socket, 0);
-        fe_.Wait(1000);
+        scheduler_.Wait(1000);
         PumpMessages();
     } while (state.connectTries <= 4 && state.lastSendResult != 1);
 
     if (state.lastSendResult > 0) {
         AppendChatLine("Connected!");
-        ArmTimer(fe_, logonTimer);
-        fe_.Enable(Control::LoginButton, true);
-        fe_.SetText(Control::ConnectButton, "Disconnect");
+        ArmTimer(scheduler_, logonTimer);
+        widgets_.Enable(Control::LoginButton, true);
+        widgets_.SetText(Control::ConnectButton, "Disconnect");
         PumpMessages();
         state.connectTries = 0;
-        ArmTimer(fe_, pollTimer);
+        ArmTimer(scheduler_, pollTimer);
     } else {
         AppendChatLine("Connection to " + state.serverAddress + "\r\non Port " + state.serverPort +
                        " Failed!");
         PumpMessages();
         state.connectTries = 0;
-        StopTimer(fe_, pollTimer);
-        fe_.Wait(200);
-        StopTimer(fe_, keepAliveTimer);
-        fe_.Wait(200);
-        StopTimer(fe_, logonTimer);
-        fe_.Wait(200);
+        StopTimer(scheduler_, pollTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, keepAliveTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, logonTimer);
+        scheduler_.Wait(200);
         for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
                           Control::AwayFlashButton, Control::SendButton}) {
-            fe_.Enable(c, false);
+            widgets_.Enable(c, false);
         }
         if (state.socket > 0) {
-            fe_.Shutdown(state.socket);
-            fe_.Close(state.socket);
+            sockets_.Shutdown(state.socket);
+            sockets_.Close(state.socket);
         }
         state.socket = 0;
     }
-    fe_.Enable(Control::ConnectButton, true);
+    widgets_.Enable(Control::ConnectButton, true);
     PumpMessages();
 }
 

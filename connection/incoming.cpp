@@ -44,31 +44,32 @@ std::string AwayStatusText(const std::string& block) {
 }  // namespace
 
 void Client::SendUserListRequest() {
-    state.lastSendResult = fe_.Send(state.socket, "<" + fe_.Text(Control::IdBox) + "> /users");
+    state.lastSendResult =
+        sockets_.Send(state.socket, "<" + widgets_.Text(Control::IdBox) + "> /users");
 }
 
 void Client::EnableConnectionSettings(bool enabled) {
     for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
                       Control::FqdnBox}) {
-        fe_.Enable(c, enabled);
+        widgets_.Enable(c, enabled);
     }
 }
 
 void Client::PollIncoming() {
-    StopTimer(fe_, pollTimer);
+    StopTimer(scheduler_, pollTimer);
     if (state.socket <= 0) {
-        ArmTimer(fe_, pollTimer);
+        ArmTimer(scheduler_, pollTimer);
         return;
     }
 
     if (ReadableTest(state.socket) != 0) {
         char buffer[kBlockSize];
-        const int got = fe_.Receive(state.socket, buffer, kBlockSize);
+        const int got = sockets_.Receive(state.socket, buffer, kBlockSize);
         std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
 
         RecordIncoming(block);
 
-        const std::string stamp = IsSet(state.timeStamps) ? fe_.TimeText() + ": " : "";
+        const std::string stamp = IsSet(state.timeStamps) ? scheduler_.TimeText() + ": " : "";
         if (IsSet(state.pollingSuspended)) {
             state.heldText += stamp + block + "\r\n";
         } else {
@@ -82,16 +83,15 @@ void Client::PollIncoming() {
             SendUserListRequest();
         }
         if (Contains(TrimBlanks(block), "Users on Server")) {
-            fe_.SetText(Control::UsersPane, "");
-            fe_.SetFont(Control::UsersPane,
-                        IsSet(state.usersAltFont) ? state.altFont : state.chatFont);
-            const Colour background = fe_.Background(Control::ChatPane);
-            fe_.SetBackground(Control::UsersPane, background);
-            fe_.SetSelection(Control::UsersPane, 0, -1);
-            fe_.SetSelectionColour(Control::UsersPane, state.textColour);
+            widgets_.SetText(Control::UsersPane, "");
+            widgets_.SetFont(Control::UsersPane,
+                             IsSet(state.usersAltFont) ? state.altFont : state.chatFont);
+            const Colour background = widgets_.Background(Control::ChatPane);
+            widgets_.SetBackground(Control::UsersPane, background);
+            widgets_.ColourAll(Control::UsersPane, state.textColour);
             const std::string users =
                 block.size() > kUsersHeaderLength ? block.substr(kUsersHeaderLength) : "";
-            fe_.ReplaceSelection(Control::UsersPane, users, true);
+            widgets_.InsertAtSelection(Control::UsersPane, users);
         }
 
         bool awayTest = !(Contains(block, "Start of History Buffer") &&
@@ -105,16 +105,12 @@ void Client::PollIncoming() {
             }
         }
         if (awayTest && Contains(block, "> <<") && Contains(block, ">>")) {
-            fe_.SetSelection(Control::AwayHistoryText, 0, -1);
-            fe_.SetSelectionColour(Control::AwayHistoryText, state.textColour);
-            const long end = fe_.TextLength(Control::AwayHistoryText);
-            fe_.SetSelection(Control::AwayHistoryText, end, end);
-            fe_.ScrollCaret(Control::AwayHistoryText);
-            fe_.ReplaceSelection(Control::AwayHistoryText, block + "\r\n", true);
-            if (fe_.IsChecked(Control::AwayListCheck)) {
-                fe_.Show(Control::AwayWindow, ShowMode::Normal);
+            widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
+            widgets_.AppendText(Control::AwayHistoryText, block + "\r\n");
+            if (widgets_.IsChecked(Control::AwayListCheck)) {
+                widgets_.Show(Control::AwayWindow, ShowMode::Normal);
             }
-            fe_.SetText(Control::StatusBar, AwayStatusText(block));
+            widgets_.SetText(Control::StatusBar, AwayStatusText(block));
             PumpMessages();
         }
 
@@ -122,40 +118,40 @@ void Client::PollIncoming() {
             PopUpMainWindow();
         }
         if (IsSet(state.sound)) {
-            fe_.PlaySound("echo.wav");
+            shell_.PlayWave("echo.wav");
         }
     }
 
     // A socket that is readable again is closed only when what waits is the
     // end of the connection (or an error): text that arrived since the
     // receive stays for the next run instead of ending the chat.
-    if (ReadableTest(state.socket) > 0 && fe_.Peek(state.socket) <= 0) {
-        StopTimer(fe_, pollTimer);
+    if (ReadableTest(state.socket) > 0 && sockets_.Peek(state.socket) <= 0) {
+        StopTimer(scheduler_, pollTimer);
         // A connection dropped before the login must not reconnect by itself
         // when the logon watchdog fires later.
-        StopTimer(fe_, logonTimer);
-        fe_.SetText(Control::ConnectButton, "1. Connect");
-        fe_.Close(state.socket);
+        StopTimer(scheduler_, logonTimer);
+        widgets_.SetText(Control::ConnectButton, "1. Connect");
+        sockets_.Close(state.socket);
         AppendChatLine("Server Disconnected!");
-        StopTimer(fe_, keepAliveTimer);
+        StopTimer(scheduler_, keepAliveTimer);
         for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
                           Control::AwayFlashButton}) {
-            fe_.Enable(c, false);
+            widgets_.Enable(c, false);
         }
-        fe_.SetText(Control::UsersPane, "");
+        widgets_.SetText(Control::UsersPane, "");
         PumpMessages();
         state.socket = 0;
     }
 
     EnableConnectionSettings(false);
 
-    const std::string status = fe_.Text(Control::StatusBar);
+    const std::string status = widgets_.Text(Control::StatusBar);
     if (!Contains(status, ":")) {
         state.statusBase = status;
     }
-    fe_.SetText(Control::StatusBar, fe_.TimeText() + "  |  " + state.statusBase);
+    widgets_.SetText(Control::StatusBar, scheduler_.TimeText() + "  |  " + state.statusBase);
 
-    ArmTimer(fe_, pollTimer);
+    ArmTimer(scheduler_, pollTimer);
 }
 
 }  // namespace quippet

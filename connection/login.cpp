@@ -4,43 +4,44 @@
 namespace quippet {
 
 void Client::Login() {
-    fe_.Enable(Control::LoginButton, false);
-    fe_.SetText(Control::InputPane, "/LOGIN");
-    fe_.Enable(Control::SendButton, true);
-    fe_.SetText(Control::UsersPane, "");
+    widgets_.Enable(Control::LoginButton, false);
+    widgets_.SetText(Control::InputPane, "/LOGIN");
+    widgets_.Enable(Control::SendButton, true);
+    widgets_.SetText(Control::UsersPane, "");
     PumpMessages();
     SendClick();
-    fe_.Enable(Control::InputPane, true);
-    fe_.Enable(Control::AwaySendButton, true);
-    ArmTimer(fe_, keepAliveTimer);
-    StopTimer(fe_, logonTimer);
+    widgets_.Enable(Control::InputPane, true);
+    widgets_.Enable(Control::AwaySendButton, true);
+    ArmTimer(scheduler_, keepAliveTimer);
+    StopTimer(scheduler_, logonTimer);
     for (Control c : {Control::PollingButton, Control::SendButton, Control::AwayFlashButton}) {
-        fe_.Enable(c, true);
+        widgets_.Enable(c, true);
     }
 }
 
 void Client::SendKeepAlive() {
-    StopTimer(fe_, keepAliveTimer);
-    StopTimer(fe_, pollTimer);
-    fe_.Wait(200);
-    state.lastSendResult = WritableTest(state.socket, 0) != 0 ? fe_.Send(state.socket, "*/*71") : 0;
+    StopTimer(scheduler_, keepAliveTimer);
+    StopTimer(scheduler_, pollTimer);
+    scheduler_.Wait(200);
+    state.lastSendResult =
+        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, "*/*71") : 0;
     if (state.lastSendResult <= 0) {
-        fe_.SetText(Control::StatusBar, "Server not Connected");
+        widgets_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();
     }
-    fe_.Focus(Control::InputPane);
-    ArmTimer(fe_, keepAliveTimer);
-    ArmTimer(fe_, pollTimer);
+    widgets_.Focus(Control::InputPane);
+    ArmTimer(scheduler_, keepAliveTimer);
+    ArmTimer(scheduler_, pollTimer);
     PumpMessages();
 }
 
 void Client::LogonTimeout() {
-    StopTimer(fe_, logonTimer);
-    fe_.Wait(200);
+    StopTimer(scheduler_, logonTimer);
+    scheduler_.Wait(200);
     ConnectOrDisconnect();
-    fe_.MessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON", "quippet",
-                   MessageBoxKind::Ok);
-    fe_.Enable(Control::ConnectButton, true);
+    shell_.ShowMessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON",
+                          "quippet", MessageBoxKind::Ok);
+    widgets_.Enable(Control::ConnectButton, true);
 }
 
 void Client::StepPollDelay() {

@@ -5,23 +5,23 @@ namespace quippet {
 
 namespace {
 
-std::int32_t ReadinessTest(FrontEnd& fe, SocketHandle s, SelectSet set, int timeoutSeconds) {
+std::int32_t ReadinessTest(SocketApi& sockets, SocketHandle s, SelectSet set, int timeoutSeconds) {
     // A socket left in the exception set (reported, or a failed call that
     // left the set untouched) counts as -1.
-    if (fe.Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
+    if (sockets.Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
         return -1;
     }
-    return fe.Select(s, set, timeoutSeconds).result;
+    return sockets.Select(s, set, timeoutSeconds).result;
 }
 
 }  // namespace
 
 std::int32_t Client::WritableTest(SocketHandle s, int timeoutSeconds) {
-    return ReadinessTest(fe_, s, SelectSet::Write, timeoutSeconds);
+    return ReadinessTest(sockets_, s, SelectSet::Write, timeoutSeconds);
 }
 
 std::int32_t Client::ReadableTest(SocketHandle s) {
-    return ReadinessTest(fe_, s, SelectSet::Read, 0);
+    return ReadinessTest(sockets_, s, SelectSet::Read, 0);
 }
 
 }  // namespace quippet

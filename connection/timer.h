@@ -8,7 +8,7 @@
 
 namespace quippet {
 
-class FrontEnd;
+class Scheduler;
 
 struct Timer {
     std::int32_t enabled = 0;
@@ -18,7 +18,7 @@ struct Timer {
     std::function<void()> handler;
 };
 
-void ArmTimer(FrontEnd& frontEnd, Timer& timer);
-void StopTimer(FrontEnd& frontEnd, Timer& timer);
+void ArmTimer(Scheduler& scheduler, Timer& timer);
+void StopTimer(Scheduler& scheduler, Timer& timer);
 
 }  // namespace quippet

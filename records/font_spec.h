@@ -1,5 +1,5 @@
-// A font description with the fields of LOGFONTA, its platform font object
-// and the mark that says the object must be made again.
+// A font description: what the font dialog chooses, the settings file keeps
+// (face, height and weight) and a front end makes its font objects from.
 #pragma once
 
 #include <array>
@@ -25,19 +25,15 @@ struct FontSpec {
     std::uint8_t pitchAndFamily = 0;
     std::array<char, 32> faceName{};  // at most 31 characters and a zero
 
-    // The platform font object made from this description (0 = none yet) and
-    // whether the description changed since it was made.
-    std::uintptr_t object = 0;
-    bool recreate = true;
-
     std::string Face() const { return std::string(faceName.data()); }
-    // Keeps at most 31 characters; marks the object for re-creation.
+    // Keeps at most 31 characters.
     void SetFace(std::string_view face) {
         faceName.fill('\0');
         face = face.substr(0, faceName.size() - 1);
         face.copy(faceName.data(), face.size());
-        recreate = true;
     }
+
+    friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 
 }  // namespace quippet

@@ -7,12 +7,12 @@ namespace quippet {
 
 void Client::RunUpgrade() {
     const std::string utility = programFolder + "upgrade_qp.exe";
-    if (fe_.FileExists(utility)) {
+    if (files_.FileExists(utility)) {
         // The client's own working folder: no folder given.
-        fe_.StartProgram("\"" + utility + "\"", "");
+        shell_.StartProgram("\"" + utility + "\"", "");
         ExitProgram();
     } else {
-        fe_.MessageBox(
+        shell_.ShowMessageBox(
             Control::MainWindow,
             "Error! UPGRADE_QP.EXE Missing or MUST be\r\nin same Folder with QUIPPET.EXE to run!",
             "quippet", MessageBoxKind::Ok);

@@ -11,20 +11,6 @@ namespace {
 
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
-// Nothing selected, the caret after the last character, in view.
-void CaretToEnd(FrontEnd& fe, Control pane) {
-    const long end = fe.TextLength(pane);
-    fe.SetSelection(pane, end, end);
-    fe.ScrollCaret(pane);
-}
-
-// Gives every character of the pane, and what is typed or inserted later,
-// the text colour.
-void ColourAllText(FrontEnd& fe, Control pane, Colour colour) {
-    fe.SetSelection(pane, 0, -1);
-    fe.SetSelectionColour(pane, colour);
-}
-
 }  // namespace
 
 void Client::SelectBgColor() {
@@ -35,13 +21,13 @@ void Client::SelectBgColor() {
         c = anyColour(random);
     }
     const std::optional<Colour> chosen =
-        fe_.ChooseColour(fe_.Background(Control::ChatPane), custom);
+        shell_.ChooseColour(widgets_.Background(Control::ChatPane), custom);
     if (chosen) {
         for (Control pane : kStyledPanes) {
-            fe_.SetBackground(pane, *chosen & kLow24Bits);
+            widgets_.SetBackground(pane, *chosen & kLow24Bits);
         }
     } else {
-        fe_.SetText(Control::StatusBar, "BGC change Canceled");
+        widgets_.SetText(Control::StatusBar, "BGC change Canceled");
     }
     PumpMessages();
 }
@@ -51,17 +37,17 @@ void Client::SelectFont() {
         state.chatFont.SetFace(savedFaceName_);
     }
     Colour colour = state.textColour;
-    if (fe_.ChooseFont(state.chatFont, colour)) {
+    if (shell_.PickFont(state.chatFont, colour)) {
         state.textColour = colour;
         for (Control pane : kStyledPanes) {
-            fe_.SetFont(pane, state.chatFont);
-            ColourAllText(fe_, pane, state.textColour);
+            widgets_.SetFont(pane, state.chatFont);
+            widgets_.ColourAll(pane, state.textColour);
         }
     } else {
-        fe_.SetText(Control::StatusBar, "Font change cancelled!");
+        widgets_.SetText(Control::StatusBar, "Font change cancelled!");
     }
     for (Control pane : kStyledPanes) {
-        CaretToEnd(fe_, pane);
+        widgets_.CaretToEnd(pane);
     }
     savedFaceName_ = state.chatFont.Face();
 }
@@ -75,32 +61,32 @@ void Client::ToggleUsersFont() {
         state.usersAltFont = 1;
         font = &state.altFont;
     }
-    fe_.SetFont(Control::UsersPane, *font);
-    ColourAllText(fe_, Control::UsersPane, state.textColour);
-    CaretToEnd(fe_, Control::UsersPane);
-    fe_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
+    widgets_.SetFont(Control::UsersPane, *font);
+    widgets_.ColourAll(Control::UsersPane, state.textColour);
+    widgets_.CaretToEnd(Control::UsersPane);
+    widgets_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
 }
 
 void Client::ToggleTimeStamp() {
     const bool wasOn = state.timeStamps != 0;
     state.timeStamps = wasOn ? 0 : 1;
-    fe_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
+    widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
     PumpMessages();
 }
 
 void Client::TogglePopUp() {
     const bool wasOn = state.popUp != 0;
     state.popUp = wasOn ? 0 : 1;
-    fe_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
+    widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
     PumpMessages();
 }
 
 void Client::ToggleSound() {
     const bool wasOn = IsSet(state.sound);
     state.sound = wasOn ? 0 : 1;
-    fe_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
-    fe_.SetMenuItemText(MenuItem::ToggleSound,
-                        wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
+    widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
+    widgets_.SetMenuItemText(MenuItem::ToggleSound,
+                             wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
     PumpMessages();
 }
 
@@ -108,10 +94,10 @@ void Client::ToggleOnTop() {
     // The front end keeps HintTip above MainWindow while it is topmost.
     const bool wasOff = state.onTop == 0;
     state.onTop = wasOff ? 1 : 0;
-    fe_.SetTopmost(Control::MainWindow, wasOff);
-    fe_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
+    widgets_.SetTopmost(Control::MainWindow, wasOff);
+    widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
     PumpMessages();
-    fe_.Focus(Control::InputPane);
+    widgets_.Focus(Control::InputPane);
 }
 
 }  // namespace quippet

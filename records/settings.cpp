@@ -17,22 +17,22 @@ constexpr Colour kLow24Bits = 0xFFFFFF;
 
 void Client::LoadSettings() {
     const std::optional<std::string> file =
-        fe_.ReadFile(programFolder + std::string(kSettingsFile));
+        files_.ReadFile(programFolder + std::string(kSettingsFile));
     if (!file) {
         return;
     }
     const SettingsRecord r = ParseSettings(*file);
 
-    fe_.SetText(Control::IpBox, r.serverAddress);
-    fe_.SetText(Control::IdBox, r.userId);
-    fe_.SetText(Control::PortBox, r.port);
+    widgets_.SetText(Control::IpBox, r.serverAddress);
+    widgets_.SetText(Control::IdBox, r.userId);
+    widgets_.SetText(Control::PortBox, r.port);
 
     // Each geometry line moves its window at once, keeping the other three
     // values the window has at that moment.
     auto move = [this](Control c, int Rect::*field, std::int32_t value) {
-        Rect place = fe_.WindowRect(c);
+        Rect place = widgets_.WindowRect(c);
         place.*field = value;
-        fe_.Move(c, place);
+        widgets_.Move(c, place);
     };
     move(Control::MainWindow, &Rect::top, r.mainTop);
     move(Control::MainWindow, &Rect::left, r.mainLeft);
@@ -43,15 +43,14 @@ void Client::LoadSettings() {
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
 
-    fe_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
-    fe_.SetText(Control::FqdnBox, r.fqdn);
+    widgets_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
+    widgets_.SetText(Control::FqdnBox, r.fqdn);
     state.timeStamps = r.timeStamps;
     state.usersAltFont = r.usersAltFont;
     state.chatFont.SetFace(r.chatFace);
     state.chatFont.height = r.chatHeight;
     state.chatFont.weight = r.chatWeight;
-    state.chatFont.recreate = true;
-    fe_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
+    widgets_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
     state.textColour = static_cast<Colour>(r.textColour);
     state.autoRecord = r.autoRecord;
     state.sound = r.sound;
@@ -62,24 +61,23 @@ void Client::ApplyAppearance(bool settingsLoaded) {
     if (!settingsLoaded) {
         state.textColour = kPaneText;
     }
-    const Colour background = fe_.Background(Control::ChatPane);
+    const Colour background = widgets_.Background(Control::ChatPane);
     for (Control pane : kStyledPanes) {
-        fe_.SetFont(pane, state.chatFont);
+        widgets_.SetFont(pane, state.chatFont);
         if (pane != Control::ChatPane) {
-            fe_.SetBackground(pane, background);
+            widgets_.SetBackground(pane, background);
         }
-        fe_.SetText(pane, "");
-        fe_.SetSelection(pane, 0, -1);
-        fe_.SetSelectionColour(pane, state.textColour);
+        widgets_.SetText(pane, "");
+        widgets_.ColourAll(pane, state.textColour);
     }
 }
 
 void Client::SaveSettings() {
     PumpMessages();
     SettingsRecord r;
-    r.serverAddress = fe_.Text(Control::IpBox);
-    r.userId = fe_.Text(Control::IdBox);
-    r.port = fe_.Text(Control::PortBox);
+    r.serverAddress = widgets_.Text(Control::IpBox);
+    r.userId = widgets_.Text(Control::IdBox);
+    r.port = widgets_.Text(Control::PortBox);
     r.mainTop = geometry.mainWindow.top;
     r.mainLeft = geometry.mainWindow.left;
     r.mainHeight = geometry.mainWindow.height;
@@ -88,21 +86,21 @@ void Client::SaveSettings() {
     r.chatPaneWidth = geometry.chatPaneWidth;
     r.inputPaneTop = geometry.inputPaneTop;
     r.inputPaneWidth = geometry.inputPaneWidth;
-    r.awayListCheck = fe_.IsChecked(Control::AwayListCheck) ? 1 : 0;
-    r.fqdn = fe_.Text(Control::FqdnBox);
+    r.awayListCheck = widgets_.IsChecked(Control::AwayListCheck) ? 1 : 0;
+    r.fqdn = widgets_.Text(Control::FqdnBox);
     r.timeStamps = state.timeStamps;
     r.usersAltFont = state.usersAltFont;
     r.chatFace = state.chatFont.Face();
     r.chatHeight = state.chatFont.height;
     r.chatWeight = state.chatFont.weight;
-    r.background = static_cast<std::int32_t>(fe_.Background(Control::ChatPane));
+    r.background = static_cast<std::int32_t>(widgets_.Background(Control::ChatPane));
     r.textColour = static_cast<std::int32_t>(state.textColour);
     r.autoRecord = state.autoRecord;
     r.sound = state.sound;
     r.popUp = state.popUp;
     // The old file stays whole until the new one is: a failed save loses
     // nothing. Nothing is reported either way.
-    fe_.ReplaceFile(programFolder + std::string(kSettingsFile), FormatSettings(r));
+    files_.RewriteFile(programFolder + std::string(kSettingsFile), FormatSettings(r));
 }
 
 }  // namespace quippet

@@ -49,7 +49,11 @@ struct MessageBoxCall {
     MessageBoxKind kind;
 };
 
-class TestFrontEnd : public FrontEnd, public PosixSocketApi {
+class TestFrontEnd : public Widgets,
+                     public Shell,
+                     public Files,
+                     public Scheduler,
+                     public PosixSocketApi {
 public:
     TestFrontEnd();
 
@@ -111,74 +115,79 @@ public:
     static std::string Key(const std::string& path);
     std::optional<std::string> File(const std::string& path) const;
 
-    // --- FrontEnd ---------------------------------------------------------
+    // --- What a test reads and does beyond the roles ---------------------
+    bool IsVisible(Control c) { return State(c).visible; }
+    bool HasFocus(Control c) const { return focus == c; }
+    std::string MenuItemText(MenuItem item) { return menuLabels[item]; }
+    // A selection as the user makes it; -1 stands for the end, and (0, -1)
+    // selects everything.
+    void SetSelection(Control pane, long start, long end);
+
+    // --- Widgets ----------------------------------------------------------
     void SetEventSink(EventSink* sink) override { sink_ = sink; }
-    bool FindTopLevelWindow(std::string_view title) override;
     void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
-    bool IsVisible(Control c) override;
-    void BringToForeground(Control form) override;
-    void SetTopmost(Control form, bool topmost) override;
-    Rect WindowRect(Control c) override;
+    void BringToForeground(Control) override {}
+    void SetTopmost(Control form, bool topmost) override { State(form).topmost = topmost; }
+    Rect WindowRect(Control c) override { return State(c).place; }
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
-    void PlaceStatusBar() override {}
-    std::string CommandLine() override { return commandLine; }
-    [[noreturn]] void ExitProcess(int code) override;
 
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;
-    long TextLength(Control c) override;
     void Enable(Control c, bool enabled) override;
-    bool IsEnabled(Control c) override;
-    void SetReadOnly(Control c, bool readOnly) override;
-    bool IsChecked(Control c) override;
-    void SetChecked(Control c, bool checked) override;
+    bool IsEnabled(Control c) override { return State(c).enabled; }
+    void SetReadOnly(Control c, bool readOnly) override { State(c).readOnly = readOnly; }
+    bool IsChecked(Control c) override { return State(c).checked; }
+    void SetChecked(Control c, bool checked) override { State(c).checked = checked; }
     void Focus(Control c) override;
-    bool HasFocus(Control c) override;
 
-    void SetSelection(Control pane, long start, long end) override;
-    std::string SelectedText(Control pane) override;
-    void ReplaceSelection(Control pane, std::string_view text, bool undoable) override;
-    void ScrollCaret(Control) override {}
-    void SetSelectionColour(Control pane, Colour colour) override;
-    void SetBackground(Control c, Colour colour) override;
-    Colour Background(Control c) override;
-    void SetFont(Control c, FontSpec& font) override;
-    void SetMaxTextLength(Control pane, long length) override;
-    void EnableLinkDetection(Control pane) override;
+    void CaretToEnd(Control pane) override;
+    void AppendText(Control pane, std::string_view text) override;
+    void InsertAtSelection(Control pane, std::string_view text) override;
+    void ColourAll(Control pane, Colour colour) override;
+    void ClearUndo(Control pane) override { State(pane).lastEditUndoable = false; }
+    void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
+    Colour Background(Control c) override { return State(c).background; }
+    void SetFont(Control c, const FontSpec& font) override;
+    void SetMaxTextLength(Control pane, long length) override {
+        State(pane).maxTextLength = length;
+    }
+    void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
 
-    void CreatePopupMenu() override;
-    void SetMenuItemText(MenuItem item, std::string_view label) override;
-    std::string MenuItemText(MenuItem item) override;
-
-    void AddTrayIcon(std::string_view tip) override;
+    void CreatePopupMenu() override { popupMenuCreated = true; }
+    void SetMenuItemText(MenuItem item, std::string_view label) override {
+        menuLabels[item] = std::string(label);
+    }
+    void AddTrayIcon(std::string_view) override { ++trayIconsShown; }
     void DeleteTrayIcon() override;
 
-    void Post(Task task) override;
-    void DrainMessages() override;
-    void RunMessageLoop() override {}
-    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override;
-    void Wait(unsigned milliseconds) override;
-
-    MessageBoxAnswer MessageBox(std::optional<Control> owner, std::string_view text,
-                                std::string_view caption, MessageBoxKind kind) override;
+    // --- Shell ------------------------------------------------------------
+    bool FindTopLevelWindow(std::string_view title) override;
+    std::string CommandLine() override { return commandLine; }
+    [[noreturn]] void ExitProcess(int code) override;
+    void StartProgram(const std::string& commandLine, const std::string& folder) override;
+    MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                    std::string_view caption, MessageBoxKind kind) override;
     std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
-    bool ChooseFont(FontSpec& font, Colour& colour) override;
-    void PlaySound(std::string_view name) override { soundsPlayed.emplace_back(name); }
+    bool PickFont(FontSpec& font, Colour& colour) override;
+    void PlayWave(std::string_view name) override { soundsPlayed.emplace_back(name); }
     void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
 
-    bool FileExists(const std::string& path) override;
-    std::optional<std::string> ReadFile(const std::string& path) override;
+    // --- Files --------------------------------------------------------------
+    bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }
+    std::optional<std::string> ReadFile(const std::string& path) override { return File(path); }
     bool AppendFile(const std::string& path, std::string_view bytes) override;
-    bool ReplaceFile(const std::string& path, std::string_view bytes) override;
-    bool DeleteFile(const std::string& path) override;
+    bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
-    void StartProgram(const std::string& commandLine, const std::string& folder) override;
+    // --- Scheduler ------------------------------------------------------------
+    void Post(Task task) override { posted_.push_back(std::move(task)); }
+    void DrainMessages() override;
+    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override { timers_.erase(id); }
+    void Wait(unsigned milliseconds) override;
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }
-    std::uint32_t TickCount() override { return static_cast<std::uint32_t>(now_); }
 
 private:
     struct PendingTimer {
@@ -196,7 +205,9 @@ private:
     TimerId nextTimerId_ = 1;
     std::map<TimerId, PendingTimer> timers_;
     std::deque<Task> posted_;
-    std::uintptr_t nextFontObject_ = 1;
+    // The font objects made so far, by description; an object's number is
+    // its place here plus one.
+    std::vector<FontSpec> fontObjects_;
 };
 
 }  // namespace quippet::testing

@@ -2,14 +2,19 @@
 
 namespace quippet {
 
-Client::Client(FrontEnd& frontEnd) : fe_(frontEnd) {
+Client::Client(FrontEnd frontEnd)
+    : widgets_(frontEnd.widgets),
+      shell_(frontEnd.shell),
+      files_(frontEnd.files),
+      scheduler_(frontEnd.scheduler),
+      sockets_(frontEnd.sockets) {
     pollTimer.interval = static_cast<std::uint32_t>(state.pollDelayMs);
     pollTimer.handler = [this] { PollIncoming(); };
     keepAliveTimer.interval = 300000;
     keepAliveTimer.handler = [this] { SendKeepAlive(); };
     logonTimer.interval = 30000;
     logonTimer.handler = [this] { LogonTimeout(); };
-    fe_.SetEventSink(this);
+    widgets_.SetEventSink(this);
 }
 
 std::string TrimBlanks(std::string_view text) {

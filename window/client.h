@@ -15,7 +15,7 @@ namespace quippet {
 
 class Client : public EventSink {
 public:
-    explicit Client(FrontEnd& frontEnd);
+    explicit Client(FrontEnd frontEnd);
 
     // --- window/startup.cpp, window/tray.cpp --------------------------------
     // Builds everything, shows the window and runs the message loop; a second
@@ -32,7 +32,6 @@ public:
 
     // --- window/chat_pane.cpp, window/layout.cpp -----------------------------
     void AppendChatLine(std::string_view line);
-    void MoveCaretToEnd();
     void LayoutMainWindow(int clientWidth, int clientHeight);
 
     // --- connection/ --------------------------------------------------------
@@ -116,7 +115,11 @@ private:
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
 
-    FrontEnd& fe_;
+    Widgets& widgets_;
+    Shell& shell_;
+    Files& files_;
+    Scheduler& scheduler_;
+    SocketApi& sockets_;
     bool pumping_ = false;
     std::string savedFaceName_;
 };

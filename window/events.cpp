@@ -61,6 +61,6 @@ void Client::OnSize(Control form, int clientWidth, int clientHeight) {
     }
 }
 
-void Client::OnMainWindowFocus() { fe_.Focus(Control::InputPane); }
+void Client::OnMainWindowFocus() { widgets_.Focus(Control::InputPane); }
 
 }  // namespace quippet

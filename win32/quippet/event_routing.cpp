@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "win32/quippet/colours.h"
+
 namespace quippet::win32 {
 
 namespace {
@@ -147,7 +149,7 @@ LRESULT Win32FrontEnd::ColourChild(HWND child, HDC dc) {
     if (!control || brushes_[static_cast<int>(*control)] == nullptr) {
         return 0;
     }
-    SetBkColor(dc, backgrounds_[static_cast<int>(*control)]);
+    SetBkColor(dc, ToColorRef(backgrounds_[static_cast<int>(*control)]));
     return reinterpret_cast<LRESULT>(brushes_[static_cast<int>(*control)]);
 }
 
