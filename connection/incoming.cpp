@@ -1,4 +1,5 @@
 // Polling the connection and reacting to the server's fixed phrases.
+#include "connection/block_meaning.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -7,38 +8,9 @@ namespace {
 
 // One receive reads at most this much: the server never sends a longer text.
 constexpr int kBlockSize = 8182;
-// The "Users on Server" header the users list starts with.
-constexpr std::size_t kUsersHeaderLength = 19;
-constexpr std::string_view kFlashHeader = "\r\nFlash Msgs:\r\n";
 
 bool Contains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
-}
-
-std::size_t Occurrences(std::string_view text, std::string_view phrase) {
-    std::size_t count = 0;
-    for (auto at = text.find(phrase); at != std::string_view::npos;
-         at = text.find(phrase, at + phrase.size())) {
-        ++count;
-    }
-    return count;
-}
-
-std::string RemoveAll(std::string text, std::string_view phrase) {
-    for (auto at = text.find(phrase); at != std::string::npos; at = text.find(phrase, at)) {
-        text.erase(at, phrase.size());
-    }
-    return text;
-}
-
-// What StatusBar shows of an away entry: from the second character after
-// its first "]" up to and including ">>" and one more character.
-std::string AwayStatusText(const std::string& block) {
-    const auto bracket = block.find(']');
-    std::string status =
-        block.substr(std::min(block.size(), bracket == std::string::npos ? 1 : bracket + 2));
-    const auto close = status.find(">>");
-    return status.substr(0, close == std::string::npos ? 2 : close + 3);
 }
 
 }  // namespace
@@ -65,7 +37,7 @@ void Client::PollIncoming() {
     if (ReadableTest(state.socket) != 0) {
         char buffer[kBlockSize];
         const int got = sockets_.Receive(state.socket, buffer, kBlockSize);
-        std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+        const std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
 
         RecordIncoming(block);
 
@@ -76,41 +48,29 @@ void Client::PollIncoming() {
             AppendChatLine(stamp + block);
         }
 
-        if (Contains(block, "> just Logged In!")) {
+        const BlockMeaning meaning = MeaningOf(block);
+        for (int i = 0; i < meaning.userListRequests; ++i) {
             SendUserListRequest();
         }
-        if (Contains(block, "] Left the Server!")) {
-            SendUserListRequest();
-        }
-        if (Contains(TrimBlanks(block), "Users on Server")) {
+        if (meaning.usersText) {
             widgets_.SetText(Control::UsersPane, "");
             widgets_.SetFont(Control::UsersPane,
                              IsSet(state.usersAltFont) ? state.altFont : state.chatFont);
             const Colour background = widgets_.Background(Control::ChatPane);
             widgets_.SetBackground(Control::UsersPane, background);
             widgets_.ColourAll(Control::UsersPane, state.textColour);
-            const std::string users =
-                block.size() > kUsersHeaderLength ? block.substr(kUsersHeaderLength) : "";
-            widgets_.InsertAtSelection(Control::UsersPane, users);
+            widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
         }
-
-        bool awayTest = !(Contains(block, "Start of History Buffer") &&
-                          Contains(block, "End of History Buffer"));
-        if (awayTest) {
-            if (Contains(block, "Flash Msgs:")) {
-                block = RemoveAll(block, kFlashHeader);
-                PumpMessages();
-            } else if (Occurrences(block, "> <<") > 1) {
-                awayTest = false;
-            }
+        if (meaning.flashMessages) {
+            PumpMessages();
         }
-        if (awayTest && Contains(block, "> <<") && Contains(block, ">>")) {
+        if (meaning.away) {
             widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
-            widgets_.AppendText(Control::AwayHistoryText, block + "\r\n");
+            widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
             if (widgets_.IsChecked(Control::AwayListCheck)) {
                 widgets_.Show(Control::AwayWindow, ShowMode::Normal);
             }
-            widgets_.SetText(Control::StatusBar, AwayStatusText(block));
+            widgets_.SetText(Control::StatusBar, meaning.away->status);
             PumpMessages();
         }
 
