@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "server/wire.h"
+#include "protocol/lines.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 
@@ -115,8 +116,8 @@ void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
         Refuse(from, Notice::Impersonation);
         return;
     }
-    std::string relayed = AwayRelayText(connection.id, message);
-    if (relayed.size() > kMaxTextBytes) {
+    std::string relayed = protocol::AwayRelayText(connection.id, message);
+    if (relayed.size() > protocol::kMaxTextBytes) {
         Refuse(from, Notice::TooLong);
         return;
     }
@@ -132,7 +133,7 @@ void ChatRoom::Login(ConnectionId from, Connection& connection, std::string_view
     byId_.emplace(connection.id, from);
     log_("login " + Label(from));
     SendTo(from, history_.Text());
-    Broadcast(JoinedText(id));
+    Broadcast(protocol::JoinedText(id));
 }
 
 void ChatRoom::Disconnect(ConnectionId connection) {
@@ -148,7 +149,7 @@ void ChatRoom::Disconnect(ConnectionId connection) {
     std::erase(users_, connection);
     byId_.erase(id);
     std::erase_if(away_, [&](const auto& entry) { return entry.first == id; });
-    Broadcast(LeftText(id));
+    Broadcast(protocol::LeftText(id));
 }
 
 bool ChatRoom::IsLoggedIn(ConnectionId connection) const {

@@ -45,7 +45,7 @@ public:
 
     // A new connection from an address, not yet logged in.
     void Connect(ConnectionId connection, std::string address);
-    // One read from a connection, taken as one message (see wire.h).
+    // One read from a connection, taken as one message (see protocol/wire.h).
     void Receive(ConnectionId connection, std::string_view message);
     // The connection is gone; a logged-in user's departure is announced.
     // Unknown connections are ignored.

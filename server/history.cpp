@@ -1,19 +1,19 @@
 #include "server/history.h"
 
-#include "server/replies.h"
-#include "server/wire.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 
 namespace {
 
-constexpr std::size_t kRoomForLines =
-    kMaxTextBytes - kHistoryStart.size() - kLineEnd.size() - kHistoryEnd.size();
+constexpr std::size_t kRoomForLines = protocol::kMaxTextBytes - protocol::kHistoryStart.size() -
+                                      protocol::kLineEnd.size() - protocol::kHistoryEnd.size();
 
 }  // namespace
 
 void History::Add(std::string_view line) {
-    std::string entry = std::string(line) + std::string(kLineEnd);
+    std::string entry = std::string(line) + std::string(protocol::kLineEnd);
     if (capacity_ == 0 || entry.size() > kRoomForLines) {
         return;  // it could never be shown
     }
@@ -27,12 +27,13 @@ void History::Add(std::string_view line) {
 
 std::string History::Text() const {
     std::string text;
-    text.reserve(kHistoryStart.size() + kLineEnd.size() + bytes_ + kHistoryEnd.size());
-    text.append(kHistoryStart).append(kLineEnd);
+    text.reserve(protocol::kHistoryStart.size() + protocol::kLineEnd.size() + bytes_ +
+                 protocol::kHistoryEnd.size());
+    text.append(protocol::kHistoryStart).append(protocol::kLineEnd);
     for (const auto& entry : lines_) {
         text += entry;
     }
-    return text.append(kHistoryEnd);
+    return text.append(protocol::kHistoryEnd);
 }
 
 }  // namespace quippet::server

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "server/wire.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 
@@ -51,13 +51,13 @@ Message ParseAwayLine(std::string_view bytes) {
 }  // namespace
 
 Message ParseMessage(std::string_view bytes) {
-    if (bytes.size() > kMaxTextBytes) {
+    if (bytes.size() > protocol::kMaxTextBytes) {
         return Malformed::TooLong;
     }
     if (std::ranges::any_of(bytes, IsForbiddenControl)) {
         return Malformed::ControlCharacters;
     }
-    if (bytes == kKeepAlive) {
+    if (bytes == protocol::kKeepAlive) {
         return KeepAlive{};
     }
     if (bytes.starts_with('<')) {
@@ -67,7 +67,7 @@ Message ParseMessage(std::string_view bytes) {
 }
 
 bool IsValidUserId(std::string_view id) {
-    return !id.empty() && id.size() <= kMaxIdLength &&
+    return !id.empty() && id.size() <= protocol::kMaxIdLength &&
            std::ranges::none_of(id, [](char c) { return IsControl(c) || c == '<' || c == '>'; });
 }
 

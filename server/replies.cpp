@@ -3,7 +3,8 @@
 #include <numeric>
 #include <vector>
 
-#include "server/wire.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 
@@ -44,46 +45,41 @@ std::size_t TotalSize(std::span<const std::string> lines) {
 
 }  // namespace
 
-std::string JoinedText(std::string_view id) { return "<" + std::string(id) + "> just Logged In!"; }
-
-std::string LeftText(std::string_view id) { return "[" + std::string(id) + "] Left the Server!"; }
-
-std::string AwayRelayText(std::string_view id, std::string_view awayLine) {
-    return "[" + std::string(id) + "] " + std::string(awayLine);
-}
-
 std::string UserListText(std::span<const UserListing> users) {
     std::vector<std::string> lines;
     lines.reserve(users.size());
     for (const auto& user : users) {
         lines.push_back("<" + std::string(user.id) + "> " + std::string(user.address) + " [" +
-                        std::string(user.since) + "]" + std::string(kLineEnd));
+                        std::string(user.since) + "]" + std::string(protocol::kLineEnd));
     }
-    if (kUsersHeader.size() + TotalSize(lines) <= kMaxTextBytes) {
-        return Joined(kUsersHeader, lines);
+    if (protocol::kUsersHeader.size() + TotalSize(lines) <= protocol::kMaxTextBytes) {
+        return Joined(protocol::kUsersHeader, lines);
     }
     // Room for "+ <count> more users" with any count a server can hold.
     constexpr std::size_t kTrailerRoom = 32;
-    const auto listed =
-        FittingRun(lines, kMaxTextBytes - kUsersHeader.size() - kTrailerRoom, Keep::First);
-    return Joined(kUsersHeader, listed) + "+ " + std::to_string(lines.size() - listed.size()) +
-           " more users" + std::string(kLineEnd);
+    const auto listed = FittingRun(
+        lines, protocol::kMaxTextBytes - protocol::kUsersHeader.size() - kTrailerRoom, Keep::First);
+    return Joined(protocol::kUsersHeader, listed) + "+ " +
+           std::to_string(lines.size() - listed.size()) + " more users" +
+           std::string(protocol::kLineEnd);
 }
 
 std::string AwayListText(std::span<const std::string> entries) {
     if (entries.empty()) {
-        return std::string(kAwayHeader) + "No away messages";
+        return std::string(protocol::kAwayHeader) + "No away messages";
     }
     std::vector<std::string> lines;
     lines.reserve(entries.size());
     for (const auto& entry : entries) {
-        lines.push_back(entry + std::string(kLineEnd));
+        lines.push_back(entry + std::string(protocol::kLineEnd));
     }
-    return Joined(kAwayHeader, FittingRun(lines, kMaxTextBytes - kAwayHeader.size(), Keep::Last));
+    return Joined(
+        protocol::kAwayHeader,
+        FittingRun(lines, protocol::kMaxTextBytes - protocol::kAwayHeader.size(), Keep::Last));
 }
 
 std::string_view NoticeText(Notice notice) {
-    static_assert(kMaxTextBytes == 8182, "the refusal of long lines names the limit");
+    static_assert(protocol::kMaxTextBytes == 8182, "the refusal of long lines names the limit");
     switch (notice) {
         case Notice::NotLoggedIn:
             return "Refused: log in first with <ID> /LOGIN";

@@ -1,4 +1,4 @@
-// The texts the server sends. None is longer than kMaxTextBytes: a list that
+// The texts the server sends. None is longer than protocol::kMaxTextBytes: a list that
 // would be longer is cut between its lines, never inside one.
 #pragma once
 
@@ -7,23 +7,6 @@
 #include <string_view>
 
 namespace quippet::server {
-
-inline constexpr std::string_view kHistoryStart = "Start of History Buffer";
-inline constexpr std::string_view kHistoryEnd = "End of History Buffer";
-
-// The client drops the first 19 characters of the user list and shows the
-// rest: this header is exactly those 19.
-inline constexpr std::string_view kUsersHeader = "*Users on Server*\r\n";
-static_assert(kUsersHeader.size() == 19);
-
-inline constexpr std::string_view kAwayHeader = "\r\nFlash Msgs:\r\n";
-
-// "<" + ID + "> just Logged In!"
-std::string JoinedText(std::string_view id);
-// "[" + ID + "] Left the Server!"
-std::string LeftText(std::string_view id);
-// "[" + ID + "] " + the away line as it came.
-std::string AwayRelayText(std::string_view id, std::string_view awayLine);
 
 struct UserListing {
     std::string_view id;

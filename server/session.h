@@ -14,12 +14,16 @@
 
 #include <asio.hpp>
 
+#include "protocol/wire.h"
 #include "server/chat_room.h"
 #include "server/connection_deadline.h"
 #include "server/options.h"
-#include "server/wire.h"
 
 namespace quippet::server {
+
+// A read buffer one byte larger than any text, so that a read which fills it
+// shows a message that is too long.
+inline constexpr std::size_t kReadBufferBytes = protocol::kMaxTextBytes + 1;
 
 // What a session needs from the server that holds it.
 class SessionHost {

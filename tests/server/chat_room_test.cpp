@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "server/wire.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 namespace {
+
+using namespace quippet::protocol;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -281,8 +284,10 @@ TEST_F(ChatRoomTest, EachReadOfAnOverlongMessageIsJudgedOnItsOwn) {
     Join(kAnn, "Ann");
     Join(kBob, "Bob");
     const std::string message = "<Ann> " + std::string(9000, 'x');
-    room_.Receive(kAnn, message.substr(0, kReadBufferBytes));
-    room_.Receive(kAnn, message.substr(kReadBufferBytes));
+    // The server's read buffer holds one byte more than the longest text.
+    const std::size_t oneRead = kMaxTextBytes + 1;
+    room_.Receive(kAnn, message.substr(0, oneRead));
+    room_.Receive(kAnn, message.substr(oneRead));
     EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong)),
                                                 std::string(NoticeText(Notice::NotUnderstood))));
     room_.Receive(kAnn, "<Ann> next");

@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "server/wire.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 namespace {
+
+using namespace quippet::protocol;
 
 TEST(History, AnEmptyHistoryStillHoldsBothMarkers) {
     EXPECT_EQ(History(100).Text(), "Start of History Buffer\r\nEnd of History Buffer");

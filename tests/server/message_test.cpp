@@ -4,10 +4,13 @@
 
 #include <string>
 
-#include "server/wire.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 namespace {
+
+using namespace quippet::protocol;
 
 using namespace std::string_literals;
 

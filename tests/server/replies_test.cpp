@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "server/wire.h"
+#include "protocol/lines.h"
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 
 namespace quippet::server {
 namespace {
+
+using namespace quippet::protocol;
 
 // The phrases a client reacts to wherever they appear in a text it receives.
 const std::vector<std::string> kClientPhrases = {

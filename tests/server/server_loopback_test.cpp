@@ -9,13 +9,16 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/phrases.h"
+#include "protocol/wire.h"
 #include "server/replies.h"
-#include "server/wire.h"
 #include "tests/server/loopback_client.h"
 #include "tests/server/running_server.h"
 
 namespace quippet::server::testing {
 namespace {
+
+using namespace quippet::protocol;
 
 using namespace std::chrono_literals;
 
