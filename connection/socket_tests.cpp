@@ -1,27 +1,26 @@
-// The two readiness tests every network step relies on.
-#include "window/client.h"
+#include "connection/socket_tests.h"
 
 namespace quippet {
 
 namespace {
 
-std::int32_t ReadinessTest(FrontEnd& fe, SocketHandle s, SelectSet set, int timeoutSeconds) {
+std::int32_t ReadinessTest(SocketApi& sockets, SocketHandle s, SelectSet set, int timeoutSeconds) {
     // A socket left in the exception set (reported, or a failed call that
     // left the set untouched) counts as -1.
-    if (fe.Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
+    if (sockets.Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
         return -1;
     }
-    return fe.Select(s, set, timeoutSeconds).result;
+    return sockets.Select(s, set, timeoutSeconds).result;
 }
 
 }  // namespace
 
-std::int32_t Client::WritableTest(SocketHandle s, int timeoutSeconds) {
-    return ReadinessTest(fe_, s, SelectSet::Write, timeoutSeconds);
+std::int32_t WritableTest(SocketApi& sockets, SocketHandle s, int timeoutSeconds) {
+    return ReadinessTest(sockets, s, SelectSet::Write, timeoutSeconds);
 }
 
-std::int32_t Client::ReadableTest(SocketHandle s) {
-    return ReadinessTest(fe_, s, SelectSet::Read, 0);
+std::int32_t ReadableTest(SocketApi& sockets, SocketHandle s) {
+    return ReadinessTest(sockets, s, SelectSet::Read, 0);
 }
 
 }  // namespace quippet

@@ -2,16 +2,16 @@
 
 #include <memory>
 
-#include "window/front_end.h"
+#include "connection/scheduler.h"
 
 namespace quippet {
 
-void ArmTimer(FrontEnd& frontEnd, Timer& timer) {
+void ArmTimer(Scheduler& scheduler, Timer& timer) {
     timer.enabled = 1;
     // The id is known only once StartTimer returns; the task reads it then.
     auto* record = &timer;
-    auto fired = std::make_shared<FrontEnd::TimerId>(0);
-    *fired = frontEnd.StartTimer(timer.interval, [record, fired] {
+    auto fired = std::make_shared<Scheduler::TimerId>(0);
+    *fired = scheduler.StartTimer(timer.interval, [record, fired] {
         if (record->enabled == 1 && record->id == *fired) {
             record->handler();
         }
@@ -19,9 +19,9 @@ void ArmTimer(FrontEnd& frontEnd, Timer& timer) {
     timer.id = *fired;
 }
 
-void StopTimer(FrontEnd& frontEnd, Timer& timer) {
+void StopTimer(Scheduler& scheduler, Timer& timer) {
     timer.enabled = 0;
-    frontEnd.KillTimer(timer.id);
+    scheduler.KillTimer(timer.id);
 }
 
 }  // namespace quippet

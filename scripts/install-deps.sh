@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     # native build and unit tests
     cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
-    clang-format
+    clang-format clang-tidy
     # cross build of the Win32 programs
     mingw-w64 g++-mingw-w64-x86-64
     # running and driving them: Wine on a private X display

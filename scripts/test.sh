@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds both presets and runs every test: the native unit tests, then the Win32 tests
-# inside a private Wine session (each end-to-end test program opens a session of its
-# own). Exits non-zero when a build or a test fails.
+# Checks the format of the C++ sources, builds both presets (warnings are errors),
+# runs clang-tidy on the client's core and runs every test: the native unit tests,
+# then the Win32 tests inside a private Wine session (each end-to-end test program
+# opens a session of its own). Exits non-zero when a check, a build or a test fails.
 #
 #   scripts/test.sh
 set -uo pipefail
@@ -36,9 +37,36 @@ run_tests() {
     fi
 }
 
+# Every C++ source of the repository is as clang-format would write it.
+check_format() {
+    echo "=== check format"
+    if ! git ls-files -z '*.cpp' '*.h' '*.cpp.in' | xargs -0 clang-format --dry-run -Werror; then
+        failures+=("check format")
+    fi
+}
+
+# The client's core is clean of the checks in .clang-tidy; one file per process, in
+# parallel, with the native build's compile commands (whose GCC-only warning options
+# clang does not know).
+check_tidy() {
+    echo "=== check tidy"
+    if ! git ls-files -z -- "${core_folders[@]}" | grep -z '\.cpp$' |
+        xargs -0 -n 1 -P "$(nproc)" clang-tidy -p build/native --quiet --warnings-as-errors='*' \
+            --extra-arg=-Wno-unknown-warning-option \
+            >"$logs/tidy.log" 2>&1; then
+        grep -v -E '^[0-9]+ warnings? generated' "$logs/tidy.log"
+        failures+=("check tidy")
+    fi
+}
+
+# The folders of the client's core, which clang-tidy checks.
+core_folders=(common connection records window)
+
+check_format
 native_built=0
 win32_built=0
 build native && native_built=1
+[[ $native_built == 1 ]] && check_tidy
 build win32 && win32_built=1
 [[ $native_built == 1 ]] && run_tests native
 [[ $win32_built == 1 ]] && run_tests win32 scripts/with-wine.sh

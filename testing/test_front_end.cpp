@@ -76,6 +76,17 @@ void TestFrontEnd::Click(Control c) {
     }
 }
 
+void TestFrontEnd::PressKey(Control c, quippet::Key key) {
+    KeyDown(c, key);
+    KeyUp(c, key);
+}
+
+void TestFrontEnd::PressCtrlKey(Control c, quippet::Key key) {
+    KeyDown(c, quippet::Key::Ctrl);
+    PressKey(c, key);
+    KeyUp(c, quippet::Key::Ctrl);
+}
+
 // --- Windows -------------------------------------------------------------------
 
 bool TestFrontEnd::FindTopLevelWindow(std::string_view title) {
@@ -104,14 +115,6 @@ void TestFrontEnd::Create(const ControlSpec& entry) {
 void TestFrontEnd::Show(Control form, ShowMode mode) {
     State(form).visible = mode == ShowMode::Normal;
 }
-
-bool TestFrontEnd::IsVisible(Control c) { return State(c).visible; }
-
-void TestFrontEnd::BringToForeground(Control) {}
-
-void TestFrontEnd::SetTopmost(Control form, bool topmost) { State(form).topmost = topmost; }
-
-Rect TestFrontEnd::WindowRect(Control c) { return State(c).place; }
 
 void TestFrontEnd::Move(Control c, const Rect& place) {
     const bool resized =
@@ -149,8 +152,6 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     s.selStart = s.selEnd = 0;
 }
 
-long TestFrontEnd::TextLength(Control c) { return static_cast<long>(Text(c).size()); }
-
 void TestFrontEnd::Enable(Control c, bool enabled) {
     State(c).enabled = enabled;
     if (!enabled && focus == c) {
@@ -158,22 +159,12 @@ void TestFrontEnd::Enable(Control c, bool enabled) {
     }
 }
 
-bool TestFrontEnd::IsEnabled(Control c) { return State(c).enabled; }
-
-void TestFrontEnd::SetReadOnly(Control c, bool readOnly) { State(c).readOnly = readOnly; }
-
-bool TestFrontEnd::IsChecked(Control c) { return State(c).checked; }
-
-void TestFrontEnd::SetChecked(Control c, bool checked) { State(c).checked = checked; }
-
 void TestFrontEnd::Focus(Control c) {
     // A disabled window does not take the focus.
     if (IsEnabled(c)) {
         focus = c;
     }
 }
-
-bool TestFrontEnd::HasFocus(Control c) { return focus == c; }
 
 // --- Panes -----------------------------------------------------------------------
 
@@ -191,60 +182,44 @@ void TestFrontEnd::SetSelection(Control pane, long start, long end) {
     }
 }
 
-std::string TestFrontEnd::SelectedText(Control pane) {
-    ControlState& s = State(pane);
-    return FromPaneModel(s.text.substr(s.selStart, s.selEnd - s.selStart));
+void TestFrontEnd::CaretToEnd(Control pane) {
+    const long end = static_cast<long>(State(pane).text.size());
+    SetSelection(pane, end, end);
 }
 
-void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text, bool undoable) {
+void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
-    s.lastEditUndoable = undoable;
+    s.lastEditUndoable = true;
     const std::string inserted = ToPaneModel(text);
     s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
     s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
 }
 
-void TestFrontEnd::SetSelectionColour(Control pane, Colour colour) {
+void TestFrontEnd::AppendText(Control pane, std::string_view text) {
+    CaretToEnd(pane);
+    InsertAtSelection(pane, text);
+}
+
+void TestFrontEnd::ColourAll(Control pane, Colour colour) {
+    SetSelection(pane, 0, -1);
     State(pane).selectionColour = colour;
 }
 
-void TestFrontEnd::SetBackground(Control c, Colour colour) { State(c).background = colour; }
-
-Colour TestFrontEnd::Background(Control c) { return State(c).background; }
-
-void TestFrontEnd::SetFont(Control c, FontSpec& font) {
-    if (font.object == 0 || font.recreate) {
-        font.object = nextFontObject_++;
-        font.recreate = false;
+void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
+    auto made = std::find(fontObjects_.begin(), fontObjects_.end(), font);
+    if (made == fontObjects_.end()) {
+        made = fontObjects_.insert(made, font);
         ++fontsMade;
     }
     State(c).fontFace = font.Face();
-    State(c).fontObject = font.object;
+    State(c).fontObject = static_cast<std::uintptr_t>(made - fontObjects_.begin()) + 1;
 }
-
-void TestFrontEnd::SetMaxTextLength(Control pane, long length) {
-    State(pane).maxTextLength = length;
-}
-
-void TestFrontEnd::EnableLinkDetection(Control pane) { State(pane).linkDetection = true; }
 
 // --- Menu and tray -------------------------------------------------------------
-
-void TestFrontEnd::CreatePopupMenu() { popupMenuCreated = true; }
-
-void TestFrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
-    menuLabels[item] = std::string(label);
-}
-
-std::string TestFrontEnd::MenuItemText(MenuItem item) { return menuLabels[item]; }
-
-void TestFrontEnd::AddTrayIcon(std::string_view) { ++trayIconsShown; }
 
 void TestFrontEnd::DeleteTrayIcon() { trayIconsShown = std::max(0, trayIconsShown - 1); }
 
 // --- Queue, timers, waits --------------------------------------------------------
-
-void TestFrontEnd::Post(Task task) { posted_.push_back(std::move(task)); }
 
 void TestFrontEnd::DrainMessages() {
     while (!posted_.empty()) {
@@ -254,13 +229,11 @@ void TestFrontEnd::DrainMessages() {
     }
 }
 
-FrontEnd::TimerId TestFrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
+Scheduler::TimerId TestFrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
     const TimerId id = nextTimerId_++;
     timers_[id] = {now_ + intervalMs, std::move(onFire)};
     return id;
 }
-
-void TestFrontEnd::KillTimer(TimerId id) { timers_.erase(id); }
 
 void TestFrontEnd::PostDueTimers(std::uint64_t until) {
     while (true) {
@@ -284,8 +257,8 @@ void TestFrontEnd::Wait(unsigned milliseconds) {
 
 // --- Dialogs -----------------------------------------------------------------------
 
-MessageBoxAnswer TestFrontEnd::MessageBox(std::optional<Control> owner, std::string_view text,
-                                          std::string_view caption, MessageBoxKind kind) {
+MessageBoxAnswer TestFrontEnd::ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                              std::string_view caption, MessageBoxKind kind) {
     messageBoxes.push_back({owner, std::string(text), std::string(caption), kind});
     if (!messageBoxAnswers.empty()) {
         const MessageBoxAnswer answer = messageBoxAnswers.front();
@@ -302,16 +275,13 @@ std::optional<Colour> TestFrontEnd::ChooseColour(Colour initial, const Colour (&
     return colourDialogAnswer;
 }
 
-bool TestFrontEnd::ChooseFont(FontSpec& font, Colour& colour) {
+bool TestFrontEnd::PickFont(FontSpec& font, Colour& colour) {
     lastFontDialogFace = font.Face();
     lastFontDialogStartColour = colour;
     if (!fontDialogAnswer) {
         return false;
     }
-    const std::uintptr_t object = font.object;
     font = *fontDialogAnswer;
-    font.object = object;
-    font.recreate = true;
     colour = fontDialogColour;
     return true;
 }
@@ -332,10 +302,6 @@ std::optional<std::string> TestFrontEnd::File(const std::string& path) const {
     }
     return found->second;
 }
-
-bool TestFrontEnd::FileExists(const std::string& path) { return files.count(Key(path)) != 0; }
-
-std::optional<std::string> TestFrontEnd::ReadFile(const std::string& path) { return File(path); }
 
 bool TestFrontEnd::CanWrite(const std::string& key, std::size_t newSize,
                             std::size_t oldSize) const {
@@ -358,7 +324,7 @@ bool TestFrontEnd::AppendFile(const std::string& path, std::string_view bytes) {
     return true;
 }
 
-bool TestFrontEnd::ReplaceFile(const std::string& path, std::string_view bytes) {
+bool TestFrontEnd::RewriteFile(const std::string& path, std::string_view bytes) {
     const std::string key = Key(path);
     const std::size_t old = files.count(key) != 0 ? files[key].size() : 0;
     // The new copy is written beside the old one first: it needs room for both.
@@ -369,22 +335,6 @@ bool TestFrontEnd::ReplaceFile(const std::string& path, std::string_view bytes) 
         *diskSpace = *diskSpace + old - bytes.size();
     }
     files[key] = std::string(bytes);
-    return true;
-}
-
-bool TestFrontEnd::DeleteFile(const std::string& path) {
-    const std::string key = Key(path);
-    if (readOnlyFiles.count(key) != 0) {
-        return false;
-    }
-    const auto found = files.find(key);
-    if (found == files.end()) {
-        return false;
-    }
-    if (diskSpace) {
-        *diskSpace += found->second.size();
-    }
-    files.erase(found);
     return true;
 }
 

@@ -1,171 +1,58 @@
-// Which handler each window and control event runs.
+// From the front end's events to the commands of the command table.
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
 
-constexpr int kEnterKey = 13;
-constexpr int kCtrlKey = 17;
-constexpr int kF1Key = 112;
-
 bool IsChatPane(Control c) { return c == Control::ChatPane || c == Control::InputPane; }
 
 }  // namespace
 
-void Client::OnClick(Control c) {
-    switch (c) {
-        case Control::SendButton:
-            SendClick();
-            break;
-        case Control::AwayFlashButton:
-            AwayFlashClick();
-            break;
-        case Control::ConnectButton:
-            ConnectOrDisconnect();
-            break;
-        case Control::LoginButton:
-            Login();
-            break;
-        case Control::ExitButton:
-            ConfirmExit();
-            break;
-        case Control::PollingButton:
-            TogglePolling();
-            break;
-        case Control::AwayCycleButton:
-            CycleAwayMessage();
-            break;
-        case Control::AwaySendButton:
-            SendAwayMessage();
-            break;
-        case Control::DumpLogButton:
-            DumpLog();
-            break;
-        case Control::UpgradeButton:
-            RunUpgrade();
-            break;
-        case Control::AwayPopupButton:
-            ToggleAwayWindow();
-            break;
-        case Control::AwayCloseButton:
-            HideAwayWindow();
-            break;
-        case Control::AwayClearButton:
-            ClearAwayHistory();
-            break;
-        default:
-            break;
+void Client::Run(const Trigger& trigger) {
+    if (const std::optional<Command> command = CommandFor(trigger)) {
+        (this->**command)();
     }
 }
 
-void Client::OnDoubleClick(Control, unsigned) {}
+void Client::OnClick(Control c) { Run(ClickOf{c}); }
 
-void Client::OnButtonDown(Control, unsigned) {}
+void Client::OnClose(Control form) { Run(CloseOf{form}); }
 
-void Client::OnButtonUp(Control, unsigned) {}
+void Client::OnMenuItem(MenuItem item) { Run(MenuChoice{item}); }
 
-void Client::OnKeyDown(Control c, int virtualKey) {
+void Client::OnTrayMessage(MouseEvent mouse) { Run(TrayMouse{mouse}); }
+
+void Client::OnKeyDown(Control c, Key key) {
     if (!IsChatPane(c)) {
         return;
     }
-    switch (virtualKey) {
-        case kCtrlKey:
-            ++ctrlDownCount;
-            break;
-        case kEnterKey:
-            SendClick();
-            break;
-        case kF1Key:
-            ToggleTimeStamp();
-            break;
-        default:
-            break;
+    if (key == Key::Ctrl) {
+        ++ctrlDownCount;
+    } else {
+        Run(KeyDownIn{key});
     }
     PumpMessages();
 }
 
-void Client::OnKeyUp(Control c, int virtualKey) {
+// A command key counts only while Ctrl is down; the count starts again before
+// the command runs.
+void Client::OnKeyUp(Control c, Key key) {
     if (!IsChatPane(c)) {
         return;
     }
-    if (virtualKey == kCtrlKey) {
+    if (key == Key::Ctrl) {
         ctrlDownCount = 0;
         return;
     }
     if (ctrlDownCount == 0) {
         return;
     }
-    auto run = [this](void (Client::*command)()) {
+    if (const std::optional<Command> command = CommandFor(CtrlKeyIn{key})) {
         ctrlDownCount = 0;
-        (this->*command)();
-    };
-    switch (virtualKey) {
-        case 'B':
-            run(&Client::SelectBgColor);
-            break;
-        case 'D':
-            run(&Client::StepPollDelay);
-            break;
-        case 'F':
-            run(&Client::SelectFont);
-            break;
-        case 'J':
-            run(&Client::DisplayChatLog);
-            break;
-        case 'K':
-            run(&Client::ExitProgram);
-            break;
-        case 'L':
-            run(&Client::ListUsers);
-            break;
-        case 'M':
-            run(&Client::MinimiseToTray);
-            break;
-        case 'N':
-            run(&Client::SaveSettings);
-            break;
-        case 'O':
-            run(&Client::ToggleUsersFont);
-            break;
-        case 'P':
-            run(&Client::TogglePopUp);
-            break;
-        case 'Q':
-            run(&Client::ResendLastLine);
-            break;
-        case 'S':
-            run(&Client::SendClick);
-            break;
-        case 'T':
-            run(&Client::ToggleOnTop);
-            break;
-        case 'U':
-            run(&Client::RecoverLastLine);
-            break;
-        case 'W':
-            run(&Client::ToggleMultiInstance);
-            break;
-        default:
-            break;
+        (this->**command)();
     }
     PumpMessages();
-}
-
-void Client::OnClose(Control form) {
-    switch (form) {
-        case Control::MainWindow:
-            MinimiseToTray();
-            break;
-        case Control::AwayWindow:
-            HideAwayWindow();
-            break;
-        case Control::HotKeysWindow:
-            HideHotKeysWindow();
-            break;
-        default:
-            break;
-    }
 }
 
 void Client::OnSize(Control form, int clientWidth, int clientHeight) {
@@ -174,29 +61,6 @@ void Client::OnSize(Control form, int clientWidth, int clientHeight) {
     }
 }
 
-void Client::OnMainWindowFocus() { fe_.Focus(Control::InputPane); }
-
-void Client::OnLinkClick(long, long, unsigned) {}
-
-void Client::OnMenuChar(int) {}
-
-void Client::OnMenuItem(MenuItem item) {
-    switch (item) {
-        case MenuItem::SaveDefaults:
-            SaveSettings();
-            break;
-        case MenuItem::ToggleAutoRecord:
-            ToggleAutoRecord();
-            break;
-        case MenuItem::DisplayChatLog:
-            DisplayChatLog();
-            break;
-        case MenuItem::ToggleSound:
-            ToggleSound();
-            break;
-        default:
-            break;
-    }
-}
+void Client::OnMainWindowFocus() { widgets_.Focus(Control::InputPane); }
 
 }  // namespace quippet

@@ -8,7 +8,7 @@ namespace quippet {
 void Client::LayoutMainWindow(int cw, int ch) {
     // Shrinking stops at an outer size of 420 x 420 (whose client area is
     // smaller than 419: the window is then moved only when its size changes).
-    Rect main = fe_.WindowRect(Control::MainWindow);
+    Rect main = widgets_.WindowRect(Control::MainWindow);
     const Rect before = main;
     if (cw < 419) {
         main.width = 420;
@@ -17,39 +17,39 @@ void Client::LayoutMainWindow(int cw, int ch) {
         main.height = 420;
     }
     if (main != before) {
-        fe_.Move(Control::MainWindow, main);
-        main = fe_.WindowRect(Control::MainWindow);
+        widgets_.Move(Control::MainWindow, main);
+        main = widgets_.WindowRect(Control::MainWindow);
         // The panes follow the size the window ended at, not the refused one.
-        fe_.ClientSize(Control::MainWindow, cw, ch);
+        widgets_.ClientSize(Control::MainWindow, cw, ch);
     }
-    Rect chat = fe_.WindowRect(Control::ChatPane);
+    Rect chat = widgets_.WindowRect(Control::ChatPane);
     chat.height = ch - 245;
     chat.width = cw - 20;
-    fe_.Move(Control::ChatPane, chat);
+    widgets_.Move(Control::ChatPane, chat);
 
-    Rect input = fe_.WindowRect(Control::InputPane);
+    Rect input = widgets_.WindowRect(Control::InputPane);
     input.top = ch - 140;
     input.width = cw - 20;
-    fe_.Move(Control::InputPane, input);
+    widgets_.Move(Control::InputPane, input);
 
-    Rect users = fe_.WindowRect(Control::UsersPane);
+    Rect users = widgets_.WindowRect(Control::UsersPane);
     users.width = static_cast<int>(std::nearbyint(main.width / 2.0)) - 80;
-    fe_.Move(Control::UsersPane, users);
+    widgets_.Move(Control::UsersPane, users);
 
-    Rect bar = fe_.WindowRect(Control::SplitterBar);
+    Rect bar = widgets_.WindowRect(Control::SplitterBar);
     bar.top = input.top - 6;
     bar.width = input.width - 4;
-    fe_.Move(Control::SplitterBar, bar);
+    widgets_.Move(Control::SplitterBar, bar);
 
     RecordGeometry();
 }
 
 void Client::RecordGeometry() {
-    geometry.mainWindow = fe_.WindowRect(Control::MainWindow);
-    const Rect chat = fe_.WindowRect(Control::ChatPane);
+    geometry.mainWindow = widgets_.WindowRect(Control::MainWindow);
+    const Rect chat = widgets_.WindowRect(Control::ChatPane);
     geometry.chatPaneHeight = chat.height;
     geometry.chatPaneWidth = chat.width;
-    const Rect input = fe_.WindowRect(Control::InputPane);
+    const Rect input = widgets_.WindowRect(Control::InputPane);
     geometry.inputPaneTop = input.top;
     geometry.inputPaneWidth = input.width;
 }

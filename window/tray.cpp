@@ -11,40 +11,32 @@ constexpr std::string_view kTrayTip = "Left Click to Restore\r\nRight Click To C
 
 // The window never really minimises: a minimise hides it behind the tray icon.
 void Client::OnMinimised() {
-    if (inTray == 1) {
+    if (inTray.IsSet()) {
         return;
     }
-    fe_.AddTrayIcon(kTrayTip);
-    fe_.Show(Control::MainWindow, ShowMode::Hide);
+    widgets_.AddTrayIcon(kTrayTip);
+    widgets_.Show(Control::MainWindow, ShowMode::Hide);
     inTray = 1;
 }
 
 void Client::RestoreFromTray() {
     inTray = 0;
-    fe_.Show(Control::MainWindow, ShowMode::Normal);
-    fe_.BringToForeground(Control::MainWindow);
-    fe_.DeleteTrayIcon();
-}
-
-void Client::OnTrayMessage(unsigned mouseMessage) {
-    if (mouseMessage == kLeftButtonUp) {
-        RestoreFromTray();
-    } else if (mouseMessage == kRightButtonDown) {
-        ConfirmExit();
-    }
+    widgets_.Show(Control::MainWindow, ShowMode::Normal);
+    widgets_.BringToForeground(Control::MainWindow);
+    widgets_.DeleteTrayIcon();
 }
 
 // Queued, in this order: the restore removes any icon still shown, the
 // minimise then hides the window and adds exactly one.
 void Client::MinimiseToTray() {
-    fe_.Post([this] { OnTrayMessage(kLeftButtonUp); });
+    scheduler_.Post([this] { OnTrayMessage({MouseButton::Left, Press::Up}); });
     PumpMessages();
-    fe_.Post([this] { OnMinimised(); });
+    scheduler_.Post([this] { OnMinimised(); });
 }
 
 void Client::PopUpMainWindow() {
-    fe_.Show(Control::MainWindow, ShowMode::Normal);
-    fe_.Focus(Control::InputPane);
+    widgets_.Show(Control::MainWindow, ShowMode::Normal);
+    widgets_.Focus(Control::InputPane);
     PumpMessages();
 }
 

@@ -26,6 +26,4 @@ std::string Win32FrontEnd::DateText() { return NowAsText(GetDateFormatA); }
 
 std::string Win32FrontEnd::TimeText() { return NowAsText(GetTimeFormatA); }
 
-std::uint32_t Win32FrontEnd::TickCount() { return GetTickCount(); }
-
 }  // namespace quippet::win32

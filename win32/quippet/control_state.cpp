@@ -21,8 +21,6 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
     UpdateWindow(window);
 }
 
-bool Win32FrontEnd::IsVisible(Control c) { return IsWindowVisible(Handle(c)) != FALSE; }
-
 void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }
 
 void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
@@ -94,8 +92,6 @@ void Win32FrontEnd::SetText(Control c, std::string_view text) {
     SetWindowTextA(Handle(c), std::string(text).c_str());
 }
 
-long Win32FrontEnd::TextLength(Control c) { return GetWindowTextLengthA(Handle(c)); }
-
 void Win32FrontEnd::Enable(Control c, bool enabled) { EnableWindow(Handle(c), enabled); }
 
 bool Win32FrontEnd::IsEnabled(Control c) { return IsWindowEnabled(Handle(c)) != FALSE; }
@@ -113,7 +109,5 @@ void Win32FrontEnd::SetChecked(Control c, bool checked) {
 }
 
 void Win32FrontEnd::Focus(Control c) { SetFocus(Handle(c)); }
-
-bool Win32FrontEnd::HasFocus(Control c) { return GetFocus() == Handle(c); }
 
 }  // namespace quippet::win32

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 
+#include "win32/quippet/colours.h"
 #include "win32/quippet/log_font.h"
 
 namespace quippet::win32 {
 
-MessageBoxAnswer Win32FrontEnd::MessageBox(std::optional<Control> owner, std::string_view text,
-                                           std::string_view caption, MessageBoxKind kind) {
+MessageBoxAnswer Win32FrontEnd::ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                               std::string_view caption, MessageBoxKind kind) {
     const UINT buttons = kind == MessageBoxKind::YesNo ? MB_YESNO : MB_OK;
     const int answer = MessageBoxA(owner ? Handle(*owner) : nullptr, std::string(text).c_str(),
                                    std::string(caption).c_str(), buttons | MB_SETFOREGROUND);
@@ -24,36 +25,36 @@ MessageBoxAnswer Win32FrontEnd::MessageBox(std::optional<Control> owner, std::st
 
 std::optional<Colour> Win32FrontEnd::ChooseColour(Colour initial, const Colour (&custom)[16]) {
     COLORREF customColours[16];
-    std::copy(std::begin(custom), std::end(custom), customColours);
+    std::transform(std::begin(custom), std::end(custom), customColours, ToColorRef);
     CHOOSECOLORA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Handle(Control::MainWindow);
-    dialog.rgbResult = initial;
+    dialog.rgbResult = ToColorRef(initial);
     dialog.lpCustColors = customColours;
     dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
     if (!ChooseColorA(&dialog)) {
         return std::nullopt;
     }
-    return dialog.rgbResult & 0xFFFFFF;
+    return FromColorRef(dialog.rgbResult);
 }
 
-bool Win32FrontEnd::ChooseFont(FontSpec& font, Colour& colour) {
+bool Win32FrontEnd::PickFont(FontSpec& font, Colour& colour) {
     LOGFONTA chosen = ToLogFont(font);
     CHOOSEFONTA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = Handle(Control::MainWindow);
     dialog.lpLogFont = &chosen;
     dialog.Flags = CF_BOTH | CF_EFFECTS | CF_FORCEFONTEXIST | CF_INITTOLOGFONTSTRUCT;
-    dialog.rgbColors = colour;
+    dialog.rgbColors = ToColorRef(colour);
     if (!ChooseFontA(&dialog)) {
         return false;
     }
     FromLogFont(chosen, font);
-    colour = dialog.rgbColors;
+    colour = FromColorRef(dialog.rgbColors);
     return true;
 }
 
-void Win32FrontEnd::PlaySound(std::string_view name) {
+void Win32FrontEnd::PlayWave(std::string_view name) {
     PlaySoundA(std::string(name).c_str(), nullptr, SND_ASYNC | SND_NOWAIT);
 }
 

@@ -1,9 +1,56 @@
 // From window messages to the core's events: the forms' window procedure,
-// and the key and mouse messages of the controls, which reach the core
+// and the key messages of the controls, which reach the core
 // before the control itself processes them.
 #include "win32/quippet/win32_front_end.h"
 
+#include <array>
+
+#include "win32/quippet/colours.h"
+
 namespace quippet::win32 {
+
+namespace {
+
+Key KeyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_RETURN:
+            return Key::Enter;
+        case VK_CONTROL:
+            return Key::Ctrl;
+        case VK_F1:
+            return Key::F1;
+        default:
+            return virtualKey <= 0xFF ? LetterKey(static_cast<char>(virtualKey)) : Key::Other;
+    }
+}
+
+struct MouseMessage {
+    UINT message;
+    MouseEvent mouse;
+};
+
+constexpr std::array<MouseMessage, 9> kMouseMessages{{
+    {WM_LBUTTONDOWN, {MouseButton::Left, Press::Down}},
+    {WM_LBUTTONUP, {MouseButton::Left, Press::Up}},
+    {WM_LBUTTONDBLCLK, {MouseButton::Left, Press::DoubleClick}},
+    {WM_RBUTTONDOWN, {MouseButton::Right, Press::Down}},
+    {WM_RBUTTONUP, {MouseButton::Right, Press::Up}},
+    {WM_RBUTTONDBLCLK, {MouseButton::Right, Press::DoubleClick}},
+    {WM_MBUTTONDOWN, {MouseButton::Middle, Press::Down}},
+    {WM_MBUTTONUP, {MouseButton::Middle, Press::Up}},
+    {WM_MBUTTONDBLCLK, {MouseButton::Middle, Press::DoubleClick}},
+}};
+
+std::optional<MouseEvent> MouseEventOf(UINT message) {
+    for (const MouseMessage& entry : kMouseMessages) {
+        if (entry.message == message) {
+            return entry.mouse;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 Win32FrontEnd* Win32FrontEnd::FrontEndOf(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
@@ -33,9 +80,6 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
         case WM_COMMAND:
             RouteCommand(wParam, lParam);
             break;
-        case WM_NOTIFY:
-            RouteNotification(*reinterpret_cast<const NMHDR*>(lParam));
-            break;
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN:
@@ -64,18 +108,15 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
             break;
         case kTrayCallbackMessage:
             if (main) {
-                sink_->OnTrayMessage(LOWORD(lParam));
+                if (const std::optional<MouseEvent> mouse = MouseEventOf(LOWORD(lParam))) {
+                    sink_->OnTrayMessage(*mouse);
+                }
                 return 0;
             }
             break;
         case WM_SETFOCUS:
             if (main) {
                 sink_->OnMainWindowFocus();
-            }
-            break;
-        case WM_MENUCHAR:
-            if (main) {
-                sink_->OnMenuChar(LOWORD(wParam));
             }
             break;
         case WM_DESTROY:
@@ -103,20 +144,12 @@ void Win32FrontEnd::RouteCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void Win32FrontEnd::RouteNotification(const NMHDR& header) {
-    if (header.code != EN_LINK || ControlOf(header.hwndFrom) != Control::ChatPane) {
-        return;
-    }
-    const auto& link = reinterpret_cast<const ENLINK&>(header);
-    sink_->OnLinkClick(link.chrg.cpMin, link.chrg.cpMax, link.msg);
-}
-
 LRESULT Win32FrontEnd::ColourChild(HWND child, HDC dc) {
     const std::optional<Control> control = ControlOf(child);
     if (!control || brushes_[static_cast<int>(*control)] == nullptr) {
         return 0;
     }
-    SetBkColor(dc, backgrounds_[static_cast<int>(*control)]);
+    SetBkColor(dc, ToColorRef(backgrounds_[static_cast<int>(*control)]));
     return reinterpret_cast<LRESULT>(brushes_[static_cast<int>(*control)]);
 }
 
@@ -129,33 +162,18 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
         return false;
     }
     const Control c = *control;
-    const int key = static_cast<int>(msg.wParam);
+    const WPARAM key = msg.wParam;
     switch (msg.message) {
         case WM_KEYDOWN:
             if (key != VK_TAB) {
-                sink_->OnKeyDown(c, key);
+                sink_->OnKeyDown(c, KeyOf(key));
             }
             // Ctrl+W is the client's own command; Wine's rich-edit control
             // would answer it with a modal debugging box ("Style dump").
             return key == 'W' && SpecOf(c).kind == ControlKind::RichPane &&
                    GetKeyState(VK_CONTROL) < 0;
         case WM_KEYUP:
-            sink_->OnKeyUp(c, key);
-            break;
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-            sink_->OnButtonDown(c, msg.message);
-            break;
-        case WM_LBUTTONUP:
-        case WM_RBUTTONUP:
-        case WM_MBUTTONUP:
-            sink_->OnButtonUp(c, msg.message);
-            break;
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-            sink_->OnDoubleClick(c, msg.message);
+            sink_->OnKeyUp(c, KeyOf(key));
             break;
         default:
             break;

@@ -60,7 +60,7 @@ bool Win32FrontEnd::AppendFile(const std::string& path, std::string_view bytes) 
     return false;
 }
 
-bool Win32FrontEnd::ReplaceFile(const std::string& path, std::string_view bytes) {
+bool Win32FrontEnd::RewriteFile(const std::string& path, std::string_view bytes) {
     const std::string fresh = path + ".new";
     bool whole = false;
     {
@@ -74,7 +74,5 @@ bool Win32FrontEnd::ReplaceFile(const std::string& path, std::string_view bytes)
     DeleteFileA(fresh.c_str());
     return false;
 }
-
-bool Win32FrontEnd::DeleteFile(const std::string& path) { return DeleteFileA(path.c_str()); }
 
 }  // namespace quippet::win32

@@ -88,6 +88,9 @@ Win32FrontEnd::~Win32FrontEnd() {
             DeleteObject(brush);
         }
     }
+    for (const auto& [description, font] : fonts_) {
+        DeleteObject(font);
+    }
     DeleteObject(controlFont_);
 }
 
@@ -162,8 +165,7 @@ void Win32FrontEnd::StyleRichPane(const ControlSpec& entry) {
         SetBackground(entry.control, kHotKeysBackground);
     } else {
         SetBackground(entry.control, kPaneBackground);
-        SetSelection(entry.control, 0, -1);
-        SetSelectionColour(entry.control, kPaneText);
+        ColourAll(entry.control, kPaneText);
     }
     if (!entry.text.empty()) {
         SetText(entry.control, entry.text);

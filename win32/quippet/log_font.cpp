@@ -42,7 +42,6 @@ void FromLogFont(const LOGFONTA& logFont, FontSpec& font) {
     font.pitchAndFamily = logFont.lfPitchAndFamily;
     std::copy(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), font.faceName.begin());
     font.faceName.back() = '\0';
-    font.recreate = true;
 }
 
 }  // namespace quippet::win32

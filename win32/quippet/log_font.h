@@ -8,7 +8,7 @@
 namespace quippet::win32 {
 
 LOGFONTA ToLogFont(const FontSpec& font);
-// Takes every field of the description; the font object must be made again.
+// Takes every field of the description.
 void FromLogFont(const LOGFONTA& logFont, FontSpec& font);
 
 }  // namespace quippet::win32

@@ -59,20 +59,11 @@ void Win32FrontEnd::CreatePopupMenu() {
     DrawMenuBar(main);
 }
 
-// The label alone goes in and comes out; an accelerator text stays.
+// The label alone goes in; an accelerator text stays.
 void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);
     const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
     ModifyMenuA(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
-}
-
-std::string Win32FrontEnd::MenuItemText(MenuItem item) {
-    const UINT id = kMenuIdBase + static_cast<UINT>(item);
-    const int length = GetMenuStringA(popupMenu_, id, nullptr, 0, MF_BYCOMMAND);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    text.resize(static_cast<std::size_t>(
-        GetMenuStringA(popupMenu_, id, text.data(), static_cast<int>(text.size()), MF_BYCOMMAND)));
-    return text.substr(0, text.find('\t'));
 }
 
 }  // namespace quippet::win32

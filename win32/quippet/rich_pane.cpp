@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "win32/quippet/colours.h"
 #include "win32/quippet/log_font.h"
 
 namespace quippet::win32 {
@@ -38,67 +39,69 @@ void Win32FrontEnd::SetSelection(Control pane, long start, long end) {
     SendMessageA(Handle(pane), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
-std::string Win32FrontEnd::SelectedText(Control pane) {
-    HWND window = Handle(pane);
-    CHARRANGE range{};
-    SendMessageA(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    if (range.cpMax <= range.cpMin) {
-        return {};
-    }
-    // Room for every character to come out as two (a line break as CR LF).
-    std::string text(2 * static_cast<std::size_t>(range.cpMax - range.cpMin) + 1, '\0');
-    const LRESULT copied =
-        SendMessageA(window, EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
-    return text;
-}
-
-void Win32FrontEnd::ReplaceSelection(Control pane, std::string_view text, bool undoable) {
-    HWND window = Handle(pane);
-    StreamInPlainText(window, text, SFF_SELECTION);
-    if (!undoable) {
-        // The rich-edit control's own way for an edit that cannot be undone.
-        SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
-    }
-}
-
-void Win32FrontEnd::ScrollCaret(Control pane) { SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0); }
-
 void Win32FrontEnd::SetSelectionColour(Control pane, Colour colour) {
     CHARFORMATA format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_COLOR;
-    format.crTextColor = colour;
+    format.crTextColor = ToColorRef(colour);
     SendMessageA(Handle(pane), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+}
+
+void Win32FrontEnd::CaretToEnd(Control pane) {
+    // The window text counts a line break as two characters and the pane as
+    // one, so this position lies at or beyond the end: the pane puts the
+    // caret after its last character.
+    const long end = GetWindowTextLengthA(Handle(pane));
+    SetSelection(pane, end, end);
+    SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
+}
+
+void Win32FrontEnd::AppendText(Control pane, std::string_view text) {
+    CaretToEnd(pane);
+    InsertAtSelection(pane, text);
+}
+
+void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
+    StreamInPlainText(Handle(pane), text, SFF_SELECTION);
+}
+
+void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
+    SetSelection(pane, 0, -1);
+    SetSelectionColour(pane, colour);
+}
+
+void Win32FrontEnd::ClearUndo(Control pane) {
+    // An empty edit of the selection first, as the control's own way for an
+    // edit that cannot be undone.
+    HWND window = Handle(pane);
+    StreamInPlainText(window, "", SFF_SELECTION);
+    SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
 void Win32FrontEnd::SetBackground(Control c, Colour colour) {
     const int index = static_cast<int>(c);
     HWND window = Handle(c);
     if (SpecOf(c).kind == ControlKind::RichPane) {
-        SendMessageA(window, EM_SETBKGNDCOLOR, 0, colour);
+        SendMessageA(window, EM_SETBKGNDCOLOR, 0, ToColorRef(colour));
     }
     if (brushes_[index] != nullptr) {
         DeleteObject(brushes_[index]);
     }
-    brushes_[index] = CreateSolidBrush(colour);
+    brushes_[index] = CreateSolidBrush(ToColorRef(colour));
     backgrounds_[index] = colour;
     InvalidateRect(window, nullptr, TRUE);
 }
 
 Colour Win32FrontEnd::Background(Control c) { return backgrounds_[static_cast<int>(c)]; }
 
-void Win32FrontEnd::SetFont(Control c, FontSpec& font) {
-    if (font.recreate || font.object == 0) {
+void Win32FrontEnd::SetFont(Control c, const FontSpec& font) {
+    auto made = std::find_if(fonts_.begin(), fonts_.end(),
+                             [&font](const auto& entry) { return entry.first == font; });
+    if (made == fonts_.end()) {
         const LOGFONTA description = ToLogFont(font);
-        HFONT made = CreateFontIndirectA(&description);
-        if (font.object != 0) {
-            DeleteObject(reinterpret_cast<HFONT>(font.object));
-        }
-        font.object = reinterpret_cast<std::uintptr_t>(made);
-        font.recreate = false;
+        made = fonts_.insert(made, {font, CreateFontIndirectA(&description)});
     }
-    SendMessageA(Handle(c), WM_SETFONT, static_cast<WPARAM>(font.object), TRUE);
+    SendMessageA(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(made->second), TRUE);
 }
 
 void Win32FrontEnd::SetMaxTextLength(Control pane, long length) {

@@ -47,7 +47,7 @@ LRESULT CALLBACK Win32FrontEnd::TaskProcedure(HWND window, UINT message, WPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-FrontEnd::TimerId Win32FrontEnd::AddPending(Task task) {
+Scheduler::TimerId Win32FrontEnd::AddPending(Task task) {
     // Ids are never reused within a run, and 0 stays free as "no timer".
     if (++lastId_ == 0) {
         ++lastId_;
@@ -72,7 +72,7 @@ void Win32FrontEnd::Post(Task task) {
     PostMessageA(taskWindow_, kRunTaskMessage, id, 0);
 }
 
-FrontEnd::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
+Scheduler::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
     constexpr UINT kResolutionMs = 50;
     const TimerId id = AddPending(std::move(onFire));
     const UINT event = timeSetEvent(intervalMs, kResolutionMs, TimerFired, id,

@@ -11,96 +11,90 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "win32/common/winsock_api.h"
 #include "window/front_end.h"
 
 namespace quippet::win32 {
 
-class Win32FrontEnd final : public FrontEnd, public WinsockApi {
+class Win32FrontEnd final : public Widgets,
+                            public Shell,
+                            public Files,
+                            public Scheduler,
+                            public WinsockApi {
 public:
     explicit Win32FrontEnd(HINSTANCE instance);
     ~Win32FrontEnd() override;
     Win32FrontEnd(const Win32FrontEnd&) = delete;
     Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
 
-    // --- Program and windows (forms_and_controls.cpp, control_state.cpp,
-    // processes.cpp) -------------------------------------------------------
+    // --- Widgets: windows (forms_and_controls.cpp, control_state.cpp) --------
     void SetEventSink(EventSink* sink) override;
-    bool FindTopLevelWindow(std::string_view title) override;
     void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
-    bool IsVisible(Control c) override;
     void BringToForeground(Control form) override;
     void SetTopmost(Control form, bool topmost) override;
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
-    void PlaceStatusBar() override;
-    std::string CommandLine() override;
-    [[noreturn]] void ExitProcess(int code) override;
 
-    // --- Controls (control_state.cpp) ----------------------------------------
+    // --- Widgets: controls (control_state.cpp) -------------------------------
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;
-    long TextLength(Control c) override;
     void Enable(Control c, bool enabled) override;
     bool IsEnabled(Control c) override;
     void SetReadOnly(Control c, bool readOnly) override;
     bool IsChecked(Control c) override;
     void SetChecked(Control c, bool checked) override;
     void Focus(Control c) override;
-    bool HasFocus(Control c) override;
 
-    // --- Rich-edit panes (rich_pane.cpp) ------------------------------------
-    void SetSelection(Control pane, long start, long end) override;
-    std::string SelectedText(Control pane) override;
-    void ReplaceSelection(Control pane, std::string_view text, bool undoable) override;
-    void ScrollCaret(Control pane) override;
-    void SetSelectionColour(Control pane, Colour colour) override;
+    // --- Widgets: rich-edit panes (rich_pane.cpp) ----------------------------
+    void CaretToEnd(Control pane) override;
+    void AppendText(Control pane, std::string_view text) override;
+    void InsertAtSelection(Control pane, std::string_view text) override;
+    void ColourAll(Control pane, Colour colour) override;
+    void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override;
     Colour Background(Control c) override;
-    void SetFont(Control c, FontSpec& font) override;
+    void SetFont(Control c, const FontSpec& font) override;
     void SetMaxTextLength(Control pane, long length) override;
     void EnableLinkDetection(Control pane) override;
 
-    // --- PopupMenu (popup_menu.cpp) -------------------------------------------
+    // --- Widgets: PopupMenu (popup_menu.cpp), tray icon (tray_icon.cpp) ------
     void CreatePopupMenu() override;
     void SetMenuItemText(MenuItem item, std::string_view label) override;
-    std::string MenuItemText(MenuItem item) override;
-
-    // --- Tray icon (tray_icon.cpp) --------------------------------------------
     void AddTrayIcon(std::string_view tip) override;
     void DeleteTrayIcon() override;
 
-    // --- Message queue, timers and waits (tasks.cpp) ---------------------------
-    void Post(Task task) override;
-    void DrainMessages() override;
-    void RunMessageLoop() override;
-    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override;
-    void Wait(unsigned milliseconds) override;
-
-    // --- Dialogs, sound (dialogs.cpp) ------------------------------------------
-    MessageBoxAnswer MessageBox(std::optional<Control> owner, std::string_view text,
-                                std::string_view caption, MessageBoxKind kind) override;
+    // --- Shell (processes.cpp, dialogs.cpp) ------------------------------------
+    bool FindTopLevelWindow(std::string_view title) override;
+    std::string CommandLine() override;
+    [[noreturn]] void ExitProcess(int code) override;
+    void StartProgram(const std::string& commandLine, const std::string& workingFolder) override;
+    MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                    std::string_view caption, MessageBoxKind kind) override;
     std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
-    bool ChooseFont(FontSpec& font, Colour& colour) override;
-    void PlaySound(std::string_view name) override;
+    bool PickFont(FontSpec& font, Colour& colour) override;
+    void PlayWave(std::string_view name) override;
     void Beep(unsigned frequency, unsigned milliseconds) override;
 
     // --- Files (files.cpp) -------------------------------------------------------
     bool FileExists(const std::string& path) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
     bool AppendFile(const std::string& path, std::string_view bytes) override;
-    bool ReplaceFile(const std::string& path, std::string_view bytes) override;
-    bool DeleteFile(const std::string& path) override;
+    bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
-    // --- Processes, clock, locale (processes.cpp, clock_locale.cpp) ------------
-    void StartProgram(const std::string& commandLine, const std::string& workingFolder) override;
+    // --- Scheduler (tasks.cpp, clock_locale.cpp) ----------------------------------
+    void Post(Task task) override;
+    void DrainMessages() override;
+    void RunMessageLoop() override;
+    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override;
+    void Wait(unsigned milliseconds) override;
     std::string DateText() override;
     std::string TimeText() override;
-    std::uint32_t TickCount() override;
 
 private:
     // The message the tray icon sends to MainWindow (the user-message base
@@ -118,8 +112,16 @@ private:
     HWND Handle(Control c) const { return windows_[static_cast<int>(c)]; }
     std::optional<Control> ControlOf(HWND window) const;
 
-    // rich_pane.cpp: the whole text of a pane, as plain text.
+    // control_state.cpp: tells StatusBar to place itself along the bottom
+    // edge again.
+    void PlaceStatusBar();
+
+    // rich_pane.cpp: the whole text of a pane, as plain text; a selection
+    // (-1 for the end); the colour of the selection's text and of text typed
+    // or inserted there.
     void SetPaneText(HWND pane, std::string_view text);
+    void SetSelection(Control pane, long start, long end);
+    void SetSelectionColour(Control pane, Colour colour);
 
     // event_routing.cpp
     // The front end a window of ours was created for: kept with the window
@@ -127,11 +129,10 @@ private:
     static Win32FrontEnd* FrontEndOf(HWND window, UINT message, LPARAM lParam);
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(Control form, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // Hands a control's key or mouse message to the core; true when the
+    // Hands a control's key message to the core; true when the
     // control must not see it.
     bool RouteInput(const MSG& msg);
     void RouteCommand(WPARAM wParam, LPARAM lParam);
-    void RouteNotification(const NMHDR& header);
     LRESULT ColourChild(HWND child, HDC dc);
 
     // tasks.cpp
@@ -147,6 +148,9 @@ private:
     std::array<Colour, kControlCount> backgrounds_{};
     std::array<HBRUSH, kControlCount> brushes_{};
     HFONT controlFont_ = nullptr;
+    // The font objects made so far, each with the description it was made
+    // from; they live as long as the front end.
+    std::vector<std::pair<FontSpec, HFONT>> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
 

@@ -1,0 +1,60 @@
+// The sockets the programs use, as the Windows Sockets 1.1 calls they make.
+// The Win32 front end maps it onto Winsock; the test front end onto POSIX
+// sockets with Winsock's select() semantics (a failed connect shows in the
+// exception set). Every call fails until a front end overrides it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quippet {
+
+// 0 means "no socket"; a value greater than 0 is an open socket.
+using SocketHandle = std::int64_t;
+
+enum class SelectSet { Read, Write, Exception };
+
+struct SelectOutcome {
+    int result = 0;      // select()'s return value: 1 ready, 0 not ready, -1 error
+    bool inSet = false;  // the socket is still in the set afterwards
+};
+
+class SocketApi {
+public:
+    virtual ~SocketApi() = default;
+
+    // A new IPv4 stream socket (protocol 0); -1 when none can be made.
+    virtual SocketHandle OpenStreamSocket() { return -1; }
+    // ioctlsocket(FIONBIO = 1); 0 on success.
+    virtual int SetNonBlocking(SocketHandle /*s*/) { return -1; }
+    // inet_addr: the address in network byte order, or nothing for a text
+    // that is not a dotted IPv4 address.
+    virtual std::optional<std::uint32_t> InetAddr(const std::string& /*dotted*/) {
+        return std::nullopt;
+    }
+    // connect() to an IPv4 address (network order) and a port (host order).
+    virtual int Connect(SocketHandle /*s*/, std::uint32_t /*address*/, std::uint16_t /*port*/) {
+        return -1;
+    }
+    // select() on one set holding only this socket.
+    virtual SelectOutcome Select(SocketHandle /*s*/, SelectSet /*set*/, int /*timeoutSeconds*/) {
+        return {-1, true};
+    }
+    // send() with no flags: the byte count, or -1.
+    virtual int Send(SocketHandle /*s*/, std::string_view /*bytes*/) { return -1; }
+    // recv() with no flags: the byte count, 0 on a closed connection, or -1.
+    virtual int Receive(SocketHandle /*s*/, char* /*buffer*/, int /*size*/) { return -1; }
+    // recv() of one byte with MSG_PEEK, leaving it waiting: 1 when data is
+    // waiting, 0 when the peer has closed the connection, -1 on an error.
+    virtual int Peek(SocketHandle /*s*/) { return -1; }
+    // shutdown() of both directions.
+    virtual int Shutdown(SocketHandle /*s*/) { return -1; }
+    virtual int Close(SocketHandle /*s*/) { return -1; }
+    // gethostbyname + inet_ntoa: the dotted text of the first IPv4 address,
+    // or empty when the name does not resolve to IPv4.
+    virtual std::string ResolveIPv4(const std::string& /*name*/) { return {}; }
+};
+
+}  // namespace quippet

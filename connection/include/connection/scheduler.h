@@ -1,0 +1,42 @@
+// Time on the GUI thread, as one role of the front end: posted tasks, one-shot
+// timers, waits, the message loop and the clock's texts. Every method does
+// nothing until a front end overrides it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace quippet {
+
+class Scheduler {
+public:
+    using Task = std::function<void()>;
+    using TimerId = std::uint32_t;
+
+    virtual ~Scheduler() = default;
+
+    // Queues a task behind the messages already waiting on the GUI thread.
+    // (Overrides keep the task; the defaults drop it.)
+    virtual void Post(Task /*task*/) {}  // NOLINT(performance-unnecessary-value-param)
+    // Runs the waiting messages and posted tasks until none is left, without
+    // waiting for more. Only PumpMessages calls it, whose guard makes it
+    // never re-entered.
+    virtual void DrainMessages() {}
+    // Runs the message loop until the main window is destroyed.
+    virtual void RunMessageLoop() {}
+    // A one-shot timer: after intervalMs, onFire is posted to the GUI thread.
+    // 0 when no timer could be started.
+    virtual TimerId StartTimer(unsigned /*intervalMs*/,
+                               Task /*onFire*/) {  // NOLINT(performance-unnecessary-value-param)
+        return 0;
+    }
+    virtual void KillTimer(TimerId /*id*/) {}
+    // Blocks the GUI thread (the test front end advances its virtual clock).
+    virtual void Wait(unsigned /*milliseconds*/) {}
+    // Date and time texts of the user's default locale, overrides ignored.
+    virtual std::string DateText() { return {}; }
+    virtual std::string TimeText() { return {}; }
+};
+
+}  // namespace quippet

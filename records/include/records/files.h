@@ -1,0 +1,32 @@
+// The client's files (paths are ProgramFolder + name, Windows style), as one
+// role of the front end. Every method fails until a front end overrides it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quippet {
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // An entry of that name exists and is not a folder.
+    virtual bool FileExists(const std::string& /*path*/) { return false; }
+    virtual std::optional<std::string> ReadFile(const std::string& /*path*/) {
+        return std::nullopt;
+    }
+    // Opens (creating it when missing) with others allowed to read, moves to
+    // the end and appends in one write; false when nothing was written.
+    virtual bool AppendFile(const std::string& /*path*/, std::string_view /*bytes*/) {
+        return false;
+    }
+    // Replaces the file by one holding exactly these bytes: the new content
+    // is written beside it and moved over it only when whole.
+    virtual bool RewriteFile(const std::string& /*path*/, std::string_view /*bytes*/) {
+        return false;
+    }
+};
+
+}  // namespace quippet

@@ -1,0 +1,213 @@
+// The client's front end for tests: windows and files in memory, a virtual
+// clock for timers and waits, real POSIX sockets. Tests drive it as a user
+// and a clock would: RunFor advances time, Click raises a control's click.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testing/posix_socket_api.h"
+#include "window/front_end.h"
+
+namespace quippet::testing {
+
+// Thrown by ExitProcess so that a test can see the program end.
+struct ProcessExit {
+    int code;
+};
+
+struct ControlState {
+    bool created = false;
+    std::string text;  // edit boxes and captions as is; panes with "\r" line breaks
+    bool enabled = true;
+    bool visible = false;
+    bool readOnly = false;
+    bool checked = false;
+    bool topmost = false;
+    Rect place;
+    long selStart = 0;
+    long selEnd = 0;
+    Colour background = 0;
+    Colour selectionColour = 0;  // colour last given to a selection
+    std::string fontFace;
+    std::uintptr_t fontObject = 0;
+    long maxTextLength = 0;
+    bool linkDetection = false;
+    bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
+};
+
+struct MessageBoxCall {
+    std::optional<Control> owner;
+    std::string text;
+    std::string caption;
+    MessageBoxKind kind;
+};
+
+class TestFrontEnd : public Widgets,
+                     public Shell,
+                     public Files,
+                     public Scheduler,
+                     public PosixSocketApi {
+public:
+    TestFrontEnd();
+
+    // --- Test controls ----------------------------------------------------
+    // Advances the virtual clock by ms, running every timer that falls due and
+    // every posted task, in order.
+    void RunFor(unsigned milliseconds);
+    // Runs in steps of stepMs until the predicate holds or maxMs of virtual
+    // time have passed; real time passes too (a little per step), so that
+    // bytes on loopback sockets can arrive. True when the predicate held.
+    bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
+    std::uint64_t Now() const { return now_; }
+    // Raise the user's events as the message loop would: a click (of an
+    // enabled control), a key going down and up, a key pressed with Ctrl
+    // held, a form's close box, a menu item, the tray icon's mouse events and
+    // the focus coming to MainWindow.
+    void Click(Control c);
+    void KeyDown(Control c, quippet::Key key) { sink_->OnKeyDown(c, key); }
+    void KeyUp(Control c, quippet::Key key) { sink_->OnKeyUp(c, key); }
+    void PressKey(Control c, quippet::Key key);
+    void PressCtrlKey(Control c, quippet::Key key);
+    void CloseBox(Control form) { sink_->OnClose(form); }
+    void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
+    void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
+    void FocusMainWindow() { sink_->OnMainWindowFocus(); }
+    ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
+    bool TimerPending() const { return !timers_.empty(); }
+
+    // What the program did.
+    std::vector<Control> creationOrder;
+    std::vector<MessageBoxCall> messageBoxes;
+    std::deque<MessageBoxAnswer> messageBoxAnswers;  // answers to give, else Ok / No
+    std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
+    std::vector<std::string> soundsPlayed;
+    std::vector<std::pair<unsigned, unsigned>> beeps;
+    int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
+    std::set<std::string> otherWindowTitles;  // top-level windows of other programs
+    std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
+    std::string dateText = "12/21/2011";
+    std::string timeText = "3:04:05 PM";
+    std::map<MenuItem, std::string> menuLabels;
+    bool popupMenuCreated = false;
+    int fontsMade = 0;
+    std::optional<Colour> colourDialogAnswer;  // nothing = Cancel
+    std::array<Colour, 16> lastCustomColours{};
+    Colour lastColourDialogStart = 0;
+    int colourDialogs = 0;
+    std::optional<FontSpec> fontDialogAnswer;  // nothing = Cancel
+    Colour fontDialogColour = 0;
+    std::string lastFontDialogFace;  // what the last font dialog started from
+    Colour lastFontDialogStartColour = 0;
+    std::optional<Control> focus;
+
+    // --- In-memory files (names match without regard to case) -------------
+    std::map<std::string, std::string> files;  // upper-cased path -> content
+    std::set<std::string> folders;             // upper-cased paths that are folders
+    std::set<std::string> readOnlyFiles;       // upper-cased paths that refuse writes
+    std::optional<std::size_t> diskSpace;      // bytes left; nothing = unlimited
+    static std::string Key(const std::string& path);
+    std::optional<std::string> File(const std::string& path) const;
+
+    // --- What a test reads and does beyond the roles ---------------------
+    bool IsVisible(Control c) { return State(c).visible; }
+    bool HasFocus(Control c) const { return focus == c; }
+    std::string MenuItemText(MenuItem item) { return menuLabels[item]; }
+    // A selection as the user makes it; -1 stands for the end, and (0, -1)
+    // selects everything.
+    void SetSelection(Control pane, long start, long end);
+
+    // --- Widgets ----------------------------------------------------------
+    void SetEventSink(EventSink* sink) override { sink_ = sink; }
+    void Create(const ControlSpec& entry) override;
+    void Show(Control form, ShowMode mode) override;
+    void BringToForeground(Control) override {}
+    void SetTopmost(Control form, bool topmost) override { State(form).topmost = topmost; }
+    Rect WindowRect(Control c) override { return State(c).place; }
+    void Move(Control c, const Rect& place) override;
+    void ClientSize(Control form, int& width, int& height) override;
+
+    std::string Text(Control c) override;
+    void SetText(Control c, std::string_view text) override;
+    void Enable(Control c, bool enabled) override;
+    bool IsEnabled(Control c) override { return State(c).enabled; }
+    void SetReadOnly(Control c, bool readOnly) override { State(c).readOnly = readOnly; }
+    bool IsChecked(Control c) override { return State(c).checked; }
+    void SetChecked(Control c, bool checked) override { State(c).checked = checked; }
+    void Focus(Control c) override;
+
+    void CaretToEnd(Control pane) override;
+    void AppendText(Control pane, std::string_view text) override;
+    void InsertAtSelection(Control pane, std::string_view text) override;
+    void ColourAll(Control pane, Colour colour) override;
+    void ClearUndo(Control pane) override { State(pane).lastEditUndoable = false; }
+    void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
+    Colour Background(Control c) override { return State(c).background; }
+    void SetFont(Control c, const FontSpec& font) override;
+    void SetMaxTextLength(Control pane, long length) override {
+        State(pane).maxTextLength = length;
+    }
+    void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
+
+    void CreatePopupMenu() override { popupMenuCreated = true; }
+    void SetMenuItemText(MenuItem item, std::string_view label) override {
+        menuLabels[item] = std::string(label);
+    }
+    void AddTrayIcon(std::string_view) override { ++trayIconsShown; }
+    void DeleteTrayIcon() override;
+
+    // --- Shell ------------------------------------------------------------
+    bool FindTopLevelWindow(std::string_view title) override;
+    std::string CommandLine() override { return commandLine; }
+    [[noreturn]] void ExitProcess(int code) override;
+    void StartProgram(const std::string& commandLine, const std::string& folder) override;
+    MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                    std::string_view caption, MessageBoxKind kind) override;
+    std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
+    bool PickFont(FontSpec& font, Colour& colour) override;
+    void PlayWave(std::string_view name) override { soundsPlayed.emplace_back(name); }
+    void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
+
+    // --- Files --------------------------------------------------------------
+    bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }
+    std::optional<std::string> ReadFile(const std::string& path) override { return File(path); }
+    bool AppendFile(const std::string& path, std::string_view bytes) override;
+    bool RewriteFile(const std::string& path, std::string_view bytes) override;
+
+    // --- Scheduler ------------------------------------------------------------
+    void Post(Task task) override { posted_.push_back(std::move(task)); }
+    void DrainMessages() override;
+    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override { timers_.erase(id); }
+    void Wait(unsigned milliseconds) override;
+    std::string DateText() override { return dateText; }
+    std::string TimeText() override { return timeText; }
+
+private:
+    struct PendingTimer {
+        std::uint64_t due;
+        Task onFire;
+    };
+    bool IsPane(Control c) const;
+    // Moves every timer due by `until` to the posted queue, earliest first.
+    void PostDueTimers(std::uint64_t until);
+    bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+
+    EventSink* sink_ = nullptr;
+    std::array<ControlState, kControlCount> controls_{};
+    std::uint64_t now_ = 0;
+    TimerId nextTimerId_ = 1;
+    std::map<TimerId, PendingTimer> timers_;
+    std::deque<Task> posted_;
+    // The font objects made so far, by description; an object's number is
+    // its place here plus one.
+    std::vector<FontSpec> fontObjects_;
+};
+
+}  // namespace quippet::testing

@@ -1,0 +1,231 @@
+// The commands that change colours, fonts and the display switches.
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "client_fixture.h"
+#include "window/styled_panes.h"
+
+namespace quippet::testing {
+namespace {
+
+class PreferencesTest : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        fe.Enable(Control::InputPane, true);  // as after a login, so that it can take the focus
+        // Every pane holds text with part of it selected.
+        for (Control pane : kStyledPanes) {
+            fe.SetText(pane, "some text\r\nin two lines");
+            fe.SetSelection(pane, 2, 6);
+        }
+    }
+
+    void ExpectCaretsAtTheEnd() {
+        for (Control pane : kStyledPanes) {
+            const ControlState& s = fe.State(pane);
+            EXPECT_EQ(s.selStart, s.selEnd) << ControlId(pane);
+            EXPECT_EQ(s.selEnd, static_cast<long>(s.text.size())) << ControlId(pane);
+        }
+    }
+};
+
+// --- The switches ----------------------------------------------------------------
+
+struct SwitchCase {
+    const char* name;
+    void (Client::*command)();
+    Flag ChatState::*flag;
+    std::int32_t before;
+    std::int32_t after;
+    const char* status;
+    const char* caption;  // the sound item's caption afterwards; nullptr: not changed
+    friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SwitchTest : public PreferencesTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchTest, FlipsTheFlagAndConfirmsTheNewState) {
+    const SwitchCase& c = GetParam();
+    const std::string soundCaption = fe.MenuItemText(MenuItem::ToggleSound);
+    client.state.*c.flag = c.before;
+    (client.*c.command)();
+    EXPECT_EQ(client.state.*c.flag, c.after);
+    EXPECT_EQ(Status(), c.status);
+    EXPECT_EQ(fe.MenuItemText(MenuItem::ToggleSound), c.caption ? c.caption : soundCaption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SwitchTest,
+    ::testing::Values(
+        // Time stamps and pop-up test "not 0".
+        SwitchCase{"TimeStampOn", &Client::ToggleTimeStamp, &ChatState::timeStamps, 0, 1,
+                   "Time Stamp ON", nullptr},
+        SwitchCase{"TimeStampOff", &Client::ToggleTimeStamp, &ChatState::timeStamps, 1, 0,
+                   "Time Stamp OFF", nullptr},
+        SwitchCase{"TimeStampTwo", &Client::ToggleTimeStamp, &ChatState::timeStamps, 2, 0,
+                   "Time Stamp OFF", nullptr},
+        SwitchCase{"PopUpOn", &Client::TogglePopUp, &ChatState::popUp, 0, 1, "PopUp ON", nullptr},
+        SwitchCase{"PopUpOff", &Client::TogglePopUp, &ChatState::popUp, 1, 0, "PopUp OFF", nullptr},
+        SwitchCase{"PopUpTwo", &Client::TogglePopUp, &ChatState::popUp, 2, 0, "PopUp OFF", nullptr},
+        // Sound tests "is 1".
+        SwitchCase{"SoundOn", &Client::ToggleSound, &ChatState::sound, 0, 1, "Sound is ON",
+                   "Tog Sound (now ON)"},
+        SwitchCase{"SoundOff", &Client::ToggleSound, &ChatState::sound, 1, 0, "Sound is OFF",
+                   "Tog Sound (now OFF)"},
+        SwitchCase{"SoundTwo", &Client::ToggleSound, &ChatState::sound, 2, 1, "Sound is ON",
+                   "Tog Sound (now ON)"},
+        // On top tests "is 0".
+        SwitchCase{"OnTopOn", &Client::ToggleOnTop, &ChatState::onTop, 0, 1, "Quippet Now On Top",
+                   nullptr},
+        SwitchCase{"OnTopOff", &Client::ToggleOnTop, &ChatState::onTop, 1, 0, "Quippet NOT On Top",
+                   nullptr},
+        SwitchCase{"OnTopTwo", &Client::ToggleOnTop, &ChatState::onTop, 2, 0, "Quippet NOT On Top",
+                   nullptr},
+        // The users font tests "not 0".
+        SwitchCase{"UsersFontAlternate", &Client::ToggleUsersFont, &ChatState::usersAltFont, 0, 1,
+                   "Users Font Window set to System", nullptr},
+        SwitchCase{"UsersFontChat", &Client::ToggleUsersFont, &ChatState::usersAltFont, 1, 0,
+                   "Users Font Window set to Arial", nullptr},
+        SwitchCase{"UsersFontTwo", &Client::ToggleUsersFont, &ChatState::usersAltFont, 2, 0,
+                   "Users Font Window set to Arial", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesTest, OnTopTwiceLeavesTheWindowNotTopmostWhereItWas) {
+    const Rect place = fe.WindowRect(Control::MainWindow);
+    client.ToggleOnTop();
+    EXPECT_TRUE(fe.State(Control::MainWindow).topmost);
+    EXPECT_EQ(Status(), "Quippet Now On Top");
+    EXPECT_TRUE(fe.HasFocus(Control::InputPane));
+
+    fe.Focus(Control::ChatPane);
+    client.ToggleOnTop();
+    EXPECT_FALSE(fe.State(Control::MainWindow).topmost);
+    EXPECT_EQ(client.state.onTop, 0);
+    EXPECT_EQ(Status(), "Quippet NOT On Top");
+    EXPECT_TRUE(fe.HasFocus(Control::InputPane));
+    EXPECT_EQ(fe.WindowRect(Control::MainWindow), place) << "only the z-order changes";
+}
+
+TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
+    client.state.textColour = Rgb(0, 128, 0);
+    const std::uintptr_t chatObject = fe.State(Control::ChatPane).fontObject;
+
+    client.ToggleUsersFont();
+    const ControlState& users = fe.State(Control::UsersPane);
+    EXPECT_EQ(users.fontFace, "System");
+    EXPECT_EQ(users.fontObject, fe.State(Control::HotKeysText).fontObject)
+        << "the alternate font is shared with HotKeysText";
+    EXPECT_EQ(users.selectionColour, Rgb(0, 128, 0));
+    EXPECT_EQ(users.selStart, users.selEnd);
+    EXPECT_EQ(users.selEnd, static_cast<long>(users.text.size()));
+
+    client.ToggleUsersFont();
+    EXPECT_EQ(users.fontFace, "Arial");
+    EXPECT_EQ(users.fontObject, chatObject) << "the chat font object is shared, not made again";
+}
+
+// --- SelectBgColor -----------------------------------------------------------------
+
+TEST_F(PreferencesTest, BackgroundChosenGoesToTheFourPanesInLow24Bits) {
+    fe.SetBackground(Control::ChatPane, Rgb(1, 2, 3));
+    fe.colourDialogAnswer = 0xAB123456;
+    client.SelectBgColor();
+    EXPECT_EQ(fe.colourDialogs, 1);
+    EXPECT_EQ(fe.lastColourDialogStart, Rgb(1, 2, 3)) << "starts on ChatPane's background";
+    for (Control pane : kStyledPanes) {
+        EXPECT_EQ(fe.State(pane).background, 0x123456u) << ControlId(pane);
+    }
+    EXPECT_EQ(fe.State(Control::HotKeysText).background, kHotKeysBackground);
+}
+
+TEST_F(PreferencesTest, BackgroundCancelledChangesNothingAndSaysSo) {
+    fe.SetBackground(Control::UsersPane, Rgb(1, 2, 3));
+    fe.colourDialogAnswer.reset();
+    client.SelectBgColor();
+    EXPECT_EQ(Status(), "BGC change Canceled");
+    EXPECT_EQ(fe.State(Control::ChatPane).background, kPaneBackground);
+    EXPECT_EQ(fe.State(Control::UsersPane).background, Rgb(1, 2, 3));
+}
+
+TEST_F(PreferencesTest, CustomColoursAreFreshAtEveryOpening) {
+    fe.colourDialogAnswer.reset();
+    client.SelectBgColor();
+    const std::array<Colour, 16> first = fe.lastCustomColours;
+    client.SelectBgColor();
+    const std::array<Colour, 16> second = fe.lastCustomColours;
+    EXPECT_NE(first, second);
+    for (const auto& colours : {first, second}) {
+        for (Colour c : colours) {
+            EXPECT_LE(c, 0xFFFFFFu) << "24-bit colours";
+        }
+    }
+}
+
+// --- SelectFont ------------------------------------------------------------------
+
+FontSpec CourierNew() {
+    FontSpec font;
+    font.SetFace("Courier New");
+    font.height = -20;
+    font.weight = 400;
+    font.italic = 1;
+    return font;
+}
+
+TEST_F(PreferencesTest, FontChosenGoesToTheFourPanesWithItsColour) {
+    client.state.usersAltFont = 1;
+    const int fontsBefore = fe.fontsMade;
+    fe.fontDialogAnswer = CourierNew();
+    fe.fontDialogColour = Rgb(0, 0, 255);
+    client.state.textColour = Rgb(9, 9, 9);
+
+    client.SelectFont();
+    EXPECT_EQ(fe.lastFontDialogFace, "Arial");
+    EXPECT_EQ(fe.lastFontDialogStartColour, Rgb(9, 9, 9)) << "starts on the text colour";
+    EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
+    EXPECT_EQ(client.state.chatFont.italic, 1);
+    EXPECT_EQ(client.state.textColour, Rgb(0, 0, 255));
+    const std::uintptr_t object = fe.State(Control::ChatPane).fontObject;
+    for (Control pane : kStyledPanes) {
+        const ControlState& s = fe.State(pane);
+        EXPECT_EQ(s.fontFace, "Courier New") << ControlId(pane) << ": whatever usersAltFont says";
+        EXPECT_EQ(s.fontObject, object) << ControlId(pane);
+        EXPECT_EQ(s.selectionColour, Rgb(0, 0, 255)) << ControlId(pane);
+    }
+    EXPECT_EQ(fe.fontsMade, fontsBefore + 1) << "one font object per change, shared";
+    ExpectCaretsAtTheEnd();
+    EXPECT_EQ(fe.Text(Control::StatusBar).find("cancelled"), std::string::npos);
+}
+
+TEST_F(PreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
+    client.state.textColour = Rgb(9, 9, 9);
+    const std::uintptr_t object = fe.State(Control::ChatPane).fontObject;
+    const int fontsBefore = fe.fontsMade;
+    fe.fontDialogAnswer.reset();
+
+    client.SelectFont();
+    EXPECT_EQ(Status(), "Font change cancelled!");
+    EXPECT_EQ(client.state.chatFont.Face(), "Arial");
+    EXPECT_EQ(client.state.textColour, Rgb(9, 9, 9));
+    for (Control pane : kStyledPanes) {
+        EXPECT_EQ(fe.State(pane).fontObject, object) << ControlId(pane);
+    }
+    EXPECT_EQ(fe.fontsMade, fontsBefore);
+    ExpectCaretsAtTheEnd();
+}
+
+TEST_F(PreferencesTest, FontDialogStartsFromTheFaceKeptAtTheLastApply) {
+    fe.fontDialogAnswer = CourierNew();
+    client.SelectFont();
+    // Whatever changed the description's face since then, the next opening
+    // starts from the face kept when the font was last applied.
+    client.state.chatFont.SetFace("Changed Elsewhere");
+    fe.fontDialogAnswer.reset();
+    client.SelectFont();
+    EXPECT_EQ(fe.lastFontDialogFace, "Courier New");
+    EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
+}
+
+}  // namespace
+}  // namespace quippet::testing

@@ -1,0 +1,278 @@
+// What the client puts on the wire, the login, the keep-alive, the logon
+// watchdog, the polling delay and the away messages.
+#include "client_fixture.h"
+
+namespace quippet::testing {
+namespace {
+
+class LoggedInTest : public ConnectedTest {
+protected:
+    void SetUp() override {
+        ConnectedTest::SetUp();
+        fe.Click(Control::LoginButton);
+        ASSERT_EQ(Sent(), "<Visitor> /LOGIN");
+    }
+};
+
+TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
+    Type("hello");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Sent(), "<Visitor> hello");
+    EXPECT_EQ(Pane(Control::ChatPane), "") << "the client never shows its own line";
+    EXPECT_EQ(Pane(Control::InputPane), "");
+    EXPECT_EQ(client.state.lastLine, "hello");
+    EXPECT_EQ(fe.Text(Control::SendButton), "Send");
+    EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
+    EXPECT_EQ(client.pollTimer.enabled, 1);
+}
+
+TEST_F(LoggedInTest, IdIsTakenUntrimmedAtTheMomentOfSending) {
+    fe.SetText(Control::IdBox, " Ann");
+    Type("hi");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Sent(), "< Ann> hi");
+}
+
+struct LineBreakCase {
+    const char* name;
+    std::string typed;
+    std::string sent;
+};
+
+void PrintTo(const LineBreakCase& c, std::ostream* os) { *os << c.name; }
+
+class LineBreakTest : public LoggedInTest, public ::testing::WithParamInterface<LineBreakCase> {};
+
+TEST_P(LineBreakTest, ThreeLineBreaksInARowAreTakenOut) {
+    Type(GetParam().typed);
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Sent(), "<Visitor> " + GetParam().sent);
+    EXPECT_EQ(client.state.lastLine, GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pairs, LineBreakTest,
+                         ::testing::Values(LineBreakCase{"One", "a\r\nb", "a\r\nb"},
+                                           LineBreakCase{"Two", "a\r\n\r\nb", "a\r\n\r\nb"},
+                                           LineBreakCase{"Three", "a\r\n\r\n\r\nb", "ab"},
+                                           LineBreakCase{"Four", "a\r\n\r\n\r\n\r\nb", "a\r\nb"},
+                                           LineBreakCase{"Six", "\r\n\r\n\r\n\r\n\r\n\r\nx", "x"}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(LoggedInTest, EnterInEitherPaneSendsTheInputPane) {
+    Type("one");
+    fe.KeyDown(Control::InputPane, Key::Enter);
+    EXPECT_EQ(Sent(), "<Visitor> one");
+    Type("two");
+    fe.KeyDown(Control::ChatPane, Key::Enter);
+    EXPECT_EQ(Sent(), "<Visitor> two");
+}
+
+TEST_F(LoggedInTest, EmptyInputSendsNothingAndShowsQuestionMarks) {
+    Type("");
+    client.SendInputLine();
+    EXPECT_EQ(fe.Text(Control::SendButton), "??");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Sent(), "");
+    EXPECT_EQ(client.state.lastLine, "/LOGIN");
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+}
+
+TEST_F(LoggedInTest, CommandsGoOutAsChatLines) {
+    client.ListUsers();
+    EXPECT_EQ(Sent(), "<Visitor> /users");
+    client.ResendLastLine();
+    EXPECT_EQ(Sent(), "<Visitor> /users");
+    Type("something else");
+    client.RecoverLastLine();
+    EXPECT_EQ(Pane(Control::InputPane), "/users");
+    EXPECT_EQ(Sent(), "");
+}
+
+TEST_F(LoggedInTest, ResendRightAfterTheLoginSendsItAgain) {
+    client.ResendLastLine();
+    EXPECT_EQ(Sent(), "<Visitor> /LOGIN");
+}
+
+TEST_F(LoggedInTest, MentioningAwayEmptiesTheAwayHistory) {
+    fe.SetText(Control::AwayHistoryText, "old entry");
+    Type("what does /away do?");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Pane(Control::AwayHistoryText), "");
+    EXPECT_EQ(Sent(), "<Visitor> what does /away do?");
+}
+
+TEST_F(ConnectedTest, LoginSwitchesToTheLoggedInState) {
+    Type("typed before");
+    fe.SetText(Control::UsersPane, "stale");
+    fe.Click(Control::LoginButton);
+    EXPECT_EQ(Sent(), "<Visitor> /LOGIN");
+    EXPECT_FALSE(fe.IsEnabled(Control::LoginButton));
+    for (Control c : {Control::InputPane, Control::SendButton, Control::PollingButton,
+                      Control::AwaySendButton, Control::AwayFlashButton}) {
+        EXPECT_TRUE(fe.IsEnabled(c)) << ControlId(c);
+    }
+    EXPECT_EQ(Pane(Control::UsersPane), "");
+    EXPECT_EQ(fe.Text(Control::SendButton), "Send");
+    EXPECT_EQ(client.logonTimer.enabled, 0);
+    EXPECT_EQ(client.keepAliveTimer.enabled, 1);
+}
+
+TEST_F(ConnectedTest, NoLoginWithinThirtySecondsDisconnects) {
+    fe.RunFor(29900);
+    EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
+    fe.RunFor(400);
+    EXPECT_EQ(fe.Text(Control::ConnectButton), "1. Connect");
+    EXPECT_EQ(Pane(Control::ChatPane), "Disconnected from Server\r\n");
+    ASSERT_EQ(fe.messageBoxes.size(), 1u);
+    EXPECT_EQ(fe.messageBoxes[0].text, "Auto Disconnected for\r\nfailure to LOGON");
+    EXPECT_EQ(fe.messageBoxes[0].caption, "quippet");
+    EXPECT_EQ(fe.messageBoxes[0].owner, Control::MainWindow);
+    EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
+    EXPECT_EQ(client.state.socket, 0);
+}
+
+TEST_F(ConnectedTest, LoginAtTwentyNineSecondsStaysConnected) {
+    fe.RunFor(29000);
+    fe.Click(Control::LoginButton);
+    fe.RunFor(60000);
+    EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
+    EXPECT_TRUE(fe.messageBoxes.empty());
+}
+
+TEST_F(LoggedInTest, KeepAliveGoesOutEveryFiveMinutes) {
+    fe.RunFor(299000);
+    EXPECT_EQ(Sent(), "");
+    fe.RunFor(2000);
+    EXPECT_EQ(Sent(), "*/*71");
+    Type("busy");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Sent(), "<Visitor> busy");
+    fe.RunFor(300000);
+    EXPECT_EQ(Sent(), "*/*71") << "whether or not the user sent anything";
+}
+
+TEST_F(LoggedInTest, ADropStopsTheKeepAlive) {
+    peer.CloseConnection();
+    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+    EXPECT_EQ(client.keepAliveTimer.enabled, 0);
+}
+
+TEST_F(ClientTest, SendingWithoutAConnectionSaysSoAndKeepsTheLine) {
+    fe.Enable(Control::SendButton, true);
+    fe.SetText(Control::ChatPane, "");
+    fe.SetText(Control::InputPane, "lost words");
+    fe.Click(Control::SendButton);
+    EXPECT_EQ(Pane(Control::ChatPane), "Server not Connected\r\n");
+    EXPECT_EQ(Pane(Control::InputPane), "");
+    client.RecoverLastLine();
+    EXPECT_EQ(Pane(Control::InputPane), "lost words");
+}
+
+TEST_F(ClientTest, SendButtonDisabledSendsNothing) {
+    fe.SetText(Control::ChatPane, "");
+    fe.SetText(Control::InputPane, "x");
+    client.SendClick();
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+    EXPECT_EQ(Pane(Control::InputPane), "x");
+}
+
+TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
+    fe.SetText(Control::ChatPane, "");
+    std::string expected;
+    for (int delay : {150, 200, 250, 300, 350, 400, 450, 500, 100, 150}) {
+        client.StepPollDelay();
+        expected += "Delay =:" + std::to_string(delay) + "\r\n";
+    }
+    EXPECT_EQ(Pane(Control::ChatPane), expected);
+    EXPECT_EQ(client.pollTimer.interval, 150u);
+}
+
+TEST_F(ConnectedTest, PollDelayIsRefusedWhileConnected) {
+    client.StepPollDelay();
+    EXPECT_EQ(Pane(Control::ChatPane), "Cannot change delay while Connected!\r\n");
+    EXPECT_EQ(client.state.pollDelayMs, 100);
+}
+
+TEST_F(LoggedInTest, SuspendedPollingWritesTheHeldBlocksAtOnceOnResume) {
+    fe.Click(Control::PollingButton);
+    EXPECT_EQ(fe.Text(Control::PollingButton), "Polling Suspended");
+    EXPECT_EQ(fe.Text(Control::StatusBar), "Incoming Chat are Suspended");
+    peer.Send("first");
+    ASSERT_TRUE(fe.RunUntil([&] { return !client.state.heldText.empty(); }, 5000));
+    peer.Send("second");
+    ASSERT_TRUE(fe.RunUntil([&] { return client.state.heldText.size() > 7; }, 5000));
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+
+    fe.Click(Control::PollingButton);
+    EXPECT_EQ(Pane(Control::ChatPane), "first\r\nsecond\r\n\r\n");
+    EXPECT_EQ(client.state.heldText, "");
+    EXPECT_EQ(fe.Text(Control::PollingButton), "Polling Active");
+    EXPECT_EQ(fe.Text(Control::StatusBar), "Incoming Chat are Resumed");
+}
+
+TEST_F(ClientTest, ResumingWithNothingHeldWritesOneEmptyLine) {
+    fe.SetText(Control::ChatPane, "");
+    client.TogglePolling();
+    client.TogglePolling();
+    EXPECT_EQ(Pane(Control::ChatPane), "\r\n");
+}
+
+TEST_F(ClientTest, AwayTextsCycleAndTheSixthClickFreesTheBox) {
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"Back", true}, {"BRB ", true},  {"AFK ", true}, {"BBL ", true},
+        {"Away", true}, {"Away", false}, {"Back", true}};
+    for (const auto& [text, readOnly] : expected) {
+        fe.Click(Control::AwayCycleButton);
+        EXPECT_EQ(fe.Text(Control::AwayBox), text);
+        EXPECT_EQ(fe.State(Control::AwayBox).readOnly, readOnly) << text;
+    }
+}
+
+TEST_F(LoggedInTest, AwayLineCarriesTheTimeTheIdAndTheAwayText) {
+    fe.Click(Control::AwayCycleButton);
+    fe.Click(Control::AwayCycleButton);
+    fe.Click(Control::AwaySendButton);
+    EXPECT_EQ(Sent(), "3:04:05 PM <Visitor> <<BRB >>");
+    EXPECT_EQ(Pane(Control::ChatPane), "");
+    EXPECT_EQ(client.pollTimer.enabled, 1);
+}
+
+TEST_F(ClientTest, AwayLineWithoutAConnectionSaysSoInTheStatusBar) {
+    client.SendAwayMessage();
+    EXPECT_EQ(fe.Text(Control::StatusBar), "Server not Connected");
+}
+
+TEST_F(LoggedInTest, AwayFlashButtonTogglesTheWindowAndAsksForTheList) {
+    fe.SetText(Control::AwayHistoryText, "old");
+    fe.Click(Control::AwayFlashButton);
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_EQ(Pane(Control::AwayHistoryText), "");
+    EXPECT_EQ(Sent(), "<Visitor> /away");
+
+    fe.SetText(Control::AwayHistoryText, "again");
+    fe.Click(Control::AwayFlashButton);
+    EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_EQ(Pane(Control::AwayHistoryText), "");
+    EXPECT_EQ(Sent(), "<Visitor> /away");
+}
+
+TEST_F(ClientTest, PopupButtonTogglesAndTheCloseBoxResetsTheToggle) {
+    fe.Click(Control::AwayPopupButton);
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
+    fe.CloseBox(Control::AwayWindow);
+    EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
+    fe.Click(Control::AwayPopupButton);
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow)) << "shown at once after the close box";
+    fe.Click(Control::AwayCloseButton);
+    EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_EQ(client.state.awayWindowShown, 0);
+}
+
+TEST_F(ClientTest, ClearButtonEmptiesTheAwayHistory) {
+    fe.SetText(Control::AwayHistoryText, "entry\r\n");
+    fe.Click(Control::AwayClearButton);
+    EXPECT_EQ(Pane(Control::AwayHistoryText), "");
+}
+
+}  // namespace
+}  // namespace quippet::testing

@@ -1,0 +1,70 @@
+// Away messages and the away history window.
+#include <array>
+
+#include "protocol/lines.h"
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr std::array<std::string_view, 5> kAwayTexts{"Back", "BRB ", "AFK ", "BBL ", "Away"};
+
+}  // namespace
+
+void Client::CycleAwayMessage() {
+    ++state.awayIndex;
+    if (state.awayIndex >= 1 && state.awayIndex <= 5) {
+        widgets_.SetText(Control::AwayBox, kAwayTexts[state.awayIndex - 1]);
+        widgets_.SetReadOnly(Control::AwayBox, true);
+    } else {
+        state.awayIndex = 0;
+        widgets_.SetReadOnly(Control::AwayBox, false);
+    }
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+void Client::SendAwayMessage() {
+    StopTimer(scheduler_, pollTimer);
+    scheduler_.Wait(200);
+    const std::string line = protocol::AwayLineText(
+        scheduler_.TimeText(), widgets_.Text(Control::IdBox), widgets_.Text(Control::AwayBox));
+    state.lastSendResult =
+        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, line) : 0;
+    if (state.lastSendResult <= 0) {
+        widgets_.SetText(Control::StatusBar, "Server not Connected");
+        PumpMessages();
+    }
+    ArmTimer(scheduler_, pollTimer);
+    scheduler_.Wait(200);
+    widgets_.Focus(Control::InputPane);
+}
+
+void Client::AwayFlashClick() {
+    ToggleAwayWindow();
+    widgets_.SetText(Control::InputPane, "/away");
+    PumpMessages();
+    SendClick();
+}
+
+void Client::ToggleAwayWindow() {
+    if (!state.awayWindowShown.IsOn()) {
+        state.awayWindowShown = 1;
+        widgets_.Show(Control::AwayWindow, ShowMode::Normal);
+    } else {
+        state.awayWindowShown = 0;
+        widgets_.Show(Control::AwayWindow, ShowMode::Hide);
+    }
+}
+
+void Client::HideAwayWindow() {
+    widgets_.Show(Control::AwayWindow, ShowMode::Hide);
+    state.awayWindowShown = 0;
+}
+
+void Client::ClearAwayHistory() { widgets_.SetText(Control::AwayHistoryText, ""); }
+
+void Client::HideHotKeysWindow() { widgets_.Show(Control::HotKeysWindow, ShowMode::Hide); }
+
+}  // namespace quippet

@@ -1,0 +1,80 @@
+// The chat log "QUIPPETLOG.TXT", its backup and the shared error notice.
+#include <string>
+
+#include "records/record_files.h"
+#include "window/client.h"
+
+namespace quippet {
+
+void Client::RecordIncoming(std::string_view block) {
+    if (!state.autoRecord.IsSet()) {
+        return;
+    }
+    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
+    // AppendFile writes all of it or nothing; a record that cannot be
+    // written is dropped and the chat goes on.
+    files_.AppendFile(programFolder + std::string(kLogFile), record);
+}
+
+void Client::ToggleAutoRecord() {
+    std::string_view status;
+    if (state.autoRecord.IsSet()) {
+        state.autoRecord = 0;
+        widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
+        status = "AutoRecord is OFF";
+    } else {
+        state.autoRecord = 1;
+        widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now ON)");
+        status = "AutoRecord is ON";
+    }
+    widgets_.SetText(Control::StatusBar, status);
+    PumpMessages();
+}
+
+void Client::DisplayChatLog() {
+    const std::string log = programFolder + std::string(kLogFile);
+    if (!files_.FileExists(log)) {
+        ErrorNotice("Error! You have not saved any chat dialog yet!");
+        return;
+    }
+    const std::optional<std::string> content = files_.ReadFile(log);
+    if (!content) {
+        ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
+        return;
+    }
+    widgets_.InsertAtSelection(Control::ChatPane, *content);
+    widgets_.CaretToEnd(Control::ChatPane);
+    widgets_.Focus(Control::InputPane);
+}
+
+void Client::DumpLog() {
+    const std::string log = programFolder + std::string(kLogFile);
+    std::string_view status = "QUIPPETLOG.TXT not found (or used yet)";
+    if (files_.FileExists(log)) {
+        // The log is started again only once its whole content is in the
+        // backup, and replaced in one piece: no record is ever lost.
+        const std::optional<std::string> content = files_.ReadFile(log);
+        if (!content) {
+            status = "QUIPPETLOG.TXT could not be read - nothing changed";
+        } else if (!files_.AppendFile(programFolder + std::string(kBackupFile), *content)) {
+            status = "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
+        } else if (!files_.RewriteFile(log,
+                                       NewLogText(scheduler_.DateText(), scheduler_.TimeText()))) {
+            status =
+                "QUIPPETLOG.TXT could not be cleared - its content was also saved to "
+                "QUIPPETLOG_BAK.TXT";
+        } else {
+            status = "QUIPPETLOG.TXT Cleared and content Saved to QUIPPETLOG_BAK.TXT";
+        }
+    }
+    widgets_.SetText(Control::StatusBar, status);
+    PumpMessages();
+}
+
+void Client::ErrorNotice(std::string_view message) {
+    shell_.Beep(400, 500);
+    widgets_.SetText(Control::StatusBar, message);
+    widgets_.Focus(Control::InputPane);
+}
+
+}  // namespace quippet

@@ -1,0 +1,115 @@
+// Opening and closing the connection to the chat server.
+#include <cmath>
+#include <cstdlib>
+
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+// The numeric value of a port text, to the nearest integer (halves to even);
+// a text without digits gives 0.
+std::uint16_t PortNumber(const std::string& text) {
+    const double value = std::strtod(text.c_str(), nullptr);
+    const double rounded = std::nearbyint(value);
+    return rounded < 0 || rounded > 65535 ? 0 : static_cast<std::uint16_t>(rounded);
+}
+
+}  // namespace
+
+void Client::ResolveFqdn() {
+    const std::string name = widgets_.Text(Control::FqdnBox);
+    if (name.empty()) {
+        return;
+    }
+    widgets_.SetText(Control::IpBox, sockets_.ResolveIPv4(TrimBlanks(name)));
+    AppendChatLine("");
+}
+
+void Client::ConnectOrDisconnect() {
+    widgets_.Enable(Control::ConnectButton, false);
+    if (widgets_.Text(Control::ConnectButton) == "Disconnect") {
+        widgets_.SetText(Control::ConnectButton, "1. Connect");
+        sockets_.Close(state.socket);
+        state.socket = 0;
+        StopTimer(scheduler_, pollTimer);
+        scheduler_.Wait(200);
+        AppendChatLine("Disconnected from Server");
+        StopTimer(scheduler_, keepAliveTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, logonTimer);
+        scheduler_.Wait(200);
+        EnableConnectionSettings(true);
+        for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
+                          Control::SendButton, Control::AwayFlashButton}) {
+            widgets_.Enable(c, false);
+        }
+        widgets_.SetText(Control::UsersPane, "");
+        widgets_.Enable(Control::ConnectButton, true);
+        PumpMessages();
+        widgets_.Enable(Control::LoginButton, false);
+        return;
+    }
+
+    ResolveFqdn();
+    PumpMessages();
+    state.serverPort = TrimBlanks(widgets_.Text(Control::PortBox));
+    state.serverAddress = TrimBlanks(widgets_.Text(Control::IpBox));
+    AppendChatLine("Attempting to connect to " + state.serverAddress + "\r\non Port " +
+                   state.serverPort);
+
+    state.socket = sockets_.OpenStreamSocket();
+    if (state.socket > 0) {
+        sockets_.SetNonBlocking(state.socket);
+    }
+    const auto address = sockets_.InetAddr(state.serverAddress);
+    state.lastSendResult =
+        address && state.socket > 0
+            ? sockets_.Connect(state.socket, *address, PortNumber(state.serverPort))
+            : -1;
+    scheduler_.Wait(1000);
+
+    do {
+        ++state.connectTries;
+        AppendChatLine("Connect try # " + std::to_string(state.connectTries));
+        PumpMessages();
+        state.lastSendResult = WritableTest(state.socket, 0);
+        scheduler_.Wait(1000);
+        PumpMessages();
+    } while (state.connectTries <= 4 && state.lastSendResult != 1);
+
+    if (state.lastSendResult > 0) {
+        AppendChatLine("Connected!");
+        ArmTimer(scheduler_, logonTimer);
+        widgets_.Enable(Control::LoginButton, true);
+        widgets_.SetText(Control::ConnectButton, "Disconnect");
+        PumpMessages();
+        state.connectTries = 0;
+        ArmTimer(scheduler_, pollTimer);
+    } else {
+        AppendChatLine("Connection to " + state.serverAddress + "\r\non Port " + state.serverPort +
+                       " Failed!");
+        PumpMessages();
+        state.connectTries = 0;
+        StopTimer(scheduler_, pollTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, keepAliveTimer);
+        scheduler_.Wait(200);
+        StopTimer(scheduler_, logonTimer);
+        scheduler_.Wait(200);
+        for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
+                          Control::AwayFlashButton, Control::SendButton}) {
+            widgets_.Enable(c, false);
+        }
+        if (state.socket > 0) {
+            sockets_.Shutdown(state.socket);
+            sockets_.Close(state.socket);
+        }
+        state.socket = 0;
+    }
+    widgets_.Enable(Control::ConnectButton, true);
+    PumpMessages();
+}
+
+}  // namespace quippet

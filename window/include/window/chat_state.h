@@ -1,0 +1,41 @@
+// The client's one state record, alive for the whole run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/socket_api.h"
+#include "records/font_spec.h"
+#include "window/controls.h"
+#include "window/flag.h"
+
+namespace quippet {
+
+struct ChatState {
+    // Connection.
+    SocketHandle socket = 0;
+    std::int32_t connectTries = 0;
+    std::string serverAddress;
+    std::string serverPort;
+    std::int32_t lastSendResult = 0;
+    std::int32_t pollDelayMs = 100;
+    Flag pollingSuspended = 0;
+    std::string heldText;
+    std::string lastLine;
+    std::int32_t awayIndex = 0;
+    Flag awayWindowShown = 0;
+    std::string statusBase;
+
+    // Display preferences.
+    Flag timeStamps = 0;
+    Flag autoRecord = 0;
+    Flag sound = 0;
+    Flag popUp = 0;
+    Flag usersAltFont = 0;
+    Flag onTop = 0;
+    Colour textColour = kPaneText;
+    FontSpec chatFont;
+    FontSpec altFont;
+};
+
+}  // namespace quippet

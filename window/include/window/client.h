@@ -1,0 +1,131 @@
+// The chat client: its state, its timers and every handler. The handlers are
+// defined in window/, one file per subject as marked below; they use the
+// layers below (connection/, records/, protocol/, common/) and reach the
+// platform only through the front end's roles.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "connection/timer.h"
+#include "window/chat_state.h"
+#include "window/command_table.h"
+#include "window/front_end.h"
+
+namespace quippet {
+
+class Client : public EventSink {
+public:
+    explicit Client(FrontEnd frontEnd);
+
+    // --- startup.cpp, tray.cpp ------------------------------------------------
+    // Builds everything, shows the window and runs the message loop; a second
+    // copy ends in InstanceCheck.
+    void StartUp();
+    void InstanceCheck();
+    void ToggleMultiInstance();
+    void MinimiseToTray();
+    void RestoreFromTray();
+    void PopUpMainWindow();
+    void ConfirmExit();
+    void ExitProgram();  // ends the process through the front end
+    void PumpMessages();
+
+    // --- chat_pane.cpp, layout.cpp ---------------------------------------------
+    void AppendChatLine(std::string_view line);
+    void LayoutMainWindow(int clientWidth, int clientHeight);
+
+    // --- client.cpp, connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp
+    std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
+    std::int32_t ReadableTest(SocketHandle s);
+    void ResolveFqdn();
+    void ConnectOrDisconnect();
+    void PollIncoming();
+    void Login();
+    void SendKeepAlive();
+    void LogonTimeout();
+    void StepPollDelay();
+    void SendClick();
+    void SendInputLine();
+    void ListUsers();
+    void RecoverLastLine();
+    void ResendLastLine();
+    void TogglePolling();
+    void CycleAwayMessage();
+    void SendAwayMessage();
+    void AwayFlashClick();
+    void ToggleAwayWindow();
+    void HideAwayWindow();
+    void ClearAwayHistory();
+    void HideHotKeysWindow();
+
+    // --- chat_log.cpp, settings.cpp, preferences.cpp, outside_actions.cpp ------
+    void RecordIncoming(std::string_view block);
+    void ToggleAutoRecord();
+    void DisplayChatLog();
+    void DumpLog();
+    void ErrorNotice(std::string_view message);
+    void LoadSettings();
+    void ApplyAppearance(bool settingsLoaded);
+    void SaveSettings();
+    void SelectBgColor();
+    void SelectFont();
+    void ToggleUsersFont();
+    void ToggleTimeStamp();
+    void TogglePopUp();
+    void ToggleSound();
+    void ToggleOnTop();
+    void RunUpgrade();
+
+    // --- EventSink (events.cpp, tray.cpp) --------------------------------------
+    void OnClick(Control c) override;
+    void OnKeyDown(Control c, Key key) override;
+    void OnKeyUp(Control c, Key key) override;
+    void OnClose(Control form) override;
+    void OnSize(Control form, int clientWidth, int clientHeight) override;
+    void OnMinimised() override;
+    void OnTrayMessage(MouseEvent mouse) override;
+    void OnMainWindowFocus() override;
+    void OnMenuItem(MenuItem item) override;
+
+    // State, public so that tests can read it.
+    ChatState state;
+    Timer pollTimer;
+    Timer keepAliveTimer;
+    Timer logonTimer;
+    std::string programFolder;
+    Flag inTray = 0;
+    std::int32_t ctrlDownCount = 0;
+
+    // The geometry LayoutMainWindow recorded for the settings file.
+    struct RecordedGeometry {
+        Rect mainWindow;  // outer, screen coordinates
+        int chatPaneHeight = 0;
+        int chatPaneWidth = 0;
+        int inputPaneTop = 0;
+        int inputPaneWidth = 0;
+    } geometry;
+
+private:
+    // Runs the command the trigger is bound to, if any.
+    void Run(const Trigger& trigger);
+    // Takes the geometry the settings file keeps from the windows as they are.
+    void RecordGeometry();
+    // Sends the user-list request with no readiness test.
+    void SendUserListRequest();
+    // UpgradeButton and the boxes of the address, port and ID.
+    void EnableConnectionSettings(bool enabled);
+
+    Widgets& widgets_;
+    Shell& shell_;
+    Files& files_;
+    Scheduler& scheduler_;
+    SocketApi& sockets_;
+    std::string savedFaceName_;
+};
+
+// Removes blanks and tabs from both ends.
+std::string TrimBlanks(std::string_view text);
+
+}  // namespace quippet

@@ -1,0 +1,161 @@
+// The client's windows and controls: one roster that the start-up sequence,
+// both front ends and the end-to-end driver share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace quippet {
+
+// Every window and control of the client. The numeric value + kControlIdBase
+// is the Win32 control id, so a driver in another process finds a control with
+// GetDlgItem(mainWindow, id).
+enum class Control : int {
+    MainWindow,
+    // MainWindow's controls, in creation order.
+    ChatPane,
+    InputPane,
+    UsersPane,
+    SplitterBar,
+    IpBox,
+    PortBox,
+    IdBox,
+    FqdnBox,
+    SendButton,
+    Voip1Button,
+    AwayFlashButton,
+    Voip2Button,
+    SearchButton,
+    ConnectButton,
+    LoginButton,
+    ExitButton,
+    CommandsButton,
+    PollingButton,
+    HelpButton,
+    AwayBox,
+    AwayCycleButton,
+    AwaySendButton,
+    AwayListCheck,
+    DumpLogButton,
+    UpgradeButton,
+    AwayPopupButton,
+    StatusBar,
+    // AwayWindow and its controls.
+    AwayWindow,
+    AwayHistoryText,
+    AwayCloseButton,
+    AwayClearButton,
+    // HotKeysWindow and its one control.
+    HotKeysWindow,
+    HotKeysText,
+    Count
+};
+
+inline constexpr int kControlIdBase = 100;
+inline constexpr int kControlCount = static_cast<int>(Control::Count);
+
+constexpr int ControlId(Control c) { return kControlIdBase + static_cast<int>(c); }
+
+enum class ControlKind {
+    Form,         // a top-level window
+    RichPane,     // "RichEdit20a"
+    EditBox,      // "EDIT", single line
+    PushButton,   // "BUTTON"
+    CheckBox,     // "BUTTON", automatic check box
+    Bar,          // "STATIC" with notify style and a dialog frame
+    StatusWindow  // the common-controls status bar
+};
+
+// Extra creation traits of a control; combined as bit flags.
+enum ControlTrait : unsigned {
+    kNoTrait = 0,
+    kReadOnly = 1u << 0,
+    kWordWrap = 1u << 1,     // rich pane wraps at the window edge
+    kDigitsOnly = 1u << 2,   // edit box accepts digits only
+    kLeftAligned = 1u << 3,  // button caption left-aligned
+    kDisabled = 1u << 4,     // created disabled
+    kFixedFrame = 1u << 5,   // form is not resizable
+};
+
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct ControlSpec {
+    Control control;
+    Control parent;  // the form that holds it (MainWindow for the forms themselves)
+    ControlKind kind;
+    std::string_view text;  // caption, title or initial text
+    std::string_view hint;  // mouse-over hint; empty for none
+    Rect place;             // forms: screen position and outer size; controls: parent client
+    unsigned traits;
+    int textLimit;  // edit boxes: most characters accepted; 0 = no limit
+};
+
+inline constexpr std::string_view kVersionText = "7.2";
+inline constexpr std::string_view kNormalTitle = "Quippet V7.2 - Private Chat";
+inline constexpr std::string_view kMultiInstanceTitle = "Quippet V7.2 (MI) - Private Chat";
+inline constexpr std::string_view kDefaultServerAddress = "127.0.0.1";
+
+// The creation table: MainWindow, its controls in creation order, StatusBar,
+// then AwayWindow and HotKeysWindow with their controls.
+// clang-format off
+inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
+    {Control::MainWindow, Control::MainWindow, ControlKind::Form, kNormalTitle, "", {80, 80, 420, 420}, kNoTrait, 0},
+    {Control::ChatPane, Control::MainWindow, ControlKind::RichPane, "", "", {10, 95, 400, 140}, kWordWrap, 0},
+    {Control::InputPane, Control::MainWindow, ControlKind::RichPane, "", "", {10, 250, 400, 110}, kWordWrap | kDisabled, 0},
+    {Control::UsersPane, Control::MainWindow, ControlKind::RichPane, "", "Dynamic User Listing - DblClk IP to Resolve", {385, 0, 285, 90}, kReadOnly, 0},
+    {Control::SplitterBar, Control::MainWindow, ControlKind::Bar, "", "", {14, 237, 380, 6}, kNoTrait, 0},
+    {Control::IpBox, Control::MainWindow, ControlKind::EditBox, kDefaultServerAddress, "IP only goes here, NOT FQDN", {10, 0, 100, 20}, kNoTrait, 0},
+    {Control::PortBox, Control::MainWindow, ControlKind::EditBox, "54537", "Enter port # here - Caveat! suggest only ports above 54000", {10, 27, 100, 20}, kDigitsOnly, 0},
+    {Control::IdBox, Control::MainWindow, ControlKind::EditBox, "Visitor", "Change Visitor to your ID or Nic Name (limit 15 characters)", {130, 0, 100, 20}, kNoTrait, 15},
+    {Control::FqdnBox, Control::MainWindow, ControlKind::EditBox, "", "FQDN ONLY goes here", {130, 27, 100, 20}, kNoTrait, 0},
+    {Control::SendButton, Control::MainWindow, ControlKind::PushButton, "SEND", "Click to Send chat or press Enter key", {300, 58, 50, 30}, kDisabled, 0},
+    {Control::Voip1Button, Control::MainWindow, ControlKind::PushButton, "VOIP 1", "Click to Run External VOIP.EXE", {250, 55, 45, 15}, kNoTrait, 0},
+    {Control::AwayFlashButton, Control::MainWindow, ControlKind::PushButton, "A/F", "Show Away/Flash Messages", {355, 55, 25, 20}, kNoTrait, 0},
+    {Control::Voip2Button, Control::MainWindow, ControlKind::PushButton, "VOIP 2", "Click to Run External VOIP2.EXE", {250, 75, 45, 15}, kNoTrait, 0},
+    {Control::SearchButton, Control::MainWindow, ControlKind::PushButton, "GS", "Google Web Search on Selected Text", {357, 78, 21, 15}, kNoTrait, 0},
+    {Control::ConnectButton, Control::MainWindow, ControlKind::PushButton, "1. CONNECT", "Click to Connect to Server", {10, 55, 100, 15}, kLeftAligned, 0},
+    {Control::LoginButton, Control::MainWindow, ControlKind::PushButton, "2. LOGIN", "Click to Login", {10, 75, 100, 15}, kLeftAligned | kDisabled, 0},
+    {Control::ExitButton, Control::MainWindow, ControlKind::PushButton, "Close_Exit_Save", "Disconnect from Server, Exit and Save", {250, 0, 100, 20}, kNoTrait, 0},
+    {Control::CommandsButton, Control::MainWindow, ControlKind::PushButton, "/***", "Review Quippet /slash Commands on Web", {355, 0, 25, 20}, kNoTrait, 0},
+    {Control::PollingButton, Control::MainWindow, ControlKind::PushButton, "Polling Active", "Click to Suspend or Resume (from 8K buffer) Incoming text", {250, 27, 100, 20}, kDisabled, 0},
+    {Control::HelpButton, Control::MainWindow, ControlKind::PushButton, "Help", "Review Quippet Documentation on Web", {355, 27, 25, 20}, kNoTrait, 0},
+    {Control::AwayBox, Control::MainWindow, ControlKind::EditBox, "Away", "Away Message (limit to 4 characters)", {130, 55, 37, 15}, kNoTrait, 4},
+    {Control::AwayCycleButton, Control::MainWindow, ControlKind::PushButton, "T", "Toggle thru Away Messages", {173, 55, 15, 15}, kNoTrait, 0},
+    {Control::AwaySendButton, Control::MainWindow, ControlKind::PushButton, "S", "Send Away Message", {195, 55, 15, 15}, kDisabled, 0},
+    {Control::AwayListCheck, Control::MainWindow, ControlKind::CheckBox, "", "Check to turn on Away List", {217, 55, 15, 15}, kNoTrait, 0},
+    {Control::DumpLogButton, Control::MainWindow, ControlKind::PushButton, "B", "Dump QUIPPETLOG to QUIPPETLOG_BAK.TXT and Clear QUIPPETLOG.TXT", {130, 75, 15, 15}, kNoTrait, 0},
+    {Control::UpgradeButton, Control::MainWindow, ControlKind::PushButton, "Upgrade", "Click to check for Upgrades", {152, 75, 57, 15}, kNoTrait, 0},
+    {Control::AwayPopupButton, Control::MainWindow, ControlKind::PushButton, "P", "Popup Away Window", {217, 75, 15, 15}, kNoTrait, 0},
+    {Control::StatusBar, Control::MainWindow, ControlKind::StatusWindow, "", "", {0, 0, 0, 0}, kNoTrait, 0},
+    {Control::AwayWindow, Control::MainWindow, ControlKind::Form, "Summary of Away Message History", "", {170, 240, 400, 280}, kNoTrait, 0},
+    {Control::AwayHistoryText, Control::AwayWindow, ControlKind::RichPane, "", "", {10, 10, 370, 205}, kReadOnly, 0},
+    {Control::AwayCloseButton, Control::AwayWindow, ControlKind::PushButton, "Close", "Close Away Window", {240, 220, 40, 20}, kNoTrait, 0},
+    {Control::AwayClearButton, Control::AwayWindow, ControlKind::PushButton, "Clear", "Clear Content", {80, 220, 40, 20}, kNoTrait, 0},
+    {Control::HotKeysWindow, Control::MainWindow, ControlKind::Form, "HotKeys", "", {170, 240, 215, 420}, kFixedFrame, 0},
+    {Control::HotKeysText, Control::HotKeysWindow, ControlKind::RichPane, "", "", {5, 5, 200, 380}, kReadOnly, 0},
+}};
+// clang-format on
+
+constexpr const ControlSpec& SpecOf(Control c) { return kControlTable[static_cast<int>(c)]; }
+
+// A colour as red + 256 * green + 65536 * blue, each 0 to 255: the number the
+// settings file keeps. Front ends translate it to their own colour values.
+using Colour = std::uint32_t;
+constexpr Colour Rgb(int r, int g, int b) {
+    return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
+}
+constexpr int RedOf(Colour c) { return static_cast<int>(c & 0xFF); }
+constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+inline constexpr Colour kPaneBackground = Rgb(254, 251, 180);  // 11860990
+inline constexpr Colour kPaneText = Rgb(128, 0, 0);
+inline constexpr Colour kHotKeysBackground = Rgb(0, 255, 255);
+
+}  // namespace quippet

@@ -1,0 +1,55 @@
+// The client's doors to the platform, one per role: widgets, the shell, files,
+// the scheduler and sockets. The Win32 front end is the product; the test front
+// end keeps everything in memory with a virtual clock. The core never sees a
+// window handle, a message number or a Win32 type.
+#pragma once
+
+#include <concepts>
+
+#include "common/socket_api.h"
+#include "connection/scheduler.h"
+#include "records/files.h"
+#include "window/controls.h"
+#include "window/input.h"
+#include "window/shell.h"
+#include "window/widgets.h"
+
+namespace quippet {
+
+// What the front end tells the core. The front end calls these on the GUI
+// thread, and only from its message loop or from PumpMessages.
+class EventSink {
+public:
+    virtual ~EventSink() = default;
+    virtual void OnClick(Control c) = 0;
+    virtual void OnKeyDown(Control c, Key key) = 0;
+    virtual void OnKeyUp(Control c, Key key) = 0;
+    // A form's close box or Alt+F4; replaces closing.
+    virtual void OnClose(Control form) = 0;
+    // MainWindow reached a new size in the restored or maximised state.
+    virtual void OnSize(Control form, int clientWidth, int clientHeight) = 0;
+    // MainWindow was minimised (also the size event MinimiseToTray posts).
+    virtual void OnMinimised() = 0;
+    // A mouse event on the tray icon.
+    virtual void OnTrayMessage(MouseEvent mouse) = 0;
+    // MainWindow received the focus.
+    virtual void OnMainWindowFocus() = 0;
+    virtual void OnMenuItem(MenuItem item) = 0;
+};
+
+// The roles a front end plays for the client. A front end that plays them all
+// converts to it.
+struct FrontEnd {
+    template <typename AllRoles>
+    requires std::derived_from<AllRoles, Widgets> FrontEnd(
+        AllRoles& all)  // one object in every role
+        : widgets(all), shell(all), files(all), scheduler(all), sockets(all) {}
+
+    Widgets& widgets;
+    Shell& shell;
+    Files& files;
+    Scheduler& scheduler;
+    SocketApi& sockets;
+};
+
+}  // namespace quippet

@@ -1,0 +1,51 @@
+// The client's place among the system's programs and its conversations with the
+// user outside its own windows: the instance search, the command line, the end of
+// the process, message boxes, the colour and font dialogs, sounds and other
+// programs. Every method does nothing (or answers "no") until a front end
+// overrides it.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/font_spec.h"
+#include "window/controls.h"
+
+namespace quippet {
+
+enum class MessageBoxKind { Ok, YesNo };
+enum class MessageBoxAnswer { Ok, Yes, No };
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Is a top-level window with exactly this title open (any process)?
+    virtual bool FindTopLevelWindow(std::string_view /*title*/) { return false; }
+    // The command line the program was started with.
+    virtual std::string CommandLine() { return {}; }
+    // Ends the process; never returns.
+    [[noreturn]] virtual void ExitProcess(int code) { std::exit(code); }
+    virtual void StartProgram(const std::string& /*commandLine*/,
+                              const std::string& /*workingFolder*/) {}
+
+    virtual MessageBoxAnswer ShowMessageBox(std::optional<Control> /*owner*/,
+                                            std::string_view /*text*/, std::string_view /*caption*/,
+                                            MessageBoxKind kind) {
+        return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
+    }
+    // The colour dialog; the chosen colour, or nothing on Cancel.
+    virtual std::optional<Colour> ChooseColour(Colour /*initial*/, const Colour (&/*custom*/)[16]) {
+        return std::nullopt;
+    }
+    // The font dialog, starting on the font and colour given; writes the
+    // chosen ones, false on Cancel.
+    virtual bool PickFont(FontSpec& /*font*/, Colour& /*colour*/) { return false; }
+    // Plays a sound file without waiting for it.
+    virtual void PlayWave(std::string_view /*name*/) {}
+    virtual void Beep(unsigned /*frequency*/, unsigned /*milliseconds*/) {}
+};
+
+}  // namespace quippet

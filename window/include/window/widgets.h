@@ -1,0 +1,98 @@
+// The client's windows, controls, rich-edit panes, popup menu and tray icon, as
+// one role of the front end. Every method does nothing (or reads as empty) until
+// a front end overrides it, so a test double overrides only what it checks.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "records/font_spec.h"
+#include "window/controls.h"
+
+namespace quippet {
+
+class EventSink;
+
+enum class ShowMode { Hide, Normal };
+
+// The items of PopupMenu, top to bottom.
+enum class MenuItem {
+    Undo,
+    Cut,
+    Copy,
+    Paste,
+    Delete,
+    SelectAll,
+    SaveDefaults,
+    SearchSelection,
+    SaveScratch,
+    ClearChat,
+    ToggleAutoRecord,
+    DisplayChatLog,
+    ToggleSound,
+    PrintChat,
+    About,
+    Count
+};
+
+class Widgets {
+public:
+    virtual ~Widgets() = default;
+
+    // Where the front end delivers the user's events.
+    virtual void SetEventSink(EventSink* /*sink*/) {}
+
+    // --- Windows -------------------------------------------------------------
+    // Creates a window or control of the table, hidden when it is a form.
+    virtual void Create(const ControlSpec& /*entry*/) {}
+    virtual void Show(Control /*form*/, ShowMode /*mode*/) {}
+    virtual void BringToForeground(Control /*form*/) {}
+    virtual void SetTopmost(Control /*form*/, bool /*topmost*/) {}
+    // Outer rectangle: screen coordinates for forms, parent client
+    // coordinates for controls.
+    virtual Rect WindowRect(Control /*c*/) { return {}; }
+    virtual void Move(Control /*c*/, const Rect& /*place*/) {}
+    virtual void ClientSize(Control /*form*/, int& /*width*/, int& /*height*/) {}
+
+    // --- Controls ------------------------------------------------------------
+    // A pane's text shows each line break as CR LF.
+    virtual std::string Text(Control /*c*/) { return {}; }
+    virtual void SetText(Control /*c*/, std::string_view /*text*/) {}
+    virtual void Enable(Control /*c*/, bool /*enabled*/) {}
+    virtual bool IsEnabled(Control /*c*/) { return false; }
+    virtual void SetReadOnly(Control /*c*/, bool /*readOnly*/) {}
+    virtual bool IsChecked(Control /*c*/) { return false; }
+    virtual void SetChecked(Control /*c*/, bool /*checked*/) {}
+    virtual void Focus(Control /*c*/) {}
+
+    // --- Rich-edit panes (text goes in as plain text, never parsed) ------------
+    // Puts the caret after the last character, nothing selected, in view.
+    virtual void CaretToEnd(Control /*pane*/) {}
+    // Adds the text after the last character, as an edit Undo takes back;
+    // the caret ends after it, in view.
+    virtual void AppendText(Control /*pane*/, std::string_view /*text*/) {}
+    // Replaces the selection by the text, as an edit Undo takes back.
+    virtual void InsertAtSelection(Control /*pane*/, std::string_view /*text*/) {}
+    // Gives every character, and what is typed or inserted later, this
+    // colour; the whole text is left selected.
+    virtual void ColourAll(Control /*pane*/, Colour /*colour*/) {}
+    // Nothing the pane holds can be undone any more.
+    virtual void ClearUndo(Control /*pane*/) {}
+    // Background of a pane or control.
+    virtual void SetBackground(Control /*c*/, Colour /*colour*/) {}
+    virtual Colour Background(Control /*c*/) { return 0; }
+    // The front end keeps the font object made for each description.
+    virtual void SetFont(Control /*c*/, const FontSpec& /*font*/) {}
+    virtual void SetMaxTextLength(Control /*pane*/, long /*length*/) {}
+    virtual void EnableLinkDetection(Control /*pane*/) {}
+
+    // --- PopupMenu and the tray icon -------------------------------------------
+    // Builds PopupMenu as the drop-down of MainWindow's one captionless
+    // menu-bar entry.
+    virtual void CreatePopupMenu() {}
+    virtual void SetMenuItemText(MenuItem /*item*/, std::string_view /*label*/) {}
+    virtual void AddTrayIcon(std::string_view /*tip*/) {}
+    virtual void DeleteTrayIcon() {}
+};
+
+}  // namespace quippet

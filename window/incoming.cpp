@@ -1,0 +1,117 @@
+// Polling the connection and reacting to the server's fixed phrases.
+#include "connection/block_meaning.h"
+#include "protocol/lines.h"
+#include "protocol/wire.h"
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+bool Contains(std::string_view text, std::string_view phrase) {
+    return text.find(phrase) != std::string_view::npos;
+}
+
+}  // namespace
+
+void Client::SendUserListRequest() {
+    state.lastSendResult = sockets_.Send(
+        state.socket, protocol::ChatLineText(widgets_.Text(Control::IdBox), "/users"));
+}
+
+void Client::EnableConnectionSettings(bool enabled) {
+    for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
+                      Control::FqdnBox}) {
+        widgets_.Enable(c, enabled);
+    }
+}
+
+void Client::PollIncoming() {
+    StopTimer(scheduler_, pollTimer);
+    if (state.socket <= 0) {
+        ArmTimer(scheduler_, pollTimer);
+        return;
+    }
+
+    if (ReadableTest(state.socket) != 0) {
+        // One receive reads at most this much: the server never sends more.
+        char buffer[protocol::kMaxTextBytes];
+        const int got = sockets_.Receive(state.socket, buffer, sizeof buffer);
+        const std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+
+        RecordIncoming(block);
+
+        const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
+        if (state.pollingSuspended.IsSet()) {
+            state.heldText += stamp + block + "\r\n";
+        } else {
+            AppendChatLine(stamp + block);
+        }
+
+        const BlockMeaning meaning = MeaningOf(block);
+        for (int i = 0; i < meaning.userListRequests; ++i) {
+            SendUserListRequest();
+        }
+        if (meaning.usersText) {
+            widgets_.SetText(Control::UsersPane, "");
+            widgets_.SetFont(Control::UsersPane,
+                             state.usersAltFont.IsSet() ? state.altFont : state.chatFont);
+            const Colour background = widgets_.Background(Control::ChatPane);
+            widgets_.SetBackground(Control::UsersPane, background);
+            widgets_.ColourAll(Control::UsersPane, state.textColour);
+            widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
+        }
+        if (meaning.flashMessages) {
+            PumpMessages();
+        }
+        if (meaning.away) {
+            widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
+            widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
+            if (widgets_.IsChecked(Control::AwayListCheck)) {
+                widgets_.Show(Control::AwayWindow, ShowMode::Normal);
+            }
+            widgets_.SetText(Control::StatusBar, meaning.away->status);
+            PumpMessages();
+        }
+
+        if (state.popUp.IsSet()) {
+            PopUpMainWindow();
+        }
+        if (state.sound.IsSet()) {
+            shell_.PlayWave("echo.wav");
+        }
+    }
+
+    // A socket that is readable again is closed only when what waits is the
+    // end of the connection (or an error): text that arrived since the
+    // receive stays for the next run instead of ending the chat.
+    if (ReadableTest(state.socket) > 0 && sockets_.Peek(state.socket) <= 0) {
+        StopTimer(scheduler_, pollTimer);
+        // A connection dropped before the login must not reconnect by itself
+        // when the logon watchdog fires later.
+        StopTimer(scheduler_, logonTimer);
+        widgets_.SetText(Control::ConnectButton, "1. Connect");
+        sockets_.Close(state.socket);
+        AppendChatLine("Server Disconnected!");
+        StopTimer(scheduler_, keepAliveTimer);
+        for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
+                          Control::AwayFlashButton}) {
+            widgets_.Enable(c, false);
+        }
+        widgets_.SetText(Control::UsersPane, "");
+        PumpMessages();
+        state.socket = 0;
+    }
+
+    EnableConnectionSettings(false);
+
+    const std::string status = widgets_.Text(Control::StatusBar);
+    if (!Contains(status, ":")) {
+        state.statusBase = status;
+    }
+    widgets_.SetText(Control::StatusBar, scheduler_.TimeText() + "  |  " + state.statusBase);
+
+    ArmTimer(scheduler_, pollTimer);
+}
+
+}  // namespace quippet

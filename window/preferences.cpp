@@ -1,0 +1,103 @@
+// The commands that change the look of the panes and the display switches.
+#include <random>
+#include <string>
+
+#include "window/client.h"
+#include "window/styled_panes.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr Colour kLow24Bits = 0xFFFFFF;
+
+}  // namespace
+
+void Client::SelectBgColor() {
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<Colour> anyColour(0, kLow24Bits);
+    Colour custom[16];
+    for (Colour& c : custom) {
+        c = anyColour(random);
+    }
+    const std::optional<Colour> chosen =
+        shell_.ChooseColour(widgets_.Background(Control::ChatPane), custom);
+    if (chosen) {
+        for (Control pane : kStyledPanes) {
+            widgets_.SetBackground(pane, *chosen & kLow24Bits);
+        }
+    } else {
+        widgets_.SetText(Control::StatusBar, "BGC change Canceled");
+    }
+    PumpMessages();
+}
+
+void Client::SelectFont() {
+    if (state.chatFont.Face() != savedFaceName_) {
+        state.chatFont.SetFace(savedFaceName_);
+    }
+    Colour colour = state.textColour;
+    if (shell_.PickFont(state.chatFont, colour)) {
+        state.textColour = colour;
+        for (Control pane : kStyledPanes) {
+            widgets_.SetFont(pane, state.chatFont);
+            widgets_.ColourAll(pane, state.textColour);
+        }
+    } else {
+        widgets_.SetText(Control::StatusBar, "Font change cancelled!");
+    }
+    for (Control pane : kStyledPanes) {
+        widgets_.CaretToEnd(pane);
+    }
+    savedFaceName_ = state.chatFont.Face();
+}
+
+void Client::ToggleUsersFont() {
+    FontSpec* font = nullptr;
+    if (state.usersAltFont.IsOn()) {
+        state.usersAltFont = 0;
+        font = &state.chatFont;
+    } else {
+        state.usersAltFont = 1;
+        font = &state.altFont;
+    }
+    widgets_.SetFont(Control::UsersPane, *font);
+    widgets_.ColourAll(Control::UsersPane, state.textColour);
+    widgets_.CaretToEnd(Control::UsersPane);
+    widgets_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
+}
+
+void Client::ToggleTimeStamp() {
+    const bool wasOn = state.timeStamps.IsOn();
+    state.timeStamps = wasOn ? 0 : 1;
+    widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
+    PumpMessages();
+}
+
+void Client::TogglePopUp() {
+    const bool wasOn = state.popUp.IsOn();
+    state.popUp = wasOn ? 0 : 1;
+    widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
+    PumpMessages();
+}
+
+void Client::ToggleSound() {
+    const bool wasOn = state.sound.IsSet();
+    state.sound = wasOn ? 0 : 1;
+    widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
+    widgets_.SetMenuItemText(MenuItem::ToggleSound,
+                             wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
+    PumpMessages();
+}
+
+void Client::ToggleOnTop() {
+    // The front end keeps HintTip above MainWindow while it is topmost.
+    const bool wasOff = !state.onTop.IsOn();
+    state.onTop = wasOff ? 1 : 0;
+    widgets_.SetTopmost(Control::MainWindow, wasOff);
+    widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
+    PumpMessages();
+    widgets_.Focus(Control::InputPane);
+}
+
+}  // namespace quippet

@@ -1,0 +1,123 @@
+// Loading, applying and saving "QuippetC1.cfg".
+#include <array>
+#include <string>
+
+#include "records/record_files.h"
+#include "records/settings_file.h"
+#include "window/client.h"
+#include "window/styled_panes.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr Colour kLow24Bits = 0xFFFFFF;
+
+// The values the client holds now, windows as they stand.
+SettingsRecord HeldSettings(Widgets& fe, const ChatState& state) {
+    SettingsRecord r;
+    r.serverAddress = fe.Text(Control::IpBox);
+    r.userId = fe.Text(Control::IdBox);
+    r.port = fe.Text(Control::PortBox);
+    const Rect main = fe.WindowRect(Control::MainWindow);
+    r.mainTop = main.top;
+    r.mainLeft = main.left;
+    r.mainHeight = main.height;
+    r.mainWidth = main.width;
+    r.chatPaneHeight = fe.WindowRect(Control::ChatPane).height;
+    r.chatPaneWidth = fe.WindowRect(Control::ChatPane).width;
+    r.inputPaneTop = fe.WindowRect(Control::InputPane).top;
+    r.inputPaneWidth = fe.WindowRect(Control::InputPane).width;
+    r.awayListCheck = fe.IsChecked(Control::AwayListCheck) ? 1 : 0;
+    r.fqdn = fe.Text(Control::FqdnBox);
+    r.timeStamps = state.timeStamps;
+    r.usersAltFont = state.usersAltFont;
+    r.chatFace = state.chatFont.Face();
+    r.chatHeight = state.chatFont.height;
+    r.chatWeight = state.chatFont.weight;
+    r.background = static_cast<std::int32_t>(fe.Background(Control::ChatPane));
+    r.textColour = static_cast<std::int32_t>(state.textColour);
+    r.autoRecord = state.autoRecord;
+    r.sound = state.sound;
+    r.popUp = state.popUp;
+    return r;
+}
+
+}  // namespace
+
+void Client::LoadSettings() {
+    const std::optional<std::string> file =
+        files_.ReadFile(programFolder + std::string(kSettingsFile));
+    if (!file) {
+        return;
+    }
+    // A line missing from a cut-short file leaves its value as it is.
+    const SettingsRecord r = ParseSettings(*file, HeldSettings(widgets_, state));
+
+    widgets_.SetText(Control::IpBox, r.serverAddress);
+    widgets_.SetText(Control::IdBox, r.userId);
+    widgets_.SetText(Control::PortBox, r.port);
+
+    // Each geometry line moves its window at once, keeping the other three
+    // values the window has at that moment.
+    auto move = [this](Control c, int Rect::*field, std::int32_t value) {
+        Rect place = widgets_.WindowRect(c);
+        place.*field = value;
+        widgets_.Move(c, place);
+    };
+    move(Control::MainWindow, &Rect::top, r.mainTop);
+    move(Control::MainWindow, &Rect::left, r.mainLeft);
+    move(Control::MainWindow, &Rect::height, r.mainHeight);
+    move(Control::MainWindow, &Rect::width, r.mainWidth);
+    move(Control::ChatPane, &Rect::height, r.chatPaneHeight);
+    move(Control::ChatPane, &Rect::width, r.chatPaneWidth);
+    move(Control::InputPane, &Rect::top, r.inputPaneTop);
+    move(Control::InputPane, &Rect::width, r.inputPaneWidth);
+
+    widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
+    widgets_.SetText(Control::FqdnBox, r.fqdn);
+    state.timeStamps = r.timeStamps;
+    state.usersAltFont = r.usersAltFont;
+    state.chatFont.SetFace(r.chatFace);
+    state.chatFont.height = r.chatHeight;
+    state.chatFont.weight = r.chatWeight;
+    widgets_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
+    state.textColour = static_cast<Colour>(r.textColour);
+    state.autoRecord = r.autoRecord;
+    state.sound = r.sound;
+    state.popUp = r.popUp;
+}
+
+void Client::ApplyAppearance(bool settingsLoaded) {
+    if (!settingsLoaded) {
+        state.textColour = kPaneText;
+    }
+    const Colour background = widgets_.Background(Control::ChatPane);
+    for (Control pane : kStyledPanes) {
+        widgets_.SetFont(pane, state.chatFont);
+        if (pane != Control::ChatPane) {
+            widgets_.SetBackground(pane, background);
+        }
+        widgets_.SetText(pane, "");
+        widgets_.ColourAll(pane, state.textColour);
+    }
+}
+
+void Client::SaveSettings() {
+    PumpMessages();
+    // The geometry as the last resize recorded it, not as the window stands.
+    SettingsRecord r = HeldSettings(widgets_, state);
+    r.mainTop = geometry.mainWindow.top;
+    r.mainLeft = geometry.mainWindow.left;
+    r.mainHeight = geometry.mainWindow.height;
+    r.mainWidth = geometry.mainWindow.width;
+    r.chatPaneHeight = geometry.chatPaneHeight;
+    r.chatPaneWidth = geometry.chatPaneWidth;
+    r.inputPaneTop = geometry.inputPaneTop;
+    r.inputPaneWidth = geometry.inputPaneWidth;
+    // The old file stays whole until the new one is: a failed save loses
+    // nothing. Nothing is reported either way.
+    files_.RewriteFile(programFolder + std::string(kSettingsFile), FormatSettings(r));
+}
+
+}  // namespace quippet
