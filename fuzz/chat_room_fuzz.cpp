@@ -8,9 +8,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "server/chat_room.h"
-#include "server/wire.h"
+#include "protocol/wire.h"
 
 using namespace quippet::server;
+using namespace quippet::protocol;
 using quippet::fuzz::Expect;
 
 namespace {
@@ -37,7 +38,7 @@ private:
 
 class CheckingOutput : public RoomOutput {
 public:
-    void Send(ConnectionId to, const SharedText& text) override {
+    void Send(ConnectionId to, const SharedText& text, Layout /*layout*/) override {
         Expect(open.contains(to), "the room writes only to open connections");
         Expect(text != nullptr && text->size() <= kMaxTextBytes,
                "no text is longer than a client takes in one receive");

@@ -4,9 +4,10 @@
 
 #include "fuzz/fuzz_check.h"
 #include "server/message.h"
-#include "server/wire.h"
+#include "protocol/wire.h"
 
 using namespace quippet::server;
+using namespace quippet::protocol;
 using quippet::fuzz::Expect;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
