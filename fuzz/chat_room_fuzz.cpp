@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "server/chat_room.h"
 #include "protocol/wire.h"
+#include "server/chat_room.h"
 
 using namespace quippet::server;
 using namespace quippet::protocol;

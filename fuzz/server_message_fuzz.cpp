@@ -3,8 +3,8 @@
 #include <variant>
 
 #include "fuzz/fuzz_check.h"
-#include "server/message.h"
 #include "protocol/wire.h"
+#include "server/message.h"
 
 using namespace quippet::server;
 using namespace quippet::protocol;
