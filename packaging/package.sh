@@ -139,8 +139,8 @@ awk -v host="$host" -v port="$port" -v pins="${pins[*]}" '
 title_of() {  # file, constant
     sed -n "s/.*$2\[*\]* = \"\(.*\)\";.*/\1/p" "$source_tree/$1" | head -1
 }
-client_title=$(title_of window/controls.h kNormalTitle)
-client_mi_title=$(title_of window/controls.h kMultiInstanceTitle)
+client_title=$(title_of window/include/window/controls.h kNormalTitle)
+client_mi_title=$(title_of window/include/window/controls.h kMultiInstanceTitle)
 utility_title=$(title_of win32/upgrade_qp/upgrade_window_ids.h kTitle)
 [[ -n $client_title && -n $client_mi_title && -n $utility_title ]] ||
     fail "cannot read the programs' window titles from their sources"
