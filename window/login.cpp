@@ -11,13 +11,9 @@ void Client::Login() {
     widgets_.SetText(Control::UsersPane, "");
     PumpMessages();
     SendClick();
-    widgets_.Enable(Control::InputPane, true);
-    widgets_.Enable(Control::AwaySendButton, true);
     ArmTimer(scheduler_, keepAliveTimer);
     StopTimer(scheduler_, logonTimer);
-    for (Control c : {Control::PollingButton, Control::SendButton, Control::AwayFlashButton}) {
-        widgets_.Enable(c, true);
-    }
+    SetChatControls(LinkChange::LoggedIn);
 }
 
 void Client::SendKeepAlive() {
