@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "connection/timer.h"
+#include "window/chat_controls.h"
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
@@ -114,6 +115,8 @@ private:
     void RecordGeometry();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
+    // Enables and disables the chat controls as the change asks.
+    void SetChatControls(LinkChange change);
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
 
