@@ -49,8 +49,8 @@ struct Step {
 Step Say(int sender, std::string text) { return {Act::Say, sender, std::move(text)}; }
 Step Join(int sender) { return {Act::Join, sender, {}}; }
 Step Away(int sender, std::string text) { return {Act::Away, sender, std::move(text)}; }
-Step AskUsers() { return {Act::AskUsers}; }
-Step AskAway() { return {Act::AskAway}; }
+Step AskUsers() { return {Act::AskUsers, 0, {}}; }
+Step AskAway() { return {Act::AskAway, 0, {}}; }
 
 struct Scenario {
     std::string name;
