@@ -26,7 +26,6 @@ std::string Seconds(std::chrono::milliseconds duration) {
 Session::Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& host)
     : socket_(std::move(socket)),
       timer_(socket_.get_executor()),
-      paceTimer_(socket_.get_executor()),
       id_(id),
       host_(host),
       deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {}
@@ -52,10 +51,14 @@ void Session::Send(const SharedText& text, Layout layout) {
         Leave("output queue full, the client does not read");
         return;
     }
-    queue_.push_back({text, layout});
     queuedBytes_ += text->size();
+    if (!writing_ && !pacing_ && queue_.empty() && Due()) {
+        StartWrite(text);  // nothing to join it with: it needs no queue
+        return;
+    }
+    queue_.push_back({text, layout});
     if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
-        paceTimer_.cancel();  // a backlog waits for nothing
+        paceTimer_->cancel();  // a backlog waits for nothing
     }
     WriteWhenDue();
 }
@@ -65,7 +68,9 @@ void Session::CloseAfterSending() { Dismiss("refused"); }
 void Session::Stop() {
     state_ = State::Closed;
     timer_.cancel();
-    paceTimer_.cancel();
+    if (paceTimer_) {
+        paceTimer_->cancel();
+    }
     asio::error_code ignored;
     socket_.close(ignored);
 }
@@ -118,20 +123,26 @@ void Session::OnReadable(const asio::error_code& error) {
 // reads at its pace anyway: it goes out at once, since losing nothing matters
 // more than the layout of the lines.
 void Session::WriteWhenDue() {
-    if (!writing_.empty() || pacing_ || queueHead_ == queue_.size()) {
+    if (writing_ || pacing_ || queue_.empty()) {
         return;
     }
     flushing_ = flushing_ || queuedBytes_ > protocol::kMaxTextBytes;
-    const auto interval = host_.Options().pacing;
-    const auto due = lastWrite_ + interval;
-    if (flushing_ || interval.count() == 0 || Clock::now() >= due) {
+    if (Due()) {
         WriteNext();
         return;
     }
     pacing_ = true;
-    paceTimer_.expires_at(due);
-    paceTimer_.async_wait(
+    if (!paceTimer_) {
+        paceTimer_ = std::make_unique<asio::steady_timer>(socket_.get_executor());
+    }
+    paceTimer_->expires_at(lastWrite_ + host_.Options().pacing);
+    paceTimer_->async_wait(
         [self = shared_from_this()](const asio::error_code& error) { self->OnPaced(error); });
+}
+
+bool Session::Due() const {
+    const auto interval = host_.Options().pacing;
+    return flushing_ || interval.count() == 0 || Clock::now() >= lastWrite_ + interval;
 }
 
 void Session::OnPaced(const asio::error_code&) {
@@ -145,23 +156,42 @@ void Session::OnPaced(const asio::error_code&) {
 // so that each starts a line of its own in the client's block; a text that
 // must stand alone goes in a write of its own.
 void Session::WriteNext() {
-    std::size_t bytes = 0;
-    for (std::size_t i = queueHead_; i < queue_.size(); ++i) {
-        const Queued& next = queue_[i];
-        if (writingTexts_ > 0) {
-            if (next.layout == Layout::Alone || queue_[queueHead_].layout == Layout::Alone ||
-                bytes + protocol::kLineEnd.size() + next.text->size() > protocol::kMaxTextBytes) {
-                break;
-            }
-            writing_.push_back(asio::buffer(protocol::kLineEnd));
-            bytes += protocol::kLineEnd.size();
+    const auto first = queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_);
+    auto end = first + 1;
+    std::size_t bytes = first->text->size();
+    if (first->layout == Layout::Joinable) {
+        for (; end != queue_.end() && end->layout == Layout::Joinable &&
+               bytes + protocol::kLineEnd.size() + end->text->size() <= protocol::kMaxTextBytes;
+             ++end) {
+            bytes += protocol::kLineEnd.size() + end->text->size();
         }
-        writing_.push_back(asio::buffer(*next.text));
-        bytes += next.text->size();
-        ++writingTexts_;
     }
+    SharedText text = first->text;
+    if (end - first > 1) {
+        std::string joined;
+        joined.reserve(bytes);
+        for (auto next = first; next != end; ++next) {
+            joined.append(next == first ? "" : protocol::kLineEnd).append(*next->text);
+        }
+        // The line ends go out with the texts and are counted with them.
+        queuedBytes_ += protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
+        text = std::make_shared<const std::string>(std::move(joined));
+    }
+    queueHead_ += static_cast<std::size_t>(end - first);
+    if (queueHead_ == queue_.size()) {
+        queue_ = std::vector<Queued>();  // lets go of its memory, as clear() would not
+        queueHead_ = 0;
+    } else if (queueHead_ >= kQueueCompaction) {
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+        queueHead_ = 0;
+    }
+    StartWrite(std::move(text));
+}
+
+void Session::StartWrite(SharedText text) {
+    writing_ = std::move(text);
     lastWrite_ = Clock::now();
-    asio::async_write(socket_, writing_,
+    asio::async_write(socket_, asio::buffer(*writing_),
                       [self = shared_from_this()](const asio::error_code& error, std::size_t) {
                           self->OnWritten(error);
                       });
@@ -175,27 +205,20 @@ void Session::OnWritten(const asio::error_code& error) {
         Leave("write failed: " + error.message());
         return;
     }
-    for (; writingTexts_ > 0; --writingTexts_, ++queueHead_) {
-        queuedBytes_ -= queue_[queueHead_].text->size();
-        queue_[queueHead_].text.reset();
-    }
-    writing_.clear();
-    if (queueHead_ == queue_.size()) {
-        queue_ = {};
-        writing_ = {};
-        queueHead_ = 0;
-        flushing_ = false;
-        if (state_ == State::Draining) {
-            asio::error_code ignored;
-            socket_.shutdown(asio::socket_base::shutdown_send, ignored);
-        }
+    queuedBytes_ -= writing_->size();
+    writing_.reset();
+    if (!queue_.empty()) {
+        WriteWhenDue();
         return;
     }
-    if (queueHead_ >= kQueueCompaction) {
-        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
-        queueHead_ = 0;
+    flushing_ = false;
+    if (!pacing_) {
+        paceTimer_.reset();
     }
-    WriteWhenDue();
+    if (state_ == State::Draining) {
+        asio::error_code ignored;
+        socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    }
 }
 
 // The timer is moved only when the deadline comes sooner; when a read has
@@ -266,7 +289,9 @@ void Session::Finish() {
     const auto keep = shared_from_this();
     state_ = State::Closed;
     timer_.cancel();
-    paceTimer_.cancel();
+    if (paceTimer_) {
+        paceTimer_->cancel();
+    }
     asio::error_code ignored;
     socket_.close(ignored);
     host_.Forget(id_);

@@ -77,10 +77,12 @@ private:
     void WaitForMessage();
     void OnReadable(const asio::error_code& error);
     void WriteWhenDue();
+    bool Due() const;
     void WriteNext();
+    void StartWrite(SharedText text);
     void OnWritten(const asio::error_code& error);
     void OnPaced(const asio::error_code& error);
-    bool Idle() const { return queue_.empty() && writing_.empty(); }
+    bool Idle() const { return queue_.empty() && !writing_; }
     void ArmTimer();
     void OnTimer(const asio::error_code& error);
     void TimeOut(Notice notice);
@@ -94,19 +96,18 @@ private:
 
     asio::ip::tcp::socket socket_;
     asio::steady_timer timer_;
-    asio::steady_timer paceTimer_;
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
     ConnectionDeadline deadline_;
-    // Texts not yet written, from `queueHead_` on; the queue's memory is let
-    // go whenever it runs empty, so an idle connection holds none.
+    // Texts not yet written, from `queueHead_` on. The queue and the pace
+    // timer are let go of whenever the queue runs empty, so that an idle
+    // connection holds neither.
     std::vector<Queued> queue_;
     std::size_t queueHead_ = 0;
-    std::size_t queuedBytes_ = 0;
-    // The texts of the write under way, with line ends between them.
-    std::vector<asio::const_buffer> writing_;
-    std::size_t writingTexts_ = 0;
+    std::size_t queuedBytes_ = 0;  // of the queue and the write under way
+    SharedText writing_;           // the text of the write under way
+    std::unique_ptr<asio::steady_timer> paceTimer_;
     Clock::time_point lastWrite_{};
     bool pacing_ = false;    // the pace timer is armed
     bool flushing_ = false;  // a backlog goes out without pacing until it is gone

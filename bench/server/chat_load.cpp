@@ -9,6 +9,15 @@
 // Modes: "quippet" logs every client in first; "broker" talks to a plain
 // fan-out relay (ncat --broker) that sends a line to everyone but its sender.
 //
+// With --away-entries K, K clients each store an away line of the largest
+// size before the measurement; with --flooders F, F more clients ask for the
+// away list over and over, each asking again as soon as its answer arrives,
+// while the chat is measured.
+//
+// With --idle, the clients only log in and read until all is quiet; the
+// program then prints "idle" and holds the connections until its standard
+// input closes, so that the relay's memory can be taken with idle clients.
+//
 // Prints one line of key=value results.
 #include <algorithm>
 #include <array>
@@ -44,6 +53,9 @@ struct Settings {
     int window = 1;
     int threads = 4;
     bool loginFirst = true;
+    bool idle = false;
+    int awayEntries = 0;
+    int flooders = 0;
     double timeoutSeconds = 120;
 };
 
@@ -66,6 +78,8 @@ struct Client {
     void Read();
     void Take(std::string_view line);
     void SendLine(int number);
+    void AskForAwayList();
+    void TakeAwayLists(std::string_view received);
 
     tcp::socket socket;
     int index;
@@ -77,15 +91,21 @@ struct Client {
     std::int64_t received = 0;
     std::int64_t expected = 0;
     bool probed = false;
+    bool flooder = false;
 };
 
 struct Shared {
     Settings settings;
     std::vector<std::unique_ptr<Client>> clients;
+    std::vector<std::unique_ptr<Client>> flooders;
+    std::atomic<bool> flooding{false};
+    std::atomic<std::int64_t> awayLists{0};
     std::atomic<int> probed{0};
     std::atomic<int> finished{0};
     std::atomic<std::int64_t> outOfOrder{0};
     std::atomic<std::int64_t> lastDelivery{0};
+    std::atomic<std::int64_t> lastReceipt{0};
+    std::atomic<bool> lastLoggedIn{false};
     std::atomic<bool> failed{false};
 };
 
@@ -100,7 +120,23 @@ void Client::Read() {
                 }
                 return;
             }
+            shared->lastReceipt = NowNanoseconds();
+            if (flooder) {
+                TakeAwayLists(std::string_view(buffer.data(), length));
+                Read();
+                return;
+            }
             pending.append(buffer.data(), length);
+            if (shared->settings.idle) {
+                // The last login is announced after every other.
+                if (index == shared->settings.clients - 1 &&
+                    pending.find("<" + IdOf(index) + "> just Logged In!") != std::string::npos) {
+                    shared->lastLoggedIn = true;
+                }
+                pending.clear();
+                Read();
+                return;
+            }
             std::size_t start = 0;
             for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
                  start = end + 1) {
@@ -153,6 +189,33 @@ void Client::Take(std::string_view line) {
     }
 }
 
+void Client::AskForAwayList() {
+    asio::error_code error;
+    asio::write(socket, asio::buffer("<" + IdOf(index) + "> /away"), error);
+    if (error) {
+        std::fprintf(stderr, "flooder %d: write failed: %s\n", index, error.message().c_str());
+        shared->failed = true;
+    }
+}
+
+// Counts the away lists in what arrived (a header may straddle two reads) and
+// asks again for each.
+void Client::TakeAwayLists(std::string_view received) {
+    constexpr std::string_view kHeader = "Flash Msgs:";
+    pending.append(received);
+    std::size_t at = 0;
+    for (std::size_t found; (found = pending.find(kHeader, at)) != std::string::npos;
+         at = found + kHeader.size()) {
+        ++shared->awayLists;
+        if (shared->flooding) {
+            AskForAwayList();
+        }
+    }
+    const std::size_t keep =
+        std::max(at, pending.size() - std::min(pending.size(), kHeader.size()));
+    pending.erase(0, keep);
+}
+
 void Client::SendLine(int number) {
     const std::string line = "<" + IdOf(index) + "> #B " + std::to_string(index) + " " +
                              std::to_string(number) + " " + std::to_string(NowNanoseconds()) +
@@ -198,6 +261,12 @@ Settings ParseSettings(int argc, char** argv) {
             settings.threads = std::atoi(value);
         } else if (name == "--mode") {
             settings.loginFirst = std::string_view(value) == "quippet";
+        } else if (name == "--away-entries") {
+            settings.awayEntries = std::atoi(value);
+        } else if (name == "--flooders") {
+            settings.flooders = std::atoi(value);
+        } else if (name == "--idle") {
+            settings.idle = std::string_view(value) == "1";
         } else if (name == "--timeout") {
             settings.timeoutSeconds = std::atof(value);
         } else {
@@ -207,6 +276,10 @@ Settings ParseSettings(int argc, char** argv) {
     if (settings.senders < 1 || settings.senders >= settings.clients || settings.lines < 1 ||
         settings.window < 1 || settings.threads < 1) {
         Fail("needs 1 <= senders < clients, lines >= 1, window >= 1, threads >= 1");
+    }
+    if (settings.senders + settings.awayEntries > settings.clients ||
+        ((settings.awayEntries > 0 || settings.flooders > 0) && !settings.loginFirst)) {
+        Fail("away entries come from clients that are not senders, and only in quippet mode");
     }
     return settings;
 }
@@ -231,10 +304,53 @@ double Percentile(std::vector<std::int64_t>& values, double fraction) {
     return static_cast<double>(values[at]) / 1000.0;
 }
 
+// Logs every client in while all of them read, waits until nothing has
+// arrived for a while, and holds the connections until stdin closes.
+int RunIdle(const Settings& settings) {
+    asio::io_context io(1);  // outlives the clients' sockets
+    Shared shared;
+    shared.settings = settings;
+    auto work = asio::make_work_guard(io);
+    std::thread reader([&io] { io.run(); });
+    const tcp::endpoint server(asio::ip::make_address("127.0.0.1"), settings.port);
+    for (int i = 0; i < settings.clients; ++i) {
+        auto client = std::make_unique<Client>(io, i);
+        client->shared = &shared;
+        client->socket.connect(server);
+        client->socket.set_option(tcp::no_delay(true));
+        if (settings.loginFirst) {
+            asio::write(client->socket, asio::buffer("<" + IdOf(i) + "> /LOGIN"));
+        }
+        asio::post(io, [&client = *client] { client.Read(); });
+        shared.clients.push_back(std::move(client));
+    }
+    shared.lastLoggedIn = shared.lastLoggedIn || !settings.loginFirst;
+    const auto deadline =
+        Clock::now() + std::chrono::milliseconds(static_cast<int>(settings.timeoutSeconds * 1000));
+    constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;
+    const bool settled = WaitUntil(
+        [&] {
+            return shared.lastLoggedIn &&
+                   NowNanoseconds() - shared.lastReceipt.load() > kQuietNanoseconds;
+        },
+        deadline);
+    std::printf("idle clients=%d settled=%d\n", settings.clients, settled ? 1 : 0);
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    work.reset();
+    io.stop();
+    reader.join();
+    return settled && !shared.failed ? 0 : 1;
+}
+
 int Run(int argc, char** argv) {
     Shared shared;
     shared.settings = ParseSettings(argc, argv);
     const Settings& settings = shared.settings;
+    if (settings.idle) {
+        return RunIdle(settings);
+    }
     const auto deadline =
         Clock::now() + std::chrono::milliseconds(static_cast<int>(settings.timeoutSeconds * 1000));
 
@@ -244,6 +360,18 @@ int Run(int argc, char** argv) {
     for (int t = 0; t < settings.threads; ++t) {
         contexts.push_back(std::make_unique<asio::io_context>(1));
     }
+    // The clients read from their login on, so that what the later logins
+    // announce never piles up in the relay.
+    std::vector<std::thread> threads;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
+    for (auto& context : contexts) {
+        work.push_back(asio::make_work_guard(*context));
+        threads.emplace_back([&context] { context->run(); });
+    }
+    const auto startReading = [](Client& client) {
+        asio::post(client.socket.get_executor(), [&client] { client.Read(); });
+    };
+    shared.clients.reserve(static_cast<std::size_t>(settings.clients));
     const tcp::endpoint server(asio::ip::make_address("127.0.0.1"), settings.port);
     for (int i = 0; i < settings.clients; ++i) {
         const auto thread = static_cast<std::size_t>(i % settings.threads);
@@ -265,16 +393,33 @@ int Run(int argc, char** argv) {
             asio::write(client->socket, asio::buffer("<" + IdOf(i) + "> /LOGIN"));
             ReadUntil(*client, "<" + IdOf(i) + "> just Logged In!");
         }
+        startReading(*client);
         shared.clients.push_back(std::move(client));
     }
-    for (auto& client : shared.clients) {
-        client->Read();
+    for (int f = 0; f < settings.flooders; ++f) {
+        const int index = settings.clients + f;
+        auto flooder = std::make_unique<Client>(
+            *contexts[static_cast<std::size_t>(f % settings.threads)], index);
+        flooder->shared = &shared;
+        flooder->flooder = true;
+        flooder->socket.connect(server);
+        flooder->socket.set_option(tcp::no_delay(true));
+        asio::write(flooder->socket, asio::buffer("<" + IdOf(index) + "> /LOGIN"));
+        ReadUntil(*flooder, "<" + IdOf(index) + "> just Logged In!");
+        startReading(*flooder);
+        shared.flooders.push_back(std::move(flooder));
     }
-    std::vector<std::thread> threads;
-    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> work;
-    for (auto& context : contexts) {
-        work.push_back(asio::make_work_guard(*context));
-        threads.emplace_back([&context] { context->run(); });
+
+    // Away lines of the largest size the list takes: "[" + ID + "] " + the
+    // line fills a list's 8182 bytes with its header.
+    for (int k = 0; k < settings.awayEntries; ++k) {
+        Client& client = *shared.clients[static_cast<std::size_t>(settings.senders + k)];
+        asio::post(client.socket.get_executor(), [&client] {
+            const std::string head = "12:00 <" + IdOf(client.index) + "> <<";
+            const std::size_t room = 8182 - 15 - 2 - (IdOf(client.index).size() + 3);
+            asio::write(client.socket,
+                        asio::buffer(head + std::string(room - head.size() - 2, 'a') + ">>"));
+        });
     }
 
     // Every client must be on the relay before the measurement starts.
@@ -293,6 +438,10 @@ int Run(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // let the probes drain
 
+    shared.flooding = true;
+    for (auto& flooder : shared.flooders) {
+        asio::post(flooder->socket.get_executor(), [&flooder] { flooder->AskForAwayList(); });
+    }
     const std::int64_t start = NowNanoseconds();
     for (int s = 0; s < settings.senders; ++s) {
         Client& sender = *shared.clients[static_cast<std::size_t>(s)];
@@ -304,6 +453,14 @@ int Run(int argc, char** argv) {
     }
     const bool complete =
         WaitUntil([&] { return shared.finished == settings.clients || shared.failed; }, deadline);
+    shared.flooding = false;
+    const std::int64_t awayLists = shared.awayLists;
+    for (auto& flooder : shared.flooders) {
+        asio::post(flooder->socket.get_executor(), [&flooder] {
+            asio::error_code ignored;
+            flooder->socket.close(ignored);
+        });
+    }
 
     for (auto& client : shared.clients) {
         asio::post(client->socket.get_executor(), [&client] {
@@ -329,11 +486,13 @@ int Run(int argc, char** argv) {
     const auto delivered = static_cast<std::int64_t>(all.size());
     std::printf(
         "clients=%d senders=%d lines=%d window=%d complete=%d delivered=%lld expected=%lld "
-        "out_of_order=%lld seconds=%.3f lines_per_s=%.0f p50_us=%.1f p99_us=%.1f\n",
+        "out_of_order=%lld seconds=%.3f lines_per_s=%.0f p50_us=%.1f p99_us=%.1f "
+        "away_lists_per_s=%.0f\n",
         settings.clients, settings.senders, settings.lines, settings.window, complete ? 1 : 0,
         static_cast<long long>(delivered), static_cast<long long>(expected),
         static_cast<long long>(shared.outOfOrder.load()), seconds,
-        static_cast<double>(delivered) / seconds, Percentile(all, 0.50), Percentile(all, 0.99));
+        static_cast<double>(delivered) / seconds, Percentile(all, 0.50), Percentile(all, 0.99),
+        static_cast<double>(awayLists) / seconds);
     return complete && delivered == expected && shared.outOfOrder == 0 ? 0 : 1;
 }
 
