@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "upgrade_fixture.h"
 
@@ -230,7 +231,8 @@ std::vector<LoopbackHttpServer::Chunk> Trickle(std::uint32_t fromMs, std::uint32
 struct OverTimeCase {
     const char* name;
     std::uint32_t limitSeconds;
-    std::vector<LoopbackHttpServer::Chunk> chunks;
+    // Made when the test runs, not whenever the test program starts.
+    std::function<std::vector<LoopbackHttpServer::Chunk>()> chunks;
 };
 
 void PrintTo(const OverTimeCase& c, std::ostream* os) { *os << c.name; }
@@ -241,7 +243,7 @@ class OverTimeTest : public CheckForUpgradeTest,
 TEST_P(OverTimeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
     const std::uint32_t limit = GetParam().limitSeconds;
     WriteSettings(server.port(), "MaxDownloadSeconds = " + std::to_string(limit) + "\r\n");
-    server.Answer(GetParam().chunks, false);
+    server.Answer(GetParam().chunks(), false);
     const std::uint32_t start = frontEnd.tick;
     EXPECT_EQ(CheckOnce(), 0);
 
@@ -260,17 +262,19 @@ TEST_P(OverTimeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
     ExpectClientKeptAndUtilityOpen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, OverTimeTest,
-                         ::testing::Values(
-                             // Quiet until just before the ten seconds, then a byte every 10 ms for
-                             // longer than the limit: every poll from then on finds one.
-                             OverTimeCase{"TrickleOfAByteEvery10ms", 10, Trickle(9900, 13000)},
-                             // 40 seconds of reading, and the connection held open after it.
-                             OverTimeCase{
-                                 "MoreThanTheUtilityReadsInTheLimit",
-                                 30,
-                                 {{0, HttpOk("MZ" + std::string(2000 * kPollsBytes, 'x'))}}}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Servers, OverTimeTest,
+    ::testing::Values(
+        // Quiet until just before the ten seconds, then a byte every 10 ms for
+        // longer than the limit: every poll from then on finds one.
+        OverTimeCase{"TrickleOfAByteEvery10ms", 10, [] { return Trickle(9900, 13000); }},
+        // 40 seconds of reading, and the connection held open after it.
+        OverTimeCase{"MoreThanTheUtilityReadsInTheLimit", 30,
+                     [] {
+                         return std::vector<LoopbackHttpServer::Chunk>{
+                             {0, HttpOk("MZ" + std::string(2000 * kPollsBytes, 'x'))}};
+                     }}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThanZero) {
     // Bytes at every poll for about 14 seconds, then the end of the connection.
