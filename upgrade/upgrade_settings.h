@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/name_value_lines.h"
+
 namespace quippet {
 
 inline constexpr std::string_view kUpgradeSettingsFile = "upgrade_qp.cfg";
@@ -22,11 +24,6 @@ struct UpgradeSettings {
     std::vector<std::string> signerPins;
     // A download still arriving this long after the request has failed.
     std::uint32_t maxDownloadSeconds = 0;
-};
-
-struct SettingsError {
-    int line = 0;  // 1-based line of the file
-    std::string reason;
 };
 
 // Reads "Name = value" lines over `defaults`: a setting the text gives
