@@ -111,9 +111,9 @@ void ChatServer::OnAccept(const asio::error_code& error, asio::ip::tcp::socket s
 }
 
 void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
+    // The session keeps itself alive should sending end it.
     if (const auto found = sessions_.find(to); found != sessions_.end()) {
-        const auto session = found->second;
-        session->Send(text, layout);
+        found->second->Send(text, layout);
     }
 }
 
