@@ -23,7 +23,7 @@ TEST_F(LayoutTest, PanesFollowTheClientArea) {
     EXPECT_EQ(fe.WindowRect(Control::ChatPane), (Rect{10, 95, cw - 20, ch - 245}));
     EXPECT_EQ(fe.WindowRect(Control::InputPane), (Rect{10, ch - 140, cw - 20, 110}));
     EXPECT_EQ(fe.WindowRect(Control::UsersPane), (Rect{385, 0, 800 / 2 - 80, 90}));
-    EXPECT_EQ(fe.WindowRect(Control::SplitterBar), (Rect{14, ch - 146, cw - 24, 6}));
+    EXPECT_EQ(fe.WindowRect(Control::SplitterBar), (Rect{14, ch - 146, cw - 24, 4}));
     EXPECT_EQ(client.geometry.mainWindow, (Rect{80, 80, 800, 600}));
     EXPECT_EQ(client.geometry.chatPaneHeight, ch - 245);
     EXPECT_EQ(client.geometry.inputPaneTop, ch - 140);
@@ -52,12 +52,26 @@ TEST_F(LayoutTest, OddOuterWidthRoundsHalfOfItToEven) {
     EXPECT_EQ(fe.WindowRect(Control::UsersPane).width, 402 - 80);  // 401.5 to even
 }
 
-TEST_F(LayoutTest, ASizeEventKeepsTheInputPaneHeight) {
+// A pane made taller by hand would otherwise reach under StatusBar.
+TEST_F(LayoutTest, ASizeEventFillsTheInputPaneDownToTheStatusBar) {
     Rect input = fe.WindowRect(Control::InputPane);
     input.height = 200;
     fe.Move(Control::InputPane, input);
     Resize(700, 700);
-    EXPECT_EQ(fe.WindowRect(Control::InputPane).height, 200);
+    int cw = 0;
+    int ch = 0;
+    fe.ClientSize(Control::MainWindow, cw, ch);
+    const Rect placed = fe.WindowRect(Control::InputPane);
+    EXPECT_EQ(placed.top, ch - 140);
+    EXPECT_EQ(placed.top + placed.height, ch - 30);
+}
+
+TEST_F(LayoutTest, ASizeEventSetsTheBarsLowerLimit) {
+    Resize(700, 650);
+    int cw = 0;
+    int ch = 0;
+    fe.ClientSize(Control::MainWindow, cw, ch);
+    EXPECT_EQ(client.splitterSpecs.at(Control::SplitterBar).maxY, ch - 100);
 }
 
 }  // namespace

@@ -62,6 +62,18 @@ public:
     void SetMaxTextLength(Control pane, long length) override;
     void EnableLinkDetection(Control pane) override;
 
+    // --- Widgets: editing (pane_editing.cpp), the pointer (pointer.cpp) -------
+    void Edit(Control pane, PaneEdit edit) override;
+    void CollapseSelection(Control pane) override;
+    void Select(Control pane, long start, long end) override;
+    bool HasFocus(Control c) override;
+    void OpenPopupMenu(Point at) override;
+    Point CaretPosition(Control pane) override;
+    Point PointerPosition() override;
+    void CapturePointer(Control c) override;
+    void ReleasePointer() override;
+    void SetPointerShape(Control c, PointerShape shape) override;
+
     // --- Widgets: PopupMenu (popup_menu.cpp), tray icon (tray_icon.cpp) ------
     void CreatePopupMenu() override;
     void SetMenuItemText(MenuItem item, std::string_view label) override;
@@ -135,6 +147,12 @@ private:
     void RouteCommand(WPARAM wParam, LPARAM lParam);
     LRESULT ColourChild(HWND child, HDC dc);
 
+    // pointer.cpp: a control whose pointer shape is its own and that hears
+    // when it loses its hold of the pointer.
+    void WatchPointer(Control c);
+    static LRESULT CALLBACK PointerProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR id, DWORD_PTR frontEnd);
+
     // tasks.cpp
     void CreateTaskWindow();
     static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -153,6 +171,8 @@ private:
     std::vector<std::pair<FontSpec, HFONT>> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
+    // Each control's own pointer shape; null: its class's.
+    std::array<HCURSOR, kControlCount> cursors_{};
 
     // Tasks waiting for their turn on the GUI thread: posted ones and armed
     // timers (with their multimedia timer event), by id.

@@ -1,0 +1,43 @@
+// The rich-edit panes' own editing commands, their selection and their caret.
+#include "win32/quippet/win32_front_end.h"
+
+#include <array>
+
+namespace quippet::win32 {
+
+void Win32FrontEnd::Edit(Control pane, PaneEdit edit) {
+    HWND window = Handle(pane);
+    if (edit == PaneEdit::Paste) {
+        // Plain text only: pasted rich text would bring its own fonts and colours.
+        SendMessageA(window, EM_PASTESPECIAL, CF_TEXT, 0);
+        return;
+    }
+    constexpr std::array<UINT, 5> kMessages{WM_UNDO, WM_CUT, WM_COPY, 0, WM_CLEAR};
+    SendMessageA(window, kMessages[static_cast<int>(edit)], 0, 0);
+}
+
+void Win32FrontEnd::CollapseSelection(Control pane) {
+    CHARRANGE range{};
+    SendMessageA(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SetSelection(pane, range.cpMax, range.cpMax);
+}
+
+void Win32FrontEnd::Select(Control pane, long start, long end) {
+    SetSelection(pane, start, end);
+    SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
+}
+
+bool Win32FrontEnd::HasFocus(Control c) { return GetFocus() == Handle(c); }
+
+// The caret's top-left corner; the pane's own when it shows no caret.
+Point Win32FrontEnd::CaretPosition(Control pane) {
+    HWND window = Handle(pane);
+    POINT caret{};
+    if (GetFocus() != window || !GetCaretPos(&caret)) {
+        caret = {};
+    }
+    ClientToScreen(window, &caret);
+    return {caret.x, caret.y};
+}
+
+}  // namespace quippet::win32
