@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "protocol/phrases.h"
+
 namespace quippet {
 
 namespace {
 
-// The "Users on Server" header the users list starts with.
-constexpr std::size_t kUsersHeaderLength = 19;
-constexpr std::string_view kFlashHeader = "\r\nFlash Msgs:\r\n";
+using namespace protocol;
 
 bool Contains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
@@ -44,28 +44,27 @@ std::string AwayStatusText(const std::string& entry) {
 
 BlockMeaning MeaningOf(std::string_view block) {
     BlockMeaning meaning;
-    meaning.userListRequests = static_cast<int>(Contains(block, "> just Logged In!")) +
-                               static_cast<int>(Contains(block, "] Left the Server!"));
+    meaning.userListRequests = static_cast<int>(Contains(block, kJoinedPhrase)) +
+                               static_cast<int>(Contains(block, kLeftPhrase));
     // Blanks around the block cannot cut the phrase, which starts and ends
     // with a letter: finding it in the block is finding it in the trimmed one.
-    if (Contains(block, "Users on Server")) {
-        meaning.usersText = std::string(
-            block.size() > kUsersHeaderLength ? block.substr(kUsersHeaderLength) : "");
+    if (Contains(block, kUsersPhrase)) {
+        meaning.usersText =
+            std::string(block.size() > kUsersHeaderLength ? block.substr(kUsersHeaderLength) : "");
     }
 
     // A history replay holds other users' away lines: they are not news.
-    bool awayTest =
-        !(Contains(block, "Start of History Buffer") && Contains(block, "End of History Buffer"));
+    bool awayTest = !(Contains(block, kHistoryStart) && Contains(block, kHistoryEnd));
     std::string entry(block);
     if (awayTest) {
-        if (Contains(entry, "Flash Msgs:")) {
-            entry = RemoveAll(entry, kFlashHeader);
+        if (Contains(entry, kFlashPhrase)) {
+            entry = RemoveAll(entry, kAwayHeader);
             meaning.flashMessages = true;
-        } else if (Occurrences(entry, "> <<") > 1) {
+        } else if (Occurrences(entry, kAwayEntryStart) > 1) {
             awayTest = false;
         }
     }
-    if (awayTest && Contains(entry, "> <<") && Contains(entry, ">>")) {
+    if (awayTest && Contains(entry, kAwayEntryStart) && Contains(entry, kAwayEntryEnd)) {
         meaning.away = AwayEntry{entry, AwayStatusText(entry)};
     }
     return meaning;

@@ -1,4 +1,6 @@
 // How the panes follow the main window's size.
+#include "window/layout.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -6,53 +8,62 @@
 
 namespace quippet {
 
-namespace {
+Rect KeepMinimumSize(Rect mainWindow, int clientWidth, int clientHeight) {
+    // The outer size 420 x 420 has a client area smaller than 419: a window
+    // kept at it is moved again only when its size changes.
+    if (clientWidth < 419) {
+        mainWindow.width = 420;
+    }
+    if (clientHeight < 419) {
+        mainWindow.height = 420;
+    }
+    return mainWindow;
+}
 
-// Where the rules put the split in a client area ch high: ChatPane's height,
-// InputPane's top and its bottom, above StatusBar.
-constexpr int kChatPaneRoom = 245;
-constexpr int kInputPaneRise = 140;
-constexpr int kInputPaneBottomGap = 30;
-constexpr int kBarAboveInputPane = 6;
-// The bar's range ends this far above the client area's bottom.
-constexpr int kBarRoomBelow = 100;
-
-}  // namespace
+FollowingPanes FollowSize(FollowingPanes panes, int mainWidth, int clientWidth, int clientHeight,
+                          int split) {
+    constexpr int kInputPaneBottomGap = 30;
+    panes.chat.height = std::max(0, clientHeight - 245 + split);
+    panes.chat.width = clientWidth - 20;
+    panes.input.top = RuledInputPaneTop(clientHeight) + split;
+    panes.input.height = std::max(0, clientHeight - kInputPaneBottomGap - panes.input.top);
+    panes.input.width = clientWidth - 20;
+    panes.users.width = static_cast<int>(std::nearbyint(mainWidth / 2.0)) - 80;
+    panes.splitter.top = panes.input.top - kBarAboveInputPane;
+    panes.splitter.width = panes.input.width - 4;
+    return panes;
+}
 
 void Client::LayoutMainWindow(int cw, int ch) {
-    // Shrinking stops at an outer size of 420 x 420 (whose client area is
-    // smaller than 419: the window is then moved only when its size changes).
     Rect main = widgets_.WindowRect(Control::MainWindow);
-    const Rect before = main;
-    if (cw < 419) {
-        main.width = 420;
-    }
-    if (ch < 419) {
-        main.height = 420;
-    }
-    if (main != before) {
-        widgets_.Move(Control::MainWindow, main);
+    const Rect kept = KeepMinimumSize(main, cw, ch);
+    if (kept != main) {
+        widgets_.Move(Control::MainWindow, kept);
         main = widgets_.WindowRect(Control::MainWindow);
         // The panes follow the size the window ended at, not the refused one.
         widgets_.ClientSize(Control::MainWindow, cw, ch);
     }
-    Rect chat = widgets_.WindowRect(Control::ChatPane);
-    Rect input = widgets_.WindowRect(Control::InputPane);
-    Rect bar = widgets_.WindowRect(Control::SplitterBar);
-    chat.width = cw - 20;
-    input.width = cw - 20;
-    bar.width = input.width - 4;
-    PlaceSplit(ch, chat, input, bar);
-    widgets_.Move(Control::ChatPane, chat);
-    widgets_.Move(Control::InputPane, input);
-
-    Rect users = widgets_.WindowRect(Control::UsersPane);
-    users.width = static_cast<int>(std::nearbyint(main.width / 2.0)) - 80;
-    widgets_.Move(Control::UsersPane, users);
-
-    widgets_.Move(Control::SplitterBar, bar);
+    const FollowingPanes now{
+        widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
+        widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)};
+    KeepSplitInRange(ch);
+    const FollowingPanes next = FollowSize(now, main.width, cw, ch, splitOffset_);
+    widgets_.Move(Control::ChatPane, next.chat);
+    widgets_.Move(Control::InputPane, next.input);
+    widgets_.Move(Control::UsersPane, next.users);
+    widgets_.Move(Control::SplitterBar, next.splitter);
 
     RecordGeometry();
+}
+
+void Client::RecordGeometry() {
+    geometry.mainWindow = widgets_.WindowRect(Control::MainWindow);
+    const Rect chat = widgets_.WindowRect(Control::ChatPane);
+    geometry.chatPaneHeight = chat.height;
+    geometry.chatPaneWidth = chat.width;
+    const Rect input = widgets_.WindowRect(Control::InputPane);
+    geometry.inputPaneTop = input.top;
+    geometry.inputPaneWidth = input.width;
 }
 
 // From ChatPane's top down to where the layout keeps the lower limit, already
@@ -71,46 +82,41 @@ SplitterSpec Client::MainSplitterSpec() {
 }
 
 int Client::SplitOffsetNow(int ch) {
-    return widgets_.WindowRect(Control::InputPane).top - (ch - kInputPaneRise);
+    return widgets_.WindowRect(Control::InputPane).top - RuledInputPaneTop(ch);
 }
 
-void Client::PlaceSplit(int ch, Rect& chat, Rect& input, Rect& bar) {
-    const int ruledBarTop = ch - kInputPaneRise - kBarAboveInputPane;
+void Client::KeepSplitInRange(int ch) {
     const auto spec = splitterSpecs.find(Control::SplitterBar);
-    if (spec != splitterSpecs.end()) {
-        spec->second.maxY = ch - kBarRoomBelow;
-        const SplitRange range = RangeOf(spec->second, spec->second.maxY);
-        splitOffset_ =
-            std::clamp(ruledBarTop + splitOffset_, range.lowest, range.highest) - ruledBarTop;
+    if (spec == splitterSpecs.end()) {
+        return;
     }
-    chat.height = std::max(0, ch - kChatPaneRoom + splitOffset_);
-    input.top = ch - kInputPaneRise + splitOffset_;
-    input.height = std::max(0, ch - kInputPaneBottomGap - input.top);
-    bar.top = input.top - kBarAboveInputPane;
+    spec->second.maxY = ch - kBarRoomBelow;
+    const SplitRange range = RangeOf(spec->second, spec->second.maxY);
+    const int ruledBarTop = RuledInputPaneTop(ch) - kBarAboveInputPane;
+    splitOffset_ =
+        std::clamp(ruledBarTop + splitOffset_, range.lowest, range.highest) - ruledBarTop;
 }
 
-// ChatPane keeps the height the settings gave it until the next size event.
+// InputPane and the bar follow the split the settings left; ChatPane keeps the
+// height they gave it, and the widths stay, until the next size event.
 void Client::RestoreSplit() {
     int cw = 0;
     int ch = 0;
     widgets_.ClientSize(Control::MainWindow, cw, ch);
     splitOffset_ = SplitOffsetNow(ch);
-    Rect chat = widgets_.WindowRect(Control::ChatPane);
+    KeepSplitInRange(ch);
+    const Rect main = widgets_.WindowRect(Control::MainWindow);
+    const FollowingPanes next = FollowSize(
+        {widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
+         widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)},
+        main.width, cw, ch, splitOffset_);
     Rect input = widgets_.WindowRect(Control::InputPane);
-    Rect bar = widgets_.WindowRect(Control::SplitterBar);
-    PlaceSplit(ch, chat, input, bar);
+    input.top = next.input.top;
+    input.height = next.input.height;
     widgets_.Move(Control::InputPane, input);
+    Rect bar = widgets_.WindowRect(Control::SplitterBar);
+    bar.top = next.splitter.top;
     widgets_.Move(Control::SplitterBar, bar);
-}
-
-void Client::RecordGeometry() {
-    geometry.mainWindow = widgets_.WindowRect(Control::MainWindow);
-    const Rect chat = widgets_.WindowRect(Control::ChatPane);
-    geometry.chatPaneHeight = chat.height;
-    geometry.chatPaneWidth = chat.width;
-    const Rect input = widgets_.WindowRect(Control::InputPane);
-    geometry.inputPaneTop = input.top;
-    geometry.inputPaneWidth = input.width;
 }
 
 }  // namespace quippet

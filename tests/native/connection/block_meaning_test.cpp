@@ -41,8 +41,7 @@ BlockMeaning Away(std::string text, std::string status, bool flash = false) {
 INSTANTIATE_TEST_SUITE_P(
     Blocks, BlockMeaningTest,
     ::testing::Values(
-        MeaningCase{"PlainChatLine", "<Ann> hello", {}},
-        MeaningCase{"Empty", "", {}},
+        MeaningCase{"PlainChatLine", "<Ann> hello", {}}, MeaningCase{"Empty", "", {}},
         MeaningCase{"Login", "[12:00] <Bob> just Logged In!", Requests(1)},
         MeaningCase{"Departure", "[12:00] Bob] Left the Server!", Requests(1)},
         MeaningCase{"LoginAndDeparture", "<Bob> just Logged In!\r\n[Ann] Left the Server!",
@@ -66,10 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"AwayOpenWithoutClose", "[1] <Ann> <<AFK", {}},
         MeaningCase{"CloseWithoutAway", "[1] <Ann> hi >>", {}},
         MeaningCase{"TwoAwayLinesAreNotNews", "[1] <Ann> <<AFK >>\r\n[2] <Bob> <<BBL >>", {}},
-        MeaningCase{"FlashMessages",
-                    "\r\nFlash Msgs:\r\n[1] <Ann> <<AFK >>\r\n[2] <Bob> <<BBL >>",
+        MeaningCase{"FlashMessages", "\r\nFlash Msgs:\r\n[1] <Ann> <<AFK >>\r\n[2] <Bob> <<BBL >>",
                     Away("[1] <Ann> <<AFK >>\r\n[2] <Bob> <<BBL >>", "<Ann> <<AFK >>\r", true)},
-        MeaningCase{"FlashHeaderWithoutItsLineBreaks", "Flash Msgs: none",
+        MeaningCase{"FlashHeaderWithoutItsLineBreaks",
+                    "Flash Msgs: none",
                     {0, std::nullopt, true, std::nullopt}},
         MeaningCase{"HistoryReplay",
                     "Start of History Buffer\r\n[1] <Ann> <<AFK >>\r\nFlash Msgs:\r\n"

@@ -7,11 +7,9 @@
 #include "common/socket_api.h"
 #include "records/font_spec.h"
 #include "window/controls.h"
+#include "window/flag.h"
 
 namespace quippet {
-
-// Flags are 32-bit integers that count as set only when they hold exactly 1.
-inline bool IsSet(std::int32_t flag) { return flag == 1; }
 
 struct ChatState {
     // Connection.
@@ -21,20 +19,20 @@ struct ChatState {
     std::string serverPort;
     std::int32_t lastSendResult = 0;
     std::int32_t pollDelayMs = 100;
-    std::int32_t pollingSuspended = 0;
+    Flag pollingSuspended = 0;
     std::string heldText;
     std::string lastLine;
     std::int32_t awayIndex = 0;
-    std::int32_t awayWindowShown = 0;
+    Flag awayWindowShown = 0;
     std::string statusBase;
 
     // Display preferences.
-    std::int32_t timeStamps = 0;
-    std::int32_t autoRecord = 0;
-    std::int32_t sound = 0;
-    std::int32_t popUp = 0;
-    std::int32_t usersAltFont = 0;
-    std::int32_t onTop = 0;
+    Flag timeStamps = 0;
+    Flag autoRecord = 0;
+    Flag sound = 0;
+    Flag popUp = 0;
+    Flag usersAltFont = 0;
+    Flag onTop = 0;
     Colour textColour = kPaneText;
     FontSpec chatFont;
     FontSpec altFont;

@@ -1,5 +1,7 @@
-// The chat client: its state, its timers and every handler, each defined in
-// the folder of its subsystem (connection/, records/, window/).
+// The chat client: its state, its timers and every handler. The handlers are
+// defined in window/, one file per subject as marked below; they use the
+// layers below (connection/, records/, protocol/, common/) and reach the
+// platform only through the front end's roles.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "connection/chat_state.h"
 #include "connection/timer.h"
+#include "window/chat_controls.h"
+#include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
 #include "window/splitter.h"
@@ -20,7 +23,7 @@ class Client : public EventSink {
 public:
     explicit Client(FrontEnd frontEnd);
 
-    // --- window/startup.cpp, window/tray.cpp --------------------------------
+    // --- startup.cpp, tray.cpp ------------------------------------------------
     // Builds everything, shows the window and runs the message loop; a second
     // copy ends in InstanceCheck.
     void StartUp();
@@ -33,11 +36,11 @@ public:
     void ExitProgram();  // ends the process through the front end
     void PumpMessages();
 
-    // --- window/chat_pane.cpp, window/layout.cpp -----------------------------
+    // --- chat_pane.cpp, layout.cpp ---------------------------------------------
     void AppendChatLine(std::string_view line);
     void LayoutMainWindow(int clientWidth, int clientHeight);
 
-    // --- window/hot_keys.cpp, window/editing.cpp, window/splitter_drag.cpp ----
+    // --- hot_keys.cpp, editing.cpp, splitter_drag.cpp -----------------------
     void ShowHotKeys();
     void ClearChat();
     void InsertLineBreak();
@@ -57,7 +60,7 @@ public:
     void DragSplitter(Control bar);
     void EndSplitterDrag();
 
-    // --- connection/ --------------------------------------------------------
+    // --- client.cpp, connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp
     std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
     std::int32_t ReadableTest(SocketHandle s);
     void ResolveFqdn();
@@ -81,7 +84,7 @@ public:
     void ClearAwayHistory();
     void HideHotKeysWindow();
 
-    // --- records/ -----------------------------------------------------------
+    // --- chat_log.cpp, settings.cpp, preferences.cpp, outside_actions.cpp ------
     void RecordIncoming(std::string_view block);
     void ToggleAutoRecord();
     void DisplayChatLog();
@@ -99,7 +102,7 @@ public:
     void ToggleOnTop();
     void RunUpgrade();
 
-    // --- EventSink (window/events.cpp, window/tray.cpp) ----------------------
+    // --- EventSink (events.cpp, tray.cpp) --------------------------------------
     void OnClick(Control c) override;
     bool OnKeyDown(Control c, Key key, Modifiers held) override;
     void OnKeyUp(Control c, Key key, Modifiers held) override;
@@ -120,7 +123,7 @@ public:
     Timer keepAliveTimer;
     Timer logonTimer;
     std::string programFolder;
-    std::int32_t inTray = 0;
+    Flag inTray = 0;
     std::int32_t ctrlDownCount = 0;
 
     // The geometry LayoutMainWindow recorded for the settings file.
@@ -149,14 +152,15 @@ private:
     // How far the user has moved the split from where the layout rules put it,
     // taken from InputPane's place in a client area ch high.
     int SplitOffsetNow(int ch);
-    // Places ChatPane's height, InputPane's top and height and the bar's top
-    // for a client area ch high, keeping the user's split within the bar's
-    // range (and setting that range's lower limit).
-    void PlaceSplit(int ch, Rect& chat, Rect& input, Rect& bar);
+    // Sets the lower limit of the bar's range for a client area ch high and
+    // moves the user's split into that range.
+    void KeepSplitInRange(int ch);
     // Lays the split out again from InputPane's place, as the settings left it.
     void RestoreSplit();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
+    // Enables and disables the chat controls as the change asks.
+    void SetChatControls(LinkChange change);
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
 
@@ -165,7 +169,6 @@ private:
     Files& files_;
     Scheduler& scheduler_;
     SocketApi& sockets_;
-    bool pumping_ = false;
     // The drag in progress: the bar, its range, where its edge and the
     // pointer were at the press.
     struct SplitterDrag {

@@ -2,15 +2,15 @@
 #include <array>
 #include <string>
 
+#include "records/record_files.h"
 #include "records/settings_file.h"
-#include "records/styled_panes.h"
 #include "window/client.h"
+#include "window/styled_panes.h"
 
 namespace quippet {
 
 namespace {
 
-constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
 }  // namespace
@@ -43,7 +43,7 @@ void Client::LoadSettings() {
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
 
-    widgets_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
+    widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
     widgets_.SetText(Control::FqdnBox, r.fqdn);
     state.timeStamps = r.timeStamps;
     state.usersAltFont = r.usersAltFont;

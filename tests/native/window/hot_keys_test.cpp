@@ -27,7 +27,8 @@ struct KeySequenceCase {
     std::string ran;
 };
 
-class KeySequenceTest : public ClientTest, public ::testing::WithParamInterface<KeySequenceCase> {
+class HotKeySequenceTest : public ClientTest,
+                           public ::testing::WithParamInterface<KeySequenceCase> {
 protected:
     void SetUp() override {
         ClientTest::SetUp();
@@ -59,7 +60,7 @@ protected:
     }
 };
 
-TEST_P(KeySequenceTest, RunsTheCommandsOfItsKeysOnly) {
+TEST_P(HotKeySequenceTest, RunsTheCommandsOfItsKeysOnly) {
     std::string ran;
     try {
         for (const KeyStep& step : GetParam().steps) {
@@ -77,7 +78,7 @@ TEST_P(KeySequenceTest, RunsTheCommandsOfItsKeysOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sequences, KeySequenceTest,
+    Sequences, HotKeySequenceTest,
     ::testing::Values(
         KeySequenceCase{"CtrlE", {Down(Key::Ctrl), Down(Key::E), Up(Key::E), Up(Key::Ctrl)}, "E"},
         KeySequenceCase{"CtrlEInChatPane",
