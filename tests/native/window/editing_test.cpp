@@ -1,6 +1,7 @@
 // PopupMenu and the editing commands on the pane being edited.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "client_fixture.h"
@@ -71,6 +72,7 @@ struct MenuOpeningCase {
     Control control;
     MouseEvent mouse;
     bool opens;
+    friend void PrintTo(const MenuOpeningCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MenuOpeningTest : public ClientTest, public ::testing::WithParamInterface<MenuOpeningCase> {};

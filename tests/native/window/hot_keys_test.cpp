@@ -2,6 +2,7 @@
 // clearing the conversation and the line break that Alt+Enter and F8 add.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct KeySequenceCase {
     std::vector<KeyStep> steps;
     // The commands seen to have run, by their keys; "K" when the program ended.
     std::string ran;
+    friend void PrintTo(const KeySequenceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class HotKeySequenceTest : public ClientTest,
@@ -126,6 +128,7 @@ struct KeptKeyCase {
     Key key;
     Modifiers held;
     bool kept;
+    friend void PrintTo(const KeptKeyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeptKeyTest : public ClientTest, public ::testing::WithParamInterface<KeptKeyCase> {};

@@ -2,6 +2,7 @@
 // by resizes, the settings file and the next start.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct RangeCase {
     SplitterSpec spec;
     int parentExtent;
     SplitRange range;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 SplitterSpec Horizontal(int minY, int maxY) {
@@ -62,6 +64,7 @@ struct PathCase {
     std::string name;
     std::vector<int> pointer;
     std::vector<int> bar;
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DragPathTest : public ::testing::TestWithParam<PathCase> {};
