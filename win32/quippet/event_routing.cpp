@@ -190,10 +190,12 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
             sink_->OnKeyUp(c, KeyOf(key, held), held);
             break;
         case WM_MOUSEMOVE:
+            TakePointerPosition(msg);
             sink_->OnPointerMove(c);
             break;
         default:
             if (const std::optional<MouseEvent> mouse = MouseEventOf(msg.message)) {
+                TakePointerPosition(msg);
                 sink_->OnMouse(c, *mouse);
             }
             break;

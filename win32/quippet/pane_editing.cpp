@@ -5,15 +5,28 @@
 
 namespace quippet::win32 {
 
+namespace {
+
+struct EditMessage {
+    UINT message;
+    WPARAM wParam;
+};
+
+// By PaneEdit. A paste takes plain text only: pasted rich text would bring its own
+// fonts and colours.
+constexpr std::array<EditMessage, 5> kEditMessages{{
+    {WM_UNDO, 0},
+    {WM_CUT, 0},
+    {WM_COPY, 0},
+    {EM_PASTESPECIAL, CF_TEXT},
+    {WM_CLEAR, 0},
+}};
+
+}  // namespace
+
 void Win32FrontEnd::Edit(Control pane, PaneEdit edit) {
-    HWND window = Handle(pane);
-    if (edit == PaneEdit::Paste) {
-        // Plain text only: pasted rich text would bring its own fonts and colours.
-        SendMessageA(window, EM_PASTESPECIAL, CF_TEXT, 0);
-        return;
-    }
-    constexpr std::array<UINT, 5> kMessages{WM_UNDO, WM_CUT, WM_COPY, 0, WM_CLEAR};
-    SendMessageA(window, kMessages[static_cast<int>(edit)], 0, 0);
+    const EditMessage& m = kEditMessages[static_cast<int>(edit)];
+    SendMessageA(Handle(pane), m.message, m.wParam, 0);
 }
 
 void Win32FrontEnd::CollapseSelection(Control pane) {

@@ -23,10 +23,12 @@ LPCSTR CursorOf(PointerShape shape) {
 
 }  // namespace
 
-// The position that came with the message being handled.
-Point Win32FrontEnd::PointerPosition() {
-    const DWORD position = GetMessagePos();
-    return {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))};
+Point Win32FrontEnd::PointerPosition() { return pointer_; }
+
+void Win32FrontEnd::TakePointerPosition(const MSG& mouse) {
+    POINT at{static_cast<short>(LOWORD(mouse.lParam)), static_cast<short>(HIWORD(mouse.lParam))};
+    ClientToScreen(mouse.hwnd, &at);
+    pointer_ = {at.x, at.y};
 }
 
 void Win32FrontEnd::CapturePointer(Control c) { SetCapture(Handle(c)); }

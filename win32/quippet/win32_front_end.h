@@ -148,8 +148,10 @@ private:
     LRESULT ColourChild(HWND child, HDC dc);
 
     // pointer.cpp: a control whose pointer shape is its own and that hears
-    // when it loses its hold of the pointer.
+    // when it loses its hold of the pointer; the screen position a mouse
+    // message carries, kept while the core handles it.
     void WatchPointer(Control c);
+    void TakePointerPosition(const MSG& mouse);
     static LRESULT CALLBACK PointerProcedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam, UINT_PTR id, DWORD_PTR frontEnd);
 
@@ -173,6 +175,7 @@ private:
     HMENU popupMenu_ = nullptr;
     // Each control's own pointer shape; null: its class's.
     std::array<HCURSOR, kControlCount> cursors_{};
+    Point pointer_;
 
     // Tasks waiting for their turn on the GUI thread: posted ones and armed
     // timers (with their multimedia timer event), by id.

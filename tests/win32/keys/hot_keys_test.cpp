@@ -4,30 +4,14 @@
 
 #include <string>
 
-#include "chat/chat_client.h"
-#include "driver/chat_server.h"
 #include "driver/keyboard.h"
+#include "logged_in_test.h"
 
 namespace quippet::chat_test {
 namespace {
 
 using driver::SendChord;
 using driver::WaitUntil;
-
-// A client logged in to a server of its own, InputPane enabled.
-class LoggedInTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(ann.Connect(server.Port(), "Ann")) << ann.ChatText();
-        ASSERT_TRUE(ann.LogIn());
-        ASSERT_TRUE(ann.WaitForUsers({"Ann"})) << ann[Control::UsersPane].Text();
-    }
-
-    Window Input() const { return ann[Control::InputPane]; }
-
-    driver::ChatServer server;
-    ChatClient ann;
-};
 
 TEST(HotKeysWindowTest, CtrlHShowsTheTwentyTwoLines) {
     ChatClient ann;

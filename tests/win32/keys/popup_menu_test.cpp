@@ -2,11 +2,12 @@
 // keyboard, and the editing commands through the shared clipboard.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
-#include "chat/chat_client.h"
-#include "driver/chat_server.h"
 #include "driver/keyboard.h"
+#include "logged_in_test.h"
 #include "user_input.h"
 
 namespace quippet::chat_test {
@@ -48,14 +49,8 @@ bool SetClipboardText(const std::string& text) {
     return set;
 }
 
-class PopupMenuTest : public testing::Test {
+class PopupMenuTest : public LoggedInTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(ann.Connect(server.Port(), "Ann")) << ann.ChatText();
-        ASSERT_TRUE(ann.LogIn());
-        ASSERT_TRUE(ann.WaitForUsers({"Ann"})) << ann[Control::UsersPane].Text();
-    }
-
     // The client's open popup menu, once it shows.
     Window OpenMenu() const {
         return WaitFor([&] {
@@ -83,14 +78,11 @@ protected:
     bool Choose(int number) const {
         return keys_test::TypeKey(VK_DOWN, number) && keys_test::TypeKey(VK_RETURN) && MenuClosed();
     }
-
-    Window Input() const { return ann[Control::InputPane]; }
-
-    driver::ChatServer server;
-    ChatClient ann;
 };
 
-TEST_F(PopupMenuTest, ARightClickOpensTheMenuAtThePointerAndAnItemRuns) {
+// The item is chosen from a menu opened by its key: Wine reports the pointer's last
+// move once more at any time later, which moves the highlight in an open menu.
+TEST_F(PopupMenuTest, ARightClickOpensTheMenuAtThePointer) {
     const Window chat = ann[Control::ChatPane];
     ASSERT_TRUE(driver::FocusControl(chat));
     const POINT at = CentreOf(chat.Handle());
@@ -100,6 +92,14 @@ TEST_F(PopupMenuTest, ARightClickOpensTheMenuAtThePointerAndAnItemRuns) {
     const Rect place = menu.Place();
     EXPECT_NEAR(place.left, at.x, 2);
     EXPECT_NEAR(place.top, at.y, 2);
+    ASSERT_TRUE(keys_test::TypeKey(VK_ESCAPE));
+    EXPECT_TRUE(MenuClosed());
+}
+
+TEST_F(PopupMenuTest, AnItemChosenFromTheMenuRunsItsCommand) {
+    const Window chat = ann[Control::ChatPane];
+    ASSERT_TRUE(SendChord(chat, {VK_APPS}));
+    ASSERT_TRUE(OpenMenu());
     ASSERT_TRUE(Choose(kClearChat));
     EXPECT_TRUE(ann.WaitForText(Control::ChatPane, "")) << ann.ChatText();
 }

@@ -106,7 +106,8 @@ public:
     virtual void OpenPopupMenu(Point /*at*/) {}
     // Where a pane shows its caret, on the screen.
     virtual Point CaretPosition(Control /*pane*/) { return {}; }
-    // Where the pointer was when the event being handled happened.
+    // Where the pointer was, on the screen, when the mouse event being handled
+    // happened.
     virtual Point PointerPosition() { return {}; }
     // The control receives every pointer event until released.
     virtual void CapturePointer(Control /*c*/) {}
