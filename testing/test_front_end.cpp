@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace quippet::testing {
 
@@ -75,6 +76,41 @@ void TestFrontEnd::Click(Control c) {
         sink_->OnClick(c);
     }
 }
+
+bool TestFrontEnd::KeyDown(Control c, quippet::Key key) {
+    if (key == quippet::Key::Ctrl) {
+        held.ctrl = true;
+    }
+    return sink_->OnKeyDown(c, key, held);
+}
+
+void TestFrontEnd::KeyUp(Control c, quippet::Key key) {
+    if (key == quippet::Key::Ctrl) {
+        held.ctrl = false;
+    }
+    sink_->OnKeyUp(c, key, held);
+}
+
+void TestFrontEnd::Mouse(Control c, MouseEvent mouse, Point at) {
+    pointer = at;
+    sink_->OnMouse(c, mouse);
+}
+
+void TestFrontEnd::MovePointer(Point at) {
+    pointer = at;
+    if (pointerHolder) {
+        sink_->OnPointerMove(*pointerHolder);
+    }
+}
+
+// The control that held the pointer hears of it, as from a release.
+void TestFrontEnd::LosePointer() {
+    if (const std::optional<Control> holder = std::exchange(pointerHolder, std::nullopt)) {
+        sink_->OnPointerReleased(*holder);
+    }
+}
+
+void TestFrontEnd::ReleasePointer() { LosePointer(); }
 
 void TestFrontEnd::PressKey(Control c, quippet::Key key) {
     KeyDown(c, key);
@@ -188,11 +224,44 @@ void TestFrontEnd::CaretToEnd(Control pane) {
 }
 
 void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
+    State(pane).lastEditUndoable = true;
+    ReplaceSelection(pane, text);
+}
+
+void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
-    s.lastEditUndoable = true;
+    s.textBeforeEdit = s.text;
     const std::string inserted = ToPaneModel(text);
     s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
     s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
+}
+
+std::string TestFrontEnd::Selected(Control pane) {
+    const ControlState& s = State(pane);
+    return FromPaneModel(std::string_view(s.text).substr(s.selStart, s.selEnd - s.selStart));
+}
+
+void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
+    ControlState& s = State(pane);
+    switch (edit) {
+        case PaneEdit::Undo:
+            std::swap(s.text, s.textBeforeEdit);
+            s.selStart = s.selEnd = static_cast<long>(s.text.size());
+            break;
+        case PaneEdit::Copy:
+            clipboard = Selected(pane);
+            break;
+        case PaneEdit::Cut:
+            clipboard = Selected(pane);
+            ReplaceSelection(pane, "");
+            break;
+        case PaneEdit::Paste:
+            ReplaceSelection(pane, clipboard);
+            break;
+        case PaneEdit::Clear:
+            ReplaceSelection(pane, "");
+            break;
+    }
 }
 
 void TestFrontEnd::AppendText(Control pane, std::string_view text) {

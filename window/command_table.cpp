@@ -56,6 +56,19 @@ constexpr std::array kBindings{
     Binding{MenuChoice{MenuItem::DisplayChatLog}, &Client::DisplayChatLog},
     Binding{MenuChoice{MenuItem::ToggleSound}, &Client::ToggleSound},
 
+    // The editing commands, the conversation, line breaks and the menu keys.
+    Binding{MenuChoice{MenuItem::Undo}, &Client::EditUndo},
+    Binding{MenuChoice{MenuItem::Cut}, &Client::EditCut},
+    Binding{MenuChoice{MenuItem::Copy}, &Client::EditCopy},
+    Binding{MenuChoice{MenuItem::Paste}, &Client::EditPaste},
+    Binding{MenuChoice{MenuItem::Delete}, &Client::EditDelete},
+    Binding{MenuChoice{MenuItem::SelectAll}, &Client::EditSelectAll},
+    Binding{MenuChoice{MenuItem::ClearChat}, &Client::ClearChat},
+    Binding{CtrlKeyIn{Key::E}, &Client::ClearChat},
+    Binding{CtrlKeyIn{Key::H}, &Client::ShowHotKeys},
+    Binding{KeyDownIn{Key::F8}, &Client::InsertLineBreak},
+    Binding{KeyDownIn{Key::ContextMenu}, &Client::ShowPopupMenuAtCaret},
+
     Binding{TrayMouse{kLeftUp}, &Client::RestoreFromTray},
     Binding{TrayMouse{kRightDown}, &Client::ConfirmExit},
 

@@ -7,6 +7,14 @@ namespace {
 
 bool IsChatPane(Control c) { return c == Control::ChatPane || c == Control::InputPane; }
 
+// The pane's own meaning of a key that runs a command is not wanted: the
+// rich-edit panes have Ctrl letters of their own, Enter would add a line to
+// the conversation and the menu keys open the client's menu.
+bool IsKeptFromPane(Control pane, Key key, Modifiers held) {
+    return (held.ctrl && CommandFor(CtrlKeyIn{key})) ||
+           (key == Key::Enter && pane == Control::ChatPane) || key == Key::ContextMenu;
+}
+
 }  // namespace
 
 void Client::Run(const Trigger& trigger) {
@@ -23,17 +31,16 @@ void Client::OnMenuItem(MenuItem item) { Run(MenuChoice{item}); }
 
 void Client::OnTrayMessage(MouseEvent mouse) { Run(TrayMouse{mouse}); }
 
-void Client::OnMouse(Control c, MouseEvent mouse) { Run(MouseIn{c, mouse}); }
-
 void Client::OnLinkClick(Control pane, long first, long end) {
     if (pane == Control::ChatPane) {
         OpenChatLink(first, end);
     }
 }
 
-void Client::OnKeyDown(Control c, Key key) {
-    if (!IsChatPane(c)) {
-        return;
+// Keys with Alt held are the system's menu keys.
+bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
+    if (!IsChatPane(c) || held.alt) {
+        return false;
     }
     if (key == Key::Ctrl) {
         ++ctrlDownCount;
@@ -41,15 +48,17 @@ void Client::OnKeyDown(Control c, Key key) {
         Run(KeyDownIn{key});
     }
     PumpMessages();
+    return IsKeptFromPane(c, key, held);
 }
 
-// A command key counts only while Ctrl is down; the count starts again before
-// the command runs.
-void Client::OnKeyUp(Control c, Key key) {
+// A command key counts only while Ctrl is down, by the count and by the
+// keyboard itself (a Ctrl released elsewhere leaves the count behind); the
+// count starts again before the command runs.
+void Client::OnKeyUp(Control c, Key key, Modifiers held) {
     if (!IsChatPane(c)) {
         return;
     }
-    if (key == Key::Ctrl) {
+    if (key == Key::Ctrl || !held.ctrl) {
         ctrlDownCount = 0;
         return;
     }
@@ -61,6 +70,20 @@ void Client::OnKeyUp(Control c, Key key) {
         (this->**command)();
     }
     PumpMessages();
+}
+
+void Client::OnMouse(Control c, MouseEvent mouse) {
+    if (IsChatPane(c)) {
+        ShowPopupMenu(mouse);
+    } else if (SpecOf(c).kind == ControlKind::Bar) {
+        if (mouse.press == Press::Down) {
+            DragSplitter(c);
+        } else if (mouse.press == Press::Up) {
+            EndSplitterDrag();
+        }
+    } else {
+        Run(MouseIn{c, mouse});
+    }
 }
 
 void Client::OnSize(Control form, int clientWidth, int clientHeight) {

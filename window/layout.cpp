@@ -1,6 +1,7 @@
 // How the panes follow the main window's size.
 #include "window/layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "window/client.h"
@@ -19,13 +20,16 @@ Rect KeepMinimumSize(Rect mainWindow, int clientWidth, int clientHeight) {
     return mainWindow;
 }
 
-FollowingPanes FollowSize(FollowingPanes panes, int mainWidth, int clientWidth, int clientHeight) {
-    panes.chat.height = clientHeight - 245;
+FollowingPanes FollowSize(FollowingPanes panes, int mainWidth, int clientWidth, int clientHeight,
+                          int split) {
+    constexpr int kInputPaneBottomGap = 30;
+    panes.chat.height = std::max(0, clientHeight - 245 + split);
     panes.chat.width = clientWidth - 20;
-    panes.input.top = clientHeight - 140;
+    panes.input.top = RuledInputPaneTop(clientHeight) + split;
+    panes.input.height = std::max(0, clientHeight - kInputPaneBottomGap - panes.input.top);
     panes.input.width = clientWidth - 20;
     panes.users.width = static_cast<int>(std::nearbyint(mainWidth / 2.0)) - 80;
-    panes.splitter.top = panes.input.top - 6;
+    panes.splitter.top = panes.input.top - kBarAboveInputPane;
     panes.splitter.width = panes.input.width - 4;
     return panes;
 }
@@ -42,7 +46,8 @@ void Client::LayoutMainWindow(int cw, int ch) {
     const FollowingPanes now{
         widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
         widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)};
-    const FollowingPanes next = FollowSize(now, main.width, cw, ch);
+    KeepSplitInRange(ch);
+    const FollowingPanes next = FollowSize(now, main.width, cw, ch, splitOffset_);
     widgets_.Move(Control::ChatPane, next.chat);
     widgets_.Move(Control::InputPane, next.input);
     widgets_.Move(Control::UsersPane, next.users);
@@ -59,6 +64,59 @@ void Client::RecordGeometry() {
     const Rect input = widgets_.WindowRect(Control::InputPane);
     geometry.inputPaneTop = input.top;
     geometry.inputPaneWidth = input.width;
+}
+
+// From ChatPane's top down to where the layout keeps the lower limit, already
+// before the first size event: InputPane never goes under StatusBar.
+SplitterSpec Client::MainSplitterSpec() {
+    int cw = 0;
+    int ch = 0;
+    widgets_.ClientSize(Control::MainWindow, cw, ch);
+    SplitterSpec spec;
+    spec.minY = widgets_.WindowRect(Control::ChatPane).top;
+    spec.maxX = cw - 10;
+    spec.maxY = ch - kBarRoomBelow;
+    spec.first[0] = Control::ChatPane;
+    spec.second[0] = Control::InputPane;
+    return spec;
+}
+
+int Client::SplitOffsetNow(int ch) {
+    return widgets_.WindowRect(Control::InputPane).top - RuledInputPaneTop(ch);
+}
+
+void Client::KeepSplitInRange(int ch) {
+    const auto spec = splitterSpecs.find(Control::SplitterBar);
+    if (spec == splitterSpecs.end()) {
+        return;
+    }
+    spec->second.maxY = ch - kBarRoomBelow;
+    const SplitRange range = RangeOf(spec->second, spec->second.maxY);
+    const int ruledBarTop = RuledInputPaneTop(ch) - kBarAboveInputPane;
+    splitOffset_ =
+        std::clamp(ruledBarTop + splitOffset_, range.lowest, range.highest) - ruledBarTop;
+}
+
+// InputPane and the bar follow the split the settings left; ChatPane keeps the
+// height they gave it, and the widths stay, until the next size event.
+void Client::RestoreSplit() {
+    int cw = 0;
+    int ch = 0;
+    widgets_.ClientSize(Control::MainWindow, cw, ch);
+    splitOffset_ = SplitOffsetNow(ch);
+    KeepSplitInRange(ch);
+    const Rect main = widgets_.WindowRect(Control::MainWindow);
+    const FollowingPanes next = FollowSize(
+        {widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
+         widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)},
+        main.width, cw, ch, splitOffset_);
+    Rect input = widgets_.WindowRect(Control::InputPane);
+    input.top = next.input.top;
+    input.height = next.input.height;
+    widgets_.Move(Control::InputPane, input);
+    Rect bar = widgets_.WindowRect(Control::SplitterBar);
+    bar.top = next.splitter.top;
+    widgets_.Move(Control::SplitterBar, bar);
 }
 
 }  // namespace quippet

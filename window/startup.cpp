@@ -37,6 +37,7 @@ void Client::StartUp() {
 
     widgets_.Create(SpecOf(Control::MainWindow));
     CreateControls(widgets_, Control::ChatPane, Control::AwayPopupButton);
+    InitSplitter(Control::SplitterBar, MainSplitterSpec());
     widgets_.CreatePopupMenu();
 
     state.chatFont.SetFace("Arial");
@@ -59,6 +60,7 @@ void Client::StartUp() {
     const bool settingsFound = files_.FileExists(programFolder + std::string(kSettingsFile));
     if (settingsFound) {
         LoadSettings();
+        RestoreSplit();
     }
     ApplyAppearance(settingsFound);
 

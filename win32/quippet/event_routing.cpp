@@ -11,7 +11,12 @@ namespace quippet::win32 {
 
 namespace {
 
-Key KeyOf(WPARAM virtualKey) {
+// The modifiers held as the message being handled was sent.
+Modifiers HeldModifiers() {
+    return {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0};
+}
+
+Key KeyOf(WPARAM virtualKey, Modifiers held) {
     switch (virtualKey) {
         case VK_RETURN:
             return Key::Enter;
@@ -19,6 +24,12 @@ Key KeyOf(WPARAM virtualKey) {
             return Key::Ctrl;
         case VK_F1:
             return Key::F1;
+        case VK_F8:
+            return Key::F8;
+        case VK_APPS:
+            return Key::ContextMenu;
+        case VK_F10:
+            return held.shift ? Key::ContextMenu : Key::Other;
         default:
             return virtualKey <= 0xFF ? LetterKey(static_cast<char>(virtualKey)) : Key::Other;
     }
@@ -122,6 +133,12 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
                 return 0;
             }
             break;
+        case WM_MENUCHAR:
+            // No mnemonic of the menu bar matched: the core may use the key.
+            if (main && sink_->OnMenuCharacter(static_cast<char>(LOWORD(wParam)))) {
+                return MAKELRESULT(0, MNC_CLOSE);
+            }
+            break;
         case WM_SETFOCUS:
             if (main) {
                 sink_->OnMainWindowFocus();
@@ -171,20 +188,22 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
     }
     const Control c = *control;
     const WPARAM key = msg.wParam;
+    const Modifiers held = HeldModifiers();
     switch (msg.message) {
         case WM_KEYDOWN:
-            if (key != VK_TAB) {
-                sink_->OnKeyDown(c, KeyOf(key));
-            }
-            // Ctrl+W is the client's own command; Wine's rich-edit control
-            // would answer it with a modal debugging box ("Style dump").
-            return key == 'W' && SpecOf(c).kind == ControlKind::RichPane &&
-                   GetKeyState(VK_CONTROL) < 0;
+        case WM_SYSKEYDOWN:
+            return key != VK_TAB && sink_->OnKeyDown(c, KeyOf(key, held), held);
         case WM_KEYUP:
-            sink_->OnKeyUp(c, KeyOf(key));
+        case WM_SYSKEYUP:
+            sink_->OnKeyUp(c, KeyOf(key, held), held);
+            break;
+        case WM_MOUSEMOVE:
+            TakePointerPosition(msg);
+            sink_->OnPointerMove(c);
             break;
         default:
             if (const std::optional<MouseEvent> mouse = MouseEventOf(msg.message)) {
+                TakePointerPosition(msg);
                 sink_->OnMouse(c, *mouse);
             }
             break;

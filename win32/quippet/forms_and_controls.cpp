@@ -115,6 +115,9 @@ void Win32FrontEnd::Create(const ControlSpec& entry) {
     if (entry.kind == ControlKind::RichPane) {
         StyleRichPane(entry);
     }
+    if (entry.kind == ControlKind::Bar) {
+        WatchPointer(entry.control);
+    }
     if (!form) {
         return;
     }

@@ -59,6 +59,12 @@ void Win32FrontEnd::CreatePopupMenu() {
     DrawMenuBar(main);
 }
 
+// The menu belongs to MainWindow, which receives the chosen item's command.
+void Win32FrontEnd::OpenPopupMenu(Point at) {
+    TrackPopupMenu(popupMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
+                   Handle(Control::MainWindow), nullptr);
+}
+
 // The label alone goes in; an accelerator text stays.
 void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);

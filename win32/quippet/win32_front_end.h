@@ -67,6 +67,16 @@ public:
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
     std::string LineAtSelection(Control pane) override;
+    // --- Widgets: editing (pane_editing.cpp), the pointer (pointer.cpp) -------
+    void Edit(Control pane, PaneEdit edit) override;
+    void Select(Control pane, long start, long end) override;
+    bool HasFocus(Control c) override;
+    void OpenPopupMenu(Point at) override;
+    Point CaretPosition(Control pane) override;
+    Point PointerPosition() override;
+    void CapturePointer(Control c) override;
+    void ReleasePointer() override;
+    void SetPointerShape(Control c, PointerShape shape) override;
 
     // --- Widgets: PopupMenu (popup_menu.cpp), tray icon (tray_icon.cpp) ------
     void CreatePopupMenu() override;
@@ -147,6 +157,14 @@ private:
     void RouteCommand(WPARAM wParam, LPARAM lParam);
     LRESULT ColourChild(HWND child, HDC dc);
 
+    // pointer.cpp: a control whose pointer shape is its own and that hears
+    // when it loses its hold of the pointer; the screen position a mouse
+    // message carries, kept while the core handles it.
+    void WatchPointer(Control c);
+    void TakePointerPosition(const MSG& mouse);
+    static LRESULT CALLBACK PointerProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR id, DWORD_PTR frontEnd);
+
     // tasks.cpp
     void CreateTaskWindow();
     static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -170,6 +188,9 @@ private:
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
     PrintDialog printDialog_;
+    // Each control's own pointer shape; null: its class's.
+    std::array<HCURSOR, kControlCount> cursors_{};
+    Point pointer_;
 
     // Tasks waiting for their turn on the GUI thread: posted ones and armed
     // timers (with their multimedia timer event), by id.

@@ -41,6 +41,7 @@ struct ControlState {
     long maxTextLength = 0;
     bool linkDetection = false;
     bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
+    std::string textBeforeEdit;     // what the pane's own Undo brings back
 };
 
 // A printer the print dialog offers, and what was printed on it: one entry
@@ -83,16 +84,25 @@ public:
     // held, a form's close box, a menu item, the tray icon's mouse events and
     // the focus coming to MainWindow.
     void Click(Control c);
-    void KeyDown(Control c, quippet::Key key) { sink_->OnKeyDown(c, key); }
-    void KeyUp(Control c, quippet::Key key) { sink_->OnKeyUp(c, key); }
+    // Keys carry the modifiers the keyboard holds: Ctrl from its own key
+    // going down until it goes up, wherever that happens. KeyDown tells
+    // whether the control was kept from seeing the key.
+    bool KeyDown(Control c, quippet::Key key);
+    void KeyUp(Control c, quippet::Key key);
     void PressKey(Control c, quippet::Key key);
     void PressCtrlKey(Control c, quippet::Key key);
     void CloseBox(Control form) { sink_->OnClose(form); }
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
-    void Mouse(Control c, MouseEvent mouse) { sink_->OnMouse(c, mouse); }
     void ClickLink(Control pane, long first, long end) { sink_->OnLinkClick(pane, first, end); }
+    // The pointer: a button pressed or released at a screen point, a move
+    // (seen by the control holding the pointer, if any), the hold lost to
+    // another window; Alt and a key that no menu mnemonic matched.
+    void Mouse(Control c, MouseEvent mouse, Point at = {});
+    void MovePointer(Point at);
+    void LosePointer();
+    bool MenuCharacter(char character) { return sink_->OnMenuCharacter(character); }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
     bool TimerPending() const { return !timers_.empty(); }
 
@@ -126,6 +136,13 @@ public:
     std::string lastFontDialogFace;  // what the last font dialog started from
     Colour lastFontDialogStartColour = 0;
     std::optional<Control> focus;
+    Modifiers held;
+    std::string clipboard;
+    Point pointer;
+    std::optional<Control> pointerHolder;
+    std::map<Control, PointerShape> pointerShapes;
+    std::map<Control, Point> carets;  // where each pane shows its caret
+    std::vector<Point> popupMenusOpened;
 
     // --- In-memory files (names match without regard to case) -------------
     std::map<std::string, std::string> files;  // upper-cased path -> content
@@ -137,7 +154,6 @@ public:
 
     // --- What a test reads and does beyond the roles ---------------------
     bool IsVisible(Control c) { return State(c).visible; }
-    bool HasFocus(Control c) const { return focus == c; }
     std::string MenuItemText(MenuItem item) { return menuLabels[item]; }
     // A selection as the user makes it; -1 stands for the end, and (0, -1)
     // selects everything.
@@ -177,6 +193,16 @@ public:
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
     std::string LineAtSelection(Control pane) override;
+
+    void Edit(Control pane, PaneEdit edit) override;
+    void Select(Control pane, long start, long end) override { SetSelection(pane, start, end); }
+    bool HasFocus(Control c) override { return focus == c; }
+    void OpenPopupMenu(Point at) override { popupMenusOpened.push_back(at); }
+    Point CaretPosition(Control pane) override { return carets[pane]; }
+    Point PointerPosition() override { return pointer; }
+    void CapturePointer(Control c) override { pointerHolder = c; }
+    void ReleasePointer() override;
+    void SetPointerShape(Control c, PointerShape shape) override { pointerShapes[c] = shape; }
 
     void CreatePopupMenu() override { popupMenuCreated = true; }
     void SetMenuItemText(MenuItem item, std::string_view label) override {
@@ -222,6 +248,10 @@ private:
         Task onFire;
     };
     bool IsPane(Control c) const;
+    // The selected text of a pane's model, and the pane's text before an
+    // edit the pane's Undo takes back.
+    std::string Selected(Control pane);
+    void ReplaceSelection(Control pane, std::string_view text);
     // Moves every timer due by `until` to the posted queue, earliest first.
     void PostDueTimers(std::uint64_t until);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;

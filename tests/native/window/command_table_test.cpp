@@ -67,12 +67,16 @@ INSTANTIATE_TEST_SUITE_P(
 
         BindingCase{"Enter", KeyDownIn{Key::Enter}, &Client::SendClick},
         BindingCase{"F1", KeyDownIn{Key::F1}, &Client::ToggleTimeStamp},
+        BindingCase{"F8", KeyDownIn{Key::F8}, &Client::InsertLineBreak},
+        BindingCase{"ContextMenuKey", KeyDownIn{Key::ContextMenu}, &Client::ShowPopupMenuAtCaret},
         BindingCase{"LetterAlone", KeyDownIn{Key::S}, nullptr},
         BindingCase{"OtherKey", KeyDownIn{Key::Other}, nullptr},
 
         BindingCase{"CtrlB", CtrlKeyIn{Key::B}, &Client::SelectBgColor},
         BindingCase{"CtrlD", CtrlKeyIn{Key::D}, &Client::StepPollDelay},
+        BindingCase{"CtrlE", CtrlKeyIn{Key::E}, &Client::ClearChat},
         BindingCase{"CtrlF", CtrlKeyIn{Key::F}, &Client::SelectFont},
+        BindingCase{"CtrlH", CtrlKeyIn{Key::H}, &Client::ShowHotKeys},
         BindingCase{"CtrlJ", CtrlKeyIn{Key::J}, &Client::DisplayChatLog},
         BindingCase{"CtrlK", CtrlKeyIn{Key::K}, &Client::ExitProgram},
         BindingCase{"CtrlL", CtrlKeyIn{Key::L}, &Client::ListUsers},
@@ -88,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"CtrlA", CtrlKeyIn{Key::A}, nullptr},
         BindingCase{"CtrlEnter", CtrlKeyIn{Key::Enter}, nullptr},
         BindingCase{"CtrlF1", CtrlKeyIn{Key::F1}, nullptr},
+        BindingCase{"CtrlF8", CtrlKeyIn{Key::F8}, nullptr},
 
         BindingCase{"SaveDefaults", MenuChoice{MenuItem::SaveDefaults}, &Client::SaveSettings},
         BindingCase{"ToggleAutoRecord", MenuChoice{MenuItem::ToggleAutoRecord},
@@ -95,7 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"DisplayChatLog", MenuChoice{MenuItem::DisplayChatLog},
                     &Client::DisplayChatLog},
         BindingCase{"ToggleSound", MenuChoice{MenuItem::ToggleSound}, &Client::ToggleSound},
-        BindingCase{"Undo", MenuChoice{MenuItem::Undo}, nullptr},
+        BindingCase{"Undo", MenuChoice{MenuItem::Undo}, &Client::EditUndo},
+        BindingCase{"Cut", MenuChoice{MenuItem::Cut}, &Client::EditCut},
+        BindingCase{"Copy", MenuChoice{MenuItem::Copy}, &Client::EditCopy},
+        BindingCase{"Paste", MenuChoice{MenuItem::Paste}, &Client::EditPaste},
+        BindingCase{"Delete", MenuChoice{MenuItem::Delete}, &Client::EditDelete},
+        BindingCase{"SelectAll", MenuChoice{MenuItem::SelectAll}, &Client::EditSelectAll},
+        BindingCase{"ClearChatItem", MenuChoice{MenuItem::ClearChat}, &Client::ClearChat},
         BindingCase{"About", MenuChoice{MenuItem::About}, &Client::ShowAbout},
 
         BindingCase{"TrayLeftUp", TrayMouse{kLeftUp}, &Client::RestoreFromTray},
@@ -167,7 +178,11 @@ class KeySequenceTest : public ClientTest, public ::testing::WithParamInterface<
 
 TEST_P(KeySequenceTest, RunsCtrlWOnlyWhereCtrlCounts) {
     for (const auto& [key, down] : GetParam().keys) {
-        down ? fe.KeyDown(Control::InputPane, key) : fe.KeyUp(Control::InputPane, key);
+        if (down) {
+            fe.KeyDown(Control::InputPane, key);
+        } else {
+            fe.KeyUp(Control::InputPane, key);
+        }
     }
     EXPECT_EQ(fe.Text(Control::MainWindow),
               GetParam().multiInstance ? kMultiInstanceTitle : kNormalTitle);

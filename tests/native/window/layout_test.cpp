@@ -25,7 +25,7 @@ TEST_F(LayoutTest, PanesFollowTheClientArea) {
     EXPECT_EQ(fe.WindowRect(Control::ChatPane), (Rect{10, 95, cw - 20, ch - 245}));
     EXPECT_EQ(fe.WindowRect(Control::InputPane), (Rect{10, ch - 140, cw - 20, 110}));
     EXPECT_EQ(fe.WindowRect(Control::UsersPane), (Rect{385, 0, 800 / 2 - 80, 90}));
-    EXPECT_EQ(fe.WindowRect(Control::SplitterBar), (Rect{14, ch - 146, cw - 24, 6}));
+    EXPECT_EQ(fe.WindowRect(Control::SplitterBar), (Rect{14, ch - 146, cw - 24, 4}));
     EXPECT_EQ(client.geometry.mainWindow, (Rect{80, 80, 800, 600}));
     EXPECT_EQ(client.geometry.chatPaneHeight, ch - 245);
     EXPECT_EQ(client.geometry.inputPaneTop, ch - 140);
@@ -54,12 +54,26 @@ TEST_F(LayoutTest, OddOuterWidthRoundsHalfOfItToEven) {
     EXPECT_EQ(fe.WindowRect(Control::UsersPane).width, 402 - 80);  // 401.5 to even
 }
 
-TEST_F(LayoutTest, ASizeEventKeepsTheInputPaneHeight) {
+// A pane made taller by hand would otherwise reach under StatusBar.
+TEST_F(LayoutTest, ASizeEventFillsTheInputPaneDownToTheStatusBar) {
     Rect input = fe.WindowRect(Control::InputPane);
     input.height = 200;
     fe.Move(Control::InputPane, input);
     Resize(700, 700);
-    EXPECT_EQ(fe.WindowRect(Control::InputPane).height, 200);
+    int cw = 0;
+    int ch = 0;
+    fe.ClientSize(Control::MainWindow, cw, ch);
+    const Rect placed = fe.WindowRect(Control::InputPane);
+    EXPECT_EQ(placed.top, ch - 140);
+    EXPECT_EQ(placed.top + placed.height, ch - 30);
+}
+
+TEST_F(LayoutTest, ASizeEventSetsTheBarsLowerLimit) {
+    Resize(700, 650);
+    int cw = 0;
+    int ch = 0;
+    fe.ClientSize(Control::MainWindow, cw, ch);
+    EXPECT_EQ(client.splitterSpecs.at(Control::SplitterBar).maxY, ch - 100);
 }
 
 // --- The sizes alone ------------------------------------------------------------
@@ -90,19 +104,20 @@ struct FollowCase {
     int mainWidth;
     int clientWidth;
     int clientHeight;
+    int split;
     FollowingPanes panes;
 };
 
 class FollowSizeTest : public ::testing::TestWithParam<FollowCase> {};
 
 // The panes as created, with an InputPane made taller and a ChatPane moved by hand:
-// what the size does not decide stays.
+// what the size does not decide stays; InputPane fills the room above StatusBar.
 constexpr FollowingPanes kBefore{
     {12, 97, 400, 140}, {10, 250, 400, 200}, {385, 0, 285, 90}, {14, 237, 380, 6}};
 
 TEST_P(FollowSizeTest, PlacesThePanesForTheClientArea) {
     const FollowCase& c = GetParam();
-    EXPECT_EQ(FollowSize(kBefore, c.mainWidth, c.clientWidth, c.clientHeight), c.panes);
+    EXPECT_EQ(FollowSize(kBefore, c.mainWidth, c.clientWidth, c.clientHeight, c.split), c.panes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,23 +127,44 @@ INSTANTIATE_TEST_SUITE_P(
                    800,
                    784,
                    542,
-                   {{12, 97, 764, 297}, {10, 402, 764, 200}, {385, 0, 320, 90}, {14, 396, 760, 6}}},
+                   0,
+                   {{12, 97, 764, 297}, {10, 402, 764, 110}, {385, 0, 320, 90}, {14, 396, 760, 6}}},
         FollowCase{"HalfWidthRoundsDownToEven",
                    801,
                    785,
                    542,
-                   {{12, 97, 765, 297}, {10, 402, 765, 200}, {385, 0, 320, 90}, {14, 396, 761, 6}}},
+                   0,
+                   {{12, 97, 765, 297}, {10, 402, 765, 110}, {385, 0, 320, 90}, {14, 396, 761, 6}}},
         FollowCase{"HalfWidthRoundsUpToEven",
                    803,
                    787,
                    542,
-                   {{12, 97, 767, 297}, {10, 402, 767, 200}, {385, 0, 322, 90}, {14, 396, 763, 6}}},
-        FollowCase{
-            "Smallest",
-            420,
-            404,
-            362,
-            {{12, 97, 384, 117}, {10, 222, 384, 200}, {385, 0, 130, 90}, {14, 216, 380, 6}}}),
+                   0,
+                   {{12, 97, 767, 297}, {10, 402, 767, 110}, {385, 0, 322, 90}, {14, 396, 763, 6}}},
+        FollowCase{"Smallest",
+                   420,
+                   404,
+                   362,
+                   0,
+                   {{12, 97, 384, 117}, {10, 222, 384, 110}, {385, 0, 130, 90}, {14, 216, 380, 6}}},
+        FollowCase{"SplitMovedUp",
+                   800,
+                   784,
+                   542,
+                   -50,
+                   {{12, 97, 764, 247}, {10, 352, 764, 160}, {385, 0, 320, 90}, {14, 346, 760, 6}}},
+        FollowCase{"SplitMovedDown",
+                   800,
+                   784,
+                   542,
+                   40,
+                   {{12, 97, 764, 337}, {10, 442, 764, 70}, {385, 0, 320, 90}, {14, 436, 760, 6}}},
+        FollowCase{"ChatPaneKeepsNoNegativeHeight",
+                   800,
+                   784,
+                   542,
+                   -300,
+                   {{12, 97, 764, 0}, {10, 102, 764, 410}, {385, 0, 320, 90}, {14, 96, 760, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -198,9 +198,16 @@ TEST(SettingsTest, FileCutShortKeepsTheDefaultsOfItsMissingLines) {
     EXPECT_EQ(started.fe.Text(Control::PortBox), "54537");
     EXPECT_EQ(started.fe.Text(Control::FqdnBox), "");
     EXPECT_FALSE(started.fe.IsChecked(Control::AwayListCheck));
-    for (Control c : {Control::MainWindow, Control::ChatPane, Control::InputPane}) {
+    for (Control c : {Control::MainWindow, Control::ChatPane}) {
         EXPECT_EQ(started.fe.WindowRect(c), defaults.fe.WindowRect(c)) << ControlId(c);
     }
+    // InputPane keeps its place and width; its height follows the restored split
+    // down to the status bar.
+    const Rect input = started.fe.WindowRect(Control::InputPane);
+    const Rect defaultInput = defaults.fe.WindowRect(Control::InputPane);
+    EXPECT_EQ(input.left, defaultInput.left);
+    EXPECT_EQ(input.top, defaultInput.top);
+    EXPECT_EQ(input.width, defaultInput.width);
     EXPECT_EQ(started.client.state.textColour, kPaneText);
     EXPECT_EQ(started.client.state.chatFont.Face(), "Arial");
     EXPECT_EQ(started.client.state.chatFont.height, -16);

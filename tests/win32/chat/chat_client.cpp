@@ -1,5 +1,7 @@
 #include "chat_client.h"
 
+#include "driver/keyboard.h"
+
 #include <limits>
 #include <regex>
 #include <stdexcept>
@@ -101,17 +103,15 @@ Window ChatClient::operator[](Control control) const {
     return driver::FindControl(program_.Id(), control);
 }
 
-void ChatClient::PostHotKey(char key) const {
-    const Window pane = (*this)[Control::ChatPane];
-    // The client counts the Ctrl key's key-downs itself; a key-down of the letter
-    // would also type it into the pane.
-    pane.PostKeyDown(VK_CONTROL);
-    pane.PostKeyUp(static_cast<UINT>(key));
+bool ChatClient::PressHotKey(char key) const {
+    // Through the keyboard: the client runs a Ctrl command only while the keyboard
+    // holds Ctrl, which posted key messages leave up.
+    return driver::SendChord((*this)[Control::ChatPane], {VK_CONTROL, static_cast<WORD>(key)});
 }
 
 bool ChatClient::MakeMultiInstance() const {
-    PostHotKey('W');
-    return driver::WaitUntil([&] { return main_.Text() == kMultiInstanceTitle; });
+    return PressHotKey('W') &&
+           driver::WaitUntil([&] { return main_.Text() == kMultiInstanceTitle; });
 }
 
 bool ChatClient::Connect(std::uint16_t port, std::string_view id) const {

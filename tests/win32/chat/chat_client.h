@@ -53,9 +53,8 @@ public:
     // Restarts the client from the same folder after it has ended.
     void Restart();
 
-    // The hot key Ctrl+`key` as the client sees it in ChatPane: the Ctrl key going
-    // down, then `key` going up.
-    void PostHotKey(char key) const;
+    // The hot key Ctrl+`key` typed in ChatPane; false when the keys were refused.
+    bool PressHotKey(char key) const;
     // Ctrl+W: the client's title becomes the multi-instance one, so that a second
     // copy may start beside it.
     bool MakeMultiInstance() const;

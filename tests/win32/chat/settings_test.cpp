@@ -155,7 +155,7 @@ TEST_P(DialogTest, TheAnswerDecidesWhatIsSaved) {
     ChatClient ann;
     const std::string statusBefore = ann.Status();
 
-    ann.PostHotKey(c.hotKey);
+    ASSERT_TRUE(ann.PressHotKey(c.hotKey));
     const driver::Window dialog = driver::WaitFor([&] {
         for (const driver::Window& window : driver::TopLevelWindows(ann.Id(), "#32770")) {
             if (window.Visible() && window.Child(c.dialogControl)) {
@@ -173,7 +173,7 @@ TEST_P(DialogTest, TheAnswerDecidesWhatIsSaved) {
     EXPECT_TRUE(ann.WaitForStatus(c.status.empty() ? statusBefore : c.status)) << ann.Status();
 
     // Ctrl+N: Save Defaults.
-    ann.PostHotKey('N');
+    ASSERT_TRUE(ann.PressHotKey('N'));
     std::string saved;
     ASSERT_TRUE(driver::WaitUntil([&] {
         try {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
+#include "window/splitter.h"
 
 namespace quippet {
 
@@ -38,6 +41,26 @@ public:
     // --- chat_pane.cpp, layout.cpp ---------------------------------------------
     void AppendChatLine(std::string_view line);
     void LayoutMainWindow(int clientWidth, int clientHeight);
+
+    // --- hot_keys.cpp, editing.cpp, splitter_drag.cpp -----------------------
+    void ShowHotKeys();
+    void ClearChat();
+    void InsertLineBreak();
+    // PopupMenu at the pointer, for a right-button press only.
+    void ShowPopupMenu(MouseEvent raisedBy);
+    // PopupMenu at the caret of the pane being edited.
+    void ShowPopupMenuAtCaret();
+    void EditUndo();
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void EditDelete();
+    void EditSelectAll();
+    // Binds the record to the bar and makes the bar its thickness.
+    void InitSplitter(Control bar, const SplitterSpec& spec);
+    // A button pressed on the bar starts a drag that follows the pointer.
+    void DragSplitter(Control bar);
+    void EndSplitterDrag();
 
     // --- client.cpp, connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp
     std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
@@ -96,8 +119,8 @@ public:
 
     // --- EventSink (events.cpp, tray.cpp) --------------------------------------
     void OnClick(Control c) override;
-    void OnKeyDown(Control c, Key key) override;
-    void OnKeyUp(Control c, Key key) override;
+    bool OnKeyDown(Control c, Key key, Modifiers held) override;
+    void OnKeyUp(Control c, Key key, Modifiers held) override;
     void OnClose(Control form) override;
     void OnSize(Control form, int clientWidth, int clientHeight) override;
     void OnMinimised() override;
@@ -106,6 +129,9 @@ public:
     void OnMenuItem(MenuItem item) override;
     void OnMouse(Control c, MouseEvent mouse) override;
     void OnLinkClick(Control pane, long first, long end) override;
+    void OnPointerMove(Control c) override;
+    void OnPointerReleased(Control c) override;
+    bool OnMenuCharacter(char character) override;
 
     // State, public so that tests can read it.
     ChatState state;
@@ -128,11 +154,28 @@ public:
         int inputPaneWidth = 0;
     } geometry;
 
+    // Each splitter bar's record.
+    std::map<Control, SplitterSpec> splitterSpecs;
+
 private:
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
     // Takes the geometry the settings file keeps from the windows as they are.
     void RecordGeometry();
+    // The pane the editing commands act on: ChatPane when it has the focus.
+    Control EditTarget();
+    // The bar follows the pointer of the running drag.
+    void FollowSplitterDrag();
+    // The record of the bar between ChatPane and InputPane.
+    SplitterSpec MainSplitterSpec();
+    // How far the user has moved the split from where the layout rules put it,
+    // taken from InputPane's place in a client area ch high.
+    int SplitOffsetNow(int ch);
+    // Sets the lower limit of the bar's range for a client area ch high and
+    // moves the user's split into that range.
+    void KeepSplitInRange(int ch);
+    // Lays the split out again from InputPane's place, as the settings left it.
+    void RestoreSplit();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
     // Enables and disables the chat controls as the change asks.
@@ -151,6 +194,16 @@ private:
     Files& files_;
     Scheduler& scheduler_;
     SocketApi& sockets_;
+    // The drag in progress: the bar, its range, where its edge and the
+    // pointer were at the press.
+    struct SplitterDrag {
+        Control bar;
+        SplitRange range;
+        int barAtPress;
+        int pressedAt;
+    };
+    std::optional<SplitterDrag> splitterDrag_;
+    int splitOffset_ = 0;
     std::string savedFaceName_;
 };
 

@@ -22,8 +22,10 @@ class EventSink {
 public:
     virtual ~EventSink() = default;
     virtual void OnClick(Control c) = 0;
-    virtual void OnKeyDown(Control c, Key key) = 0;
-    virtual void OnKeyUp(Control c, Key key) = 0;
+    // A key going down in a control, with the modifiers held at that moment;
+    // true when the control must not see the key.
+    virtual bool OnKeyDown(Control c, Key key, Modifiers held) = 0;
+    virtual void OnKeyUp(Control c, Key key, Modifiers held) = 0;
     // A form's close box or Alt+F4; replaces closing.
     virtual void OnClose(Control form) = 0;
     // MainWindow reached a new size in the restored or maximised state.
@@ -40,6 +42,15 @@ public:
     // A click on a detected link of a pane: its first position and the
     // position after it, counting a line break as one position.
     virtual void OnLinkClick(Control pane, long first, long end) = 0;
+
+    // --- The pointer and the menu keys ------------------------------------------
+    // The pointer moved over a control, or anywhere while the control holds it.
+    virtual void OnPointerMove(Control c) = 0;
+    // The control lost its hold of the pointer.
+    virtual void OnPointerReleased(Control c) = 0;
+    // Alt and a key that no menu mnemonic of MainWindow matched; true when the
+    // character was used (the system then does not beep).
+    virtual bool OnMenuCharacter(char character) = 0;
 };
 
 // The roles a front end plays for the client. A front end that plays them all

@@ -11,6 +11,8 @@ enum class Key {
     Enter,
     Ctrl,
     F1,
+    F8,
+    ContextMenu,  // the context-menu key, and Shift+F10
     A, B, C, D, E, F, G, H, I, J, K, L, M,
     N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
 };
@@ -22,6 +24,20 @@ constexpr Key LetterKey(char letter) {
                ? static_cast<Key>(static_cast<int>(Key::A) + letter - 'A')
                : Key::Other;
 }
+
+// The modifier keys held when a key event happened.
+struct Modifiers {
+    bool ctrl = false;
+    bool shift = false;
+    bool alt = false;
+};
+
+// A point on the screen, in pixels.
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend constexpr bool operator==(const Point&, const Point&) = default;
+};
 
 enum class MouseButton { Left, Right, Middle };
 enum class Press { Down, Up, DoubleClick };

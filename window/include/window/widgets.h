@@ -8,12 +8,19 @@
 
 #include "records/font_spec.h"
 #include "window/controls.h"
+#include "window/input.h"
 
 namespace quippet {
 
 class EventSink;
 
 enum class ShowMode { Hide, Normal };
+
+// A rich-edit pane's own editing commands.
+enum class PaneEdit { Undo, Cut, Copy, Paste, Clear };
+
+// The pointer's shape over a control.
+enum class PointerShape { FourWayArrow, UpDownArrow, LeftRightArrow };
 
 // The items of PopupMenu, top to bottom.
 enum class MenuItem {
@@ -94,6 +101,25 @@ public:
     // The line holding the selection's start (the caret's line when nothing
     // is selected), without its line break.
     virtual std::string LineAtSelection(Control /*pane*/) { return {}; }
+
+    // --- Editing, the popup menu and the pointer ----------------------------------
+    // The pane runs its own command; a paste takes the clipboard as plain text.
+    virtual void Edit(Control /*pane*/, PaneEdit /*edit*/) {}
+    // Selects start..end (-1: the end) and scrolls the caret into view.
+    virtual void Select(Control /*pane*/, long /*start*/, long /*end*/) {}
+    virtual bool HasFocus(Control /*c*/) { return false; }
+    // Opens PopupMenu with its top-left corner at the point; the chosen item
+    // arrives as a menu item.
+    virtual void OpenPopupMenu(Point /*at*/) {}
+    // Where a pane shows its caret, on the screen.
+    virtual Point CaretPosition(Control /*pane*/) { return {}; }
+    // Where the pointer was, on the screen, when the mouse event being handled
+    // happened.
+    virtual Point PointerPosition() { return {}; }
+    // The control receives every pointer event until released.
+    virtual void CapturePointer(Control /*c*/) {}
+    virtual void ReleasePointer() {}
+    virtual void SetPointerShape(Control /*c*/, PointerShape /*shape*/) {}
 
     // --- PopupMenu and the tray icon -------------------------------------------
     // Builds PopupMenu as the drop-down of MainWindow's one captionless

@@ -1,0 +1,50 @@
+// The rich-edit panes' own editing commands, their selection and their caret.
+#include "win32/quippet/win32_front_end.h"
+
+#include <array>
+
+namespace quippet::win32 {
+
+namespace {
+
+struct EditMessage {
+    UINT message;
+    WPARAM wParam;
+};
+
+// By PaneEdit. A paste takes plain text only: pasted rich text would bring its own
+// fonts and colours.
+constexpr std::array<EditMessage, 5> kEditMessages{{
+    {WM_UNDO, 0},
+    {WM_CUT, 0},
+    {WM_COPY, 0},
+    {EM_PASTESPECIAL, CF_TEXT},
+    {WM_CLEAR, 0},
+}};
+
+}  // namespace
+
+void Win32FrontEnd::Edit(Control pane, PaneEdit edit) {
+    const EditMessage& m = kEditMessages[static_cast<int>(edit)];
+    SendMessageA(Handle(pane), m.message, m.wParam, 0);
+}
+
+void Win32FrontEnd::Select(Control pane, long start, long end) {
+    SetSelection(pane, start, end);
+    SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
+}
+
+bool Win32FrontEnd::HasFocus(Control c) { return GetFocus() == Handle(c); }
+
+// The caret's top-left corner; the pane's own when it shows no caret.
+Point Win32FrontEnd::CaretPosition(Control pane) {
+    HWND window = Handle(pane);
+    POINT caret{};
+    if (GetFocus() != window || !GetCaretPos(&caret)) {
+        caret = {};
+    }
+    ClientToScreen(window, &caret);
+    return {caret.x, caret.y};
+}
+
+}  // namespace quippet::win32

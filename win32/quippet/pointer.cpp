@@ -1,0 +1,74 @@
+// The pointer: where it is, which control holds it, its shape over a control,
+// and the messages that a bar answers itself: the frame counts as the bar, and
+// it hears when it loses its hold.
+#include "win32/quippet/win32_front_end.h"
+
+namespace quippet::win32 {
+
+namespace {
+
+constexpr UINT_PTR kBarSubclass = 1;
+
+LPCSTR CursorOf(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::UpDownArrow:
+            return IDC_SIZENS;
+        case PointerShape::LeftRightArrow:
+            return IDC_SIZEWE;
+        case PointerShape::FourWayArrow:
+            break;
+    }
+    return IDC_SIZEALL;
+}
+
+}  // namespace
+
+Point Win32FrontEnd::PointerPosition() { return pointer_; }
+
+void Win32FrontEnd::TakePointerPosition(const MSG& mouse) {
+    POINT at{static_cast<short>(LOWORD(mouse.lParam)), static_cast<short>(HIWORD(mouse.lParam))};
+    ClientToScreen(mouse.hwnd, &at);
+    pointer_ = {at.x, at.y};
+}
+
+void Win32FrontEnd::CapturePointer(Control c) { SetCapture(Handle(c)); }
+
+void Win32FrontEnd::ReleasePointer() { ReleaseCapture(); }
+
+void Win32FrontEnd::SetPointerShape(Control c, PointerShape shape) {
+    cursors_[static_cast<int>(c)] = LoadCursorA(nullptr, CursorOf(shape));
+    // Shown at once when the pointer is over the control, or held by it.
+    POINT at{};
+    GetCursorPos(&at);
+    if (GetCapture() == Handle(c) || WindowFromPoint(at) == Handle(c)) {
+        SetCursor(cursors_[static_cast<int>(c)]);
+    }
+}
+
+void Win32FrontEnd::WatchPointer(Control c) {
+    SetWindowSubclass(Handle(c), PointerProcedure, kBarSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK Win32FrontEnd::PointerProcedure(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam, UINT_PTR /*id*/,
+                                                 DWORD_PTR frontEnd) {
+    auto* self = reinterpret_cast<Win32FrontEnd*>(frontEnd);
+    const std::optional<Control> c = self->ControlOf(window);
+    // A 4-pixel bar is all frame: the whole of it takes the pointer's buttons.
+    if (message == WM_NCHITTEST) {
+        return HTCLIENT;
+    }
+    if (c && self->sink_ != nullptr) {
+        const HCURSOR cursor = self->cursors_[static_cast<int>(*c)];
+        if (message == WM_SETCURSOR && cursor != nullptr) {
+            SetCursor(cursor);
+            return TRUE;
+        }
+        if (message == WM_CAPTURECHANGED) {
+            self->sink_->OnPointerReleased(*c);
+        }
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace quippet::win32

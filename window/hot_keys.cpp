@@ -1,0 +1,60 @@
+// The hot-key help window and the two commands that only the keys and the menu
+// reach: clearing the conversation and adding a line break to the input.
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+constexpr std::string_view kHotKeysText =
+    "CTRL+B   Select BG Color\r\n"
+    "CTRL+E   Clear Chat\r\n"
+    "CTRL+F   Select Font\r\n"
+    "CTRL+H   ShowHotkeys\r\n"
+    "CTRL+J   Show Log\r\n"
+    "CTRL+K   Close Program\r\n"
+    "CTRL+L   List Users\r\n"
+    "CTRL+M   Minimize\r\n"
+    "CTRL+N   Save Settings\r\n"
+    "CTRL+O  Tog UsersW Font\r\n"
+    "CTRL+P   Toggle PopUp\r\n"
+    "CTRL+Q   ReSend Last\r\n"
+    "CTRL+R   Print Chat\r\n"
+    "CTRL+S   Send Message\r\n"
+    "CTRL+T   Toggle OnTop\r\n"
+    "CTRL+U   Recover Last\r\n"
+    "CTRL+W   Toggle MI Mode\r\n"
+    " \r\n"
+    "F1      Toggle Time Stamp\r\n"
+    "F8      Insert a CRLF\r\n"
+    "Alt+Enter  Insert a CRLF\r\n"
+    "Enter Key   Send Message\r\n";
+
+}  // namespace
+
+void Client::ShowHotKeys() {
+    widgets_.Show(Control::HotKeysWindow, ShowMode::Normal);
+    widgets_.SetText(Control::HotKeysText, kHotKeysText);
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+// The next text typed or shown takes the text colour.
+void Client::ClearChat() {
+    widgets_.SetText(Control::ChatPane, "");
+    widgets_.ColourAll(Control::ChatPane, state.textColour);
+    PumpMessages();
+}
+
+// Always at the end of the text, wherever the caret was.
+void Client::InsertLineBreak() { widgets_.AppendText(Control::InputPane, "\r\n"); }
+
+bool Client::OnMenuCharacter(char character) {
+    if (character != '\r') {
+        return false;
+    }
+    InsertLineBreak();
+    return true;
+}
+
+}  // namespace quippet

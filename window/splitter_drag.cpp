@@ -1,0 +1,132 @@
+// Dragging a splitter bar: the press starts the drag and takes hold of the
+// pointer, each move follows it, a release or the loss of the pointer ends it.
+#include <algorithm>
+
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+// The place and size a bar changes: left and width, or top and height.
+struct Axis {
+    int Rect::*position;
+    int Rect::*size;
+    int Point::*pointer;
+};
+
+Axis AxisOf(const SplitterSpec& spec) {
+    if (spec.vertical != 0) {
+        return {&Rect::left, &Rect::width, &Point::x};
+    }
+    return {&Rect::top, &Rect::height, &Point::y};
+}
+
+// Changes a window's place or size by d, but not below the lowest value
+// allowed: a pane the bar passes over keeps no negative size.
+void Change(Widgets& widgets, Control c, int Rect::*field, int d, int lowestAllowed) {
+    Rect place = widgets.WindowRect(c);
+    const int changed = std::max(lowestAllowed, place.*field + d);
+    if (changed != place.*field) {
+        place.*field = changed;
+        widgets.Move(c, place);
+    }
+}
+
+// A window on the far side moves by d and shrinks by d; the edge that moves
+// away goes first, so the two never overlap the bar.
+void MoveFarSide(Widgets& widgets, Control c, const Axis& axis, int d) {
+    if (d > 0) {
+        Change(widgets, c, axis.position, d, 1);
+        Change(widgets, c, axis.size, -d, 0);
+    } else {
+        Change(widgets, c, axis.size, -d, 0);
+        Change(widgets, c, axis.position, d, 1);
+    }
+}
+
+}  // namespace
+
+void Client::InitSplitter(Control bar, const SplitterSpec& spec) {
+    splitterSpecs[bar] = spec;
+    Rect place = widgets_.WindowRect(bar);
+    place.*AxisOf(spec).size = kSplitterThickness;
+    widgets_.Move(bar, place);
+    widgets_.SetPointerShape(bar, PointerShape::FourWayArrow);
+}
+
+void Client::DragSplitter(Control bar) {
+    const auto found = splitterSpecs.find(bar);
+    if (splitterDrag_ || found == splitterSpecs.end()) {
+        return;
+    }
+    SplitterSpec& spec = found->second;
+    const Axis axis = AxisOf(spec);
+    const bool vertical = spec.vertical != 0;
+    int width = 0;
+    int height = 0;
+    widgets_.ClientSize(SpecOf(bar).parent, width, height);
+    std::int32_t& limit = vertical ? spec.maxX : spec.maxY;
+    if (limit == 0) {
+        limit = vertical ? width : height;
+    }
+    splitterDrag_ = SplitterDrag{bar, RangeOf(spec, limit), widgets_.WindowRect(bar).*axis.position,
+                                 widgets_.PointerPosition().*axis.pointer};
+    widgets_.CapturePointer(bar);
+    widgets_.SetPointerShape(bar,
+                             vertical ? PointerShape::LeftRightArrow : PointerShape::UpDownArrow);
+}
+
+void Client::FollowSplitterDrag() {
+    const SplitterDrag& drag = *splitterDrag_;
+    const SplitterSpec& spec = splitterSpecs.at(drag.bar);
+    const Axis axis = AxisOf(spec);
+    Rect bar = widgets_.WindowRect(drag.bar);
+    const int target = DraggedBarPosition(drag.barAtPress, drag.pressedAt,
+                                          widgets_.PointerPosition().*axis.pointer, drag.range);
+    const int d = target - bar.*axis.position;
+    if (d == 0) {
+        return;
+    }
+    bar.*axis.position = target;
+    widgets_.Move(drag.bar, bar);
+    for (std::size_t pair = 0; pair < spec.first.size(); ++pair) {
+        if (spec.first[pair]) {
+            Change(widgets_, *spec.first[pair], axis.size, d, 0);
+        }
+        if (spec.second[pair]) {
+            MoveFarSide(widgets_, *spec.second[pair], axis, d);
+        }
+    }
+}
+
+void Client::EndSplitterDrag() {
+    if (!splitterDrag_) {
+        return;
+    }
+    const Control bar = splitterDrag_->bar;
+    splitterDrag_.reset();
+    widgets_.ReleasePointer();
+    widgets_.SetPointerShape(bar, PointerShape::FourWayArrow);
+    if (bar == Control::SplitterBar) {
+        int width = 0;
+        int height = 0;
+        widgets_.ClientSize(Control::MainWindow, width, height);
+        splitOffset_ = SplitOffsetNow(height);
+        RecordGeometry();
+    }
+}
+
+void Client::OnPointerMove(Control c) {
+    if (splitterDrag_ && splitterDrag_->bar == c) {
+        FollowSplitterDrag();
+    }
+}
+
+void Client::OnPointerReleased(Control c) {
+    if (splitterDrag_ && splitterDrag_->bar == c) {
+        EndSplitterDrag();
+    }
+}
+
+}  // namespace quippet
