@@ -107,6 +107,8 @@ void Client::ConnectOrDisconnect() {
             sockets_.Close(state.socket);
         }
         state.socket = 0;
+        // A poll during the attempt disabled them while the socket was open.
+        EnableConnectionSettings(true);
     }
     widgets_.Enable(Control::ConnectButton, true);
     PumpMessages();

@@ -101,9 +101,14 @@ void Client::PollIncoming() {
         widgets_.SetText(Control::UsersPane, "");
         PumpMessages();
         state.socket = 0;
+        // As after a user disconnect, the user may now change the server or
+        // upgrade.
+        EnableConnectionSettings(true);
     }
 
-    EnableConnectionSettings(false);
+    if (state.socket > 0) {
+        EnableConnectionSettings(false);
+    }
 
     const std::string status = widgets_.Text(Control::StatusBar);
     if (!Contains(status, ":")) {

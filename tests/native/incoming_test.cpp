@@ -24,6 +24,13 @@ protected:
         ASSERT_TRUE(fe.RunUntil(shown, 5000)) << "nothing arrived";
     }
 
+    void ExpectConnectionSettingsOpen() {
+        for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
+                          Control::FqdnBox}) {
+            EXPECT_TRUE(fe.IsEnabled(c)) << ControlId(c);
+        }
+    }
+
     // The user-list requests the client has sent since the connect.
     int UsersRequests() {
         const std::string got = Sent();
@@ -137,10 +144,10 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     EXPECT_EQ(fe.Text(Control::ConnectButton), "1. Connect");
     EXPECT_EQ(Pane(Control::UsersPane), "");
     for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
-                      Control::AwayFlashButton, Control::UpgradeButton, Control::PortBox,
-                      Control::IdBox, Control::IpBox, Control::FqdnBox}) {
+                      Control::AwayFlashButton}) {
         EXPECT_FALSE(fe.IsEnabled(c)) << ControlId(c);
     }
+    ExpectConnectionSettingsOpen();
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton)) << "left as it was";
     EXPECT_TRUE(fe.IsEnabled(Control::AwaySendButton)) << "left as it was";
     EXPECT_EQ(client.keepAliveTimer.enabled, 0);
@@ -152,6 +159,16 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     fe.RunFor(31000);
     EXPECT_EQ(Pane(Control::ChatPane), "");
     EXPECT_TRUE(fe.messageBoxes.empty());
+    ExpectConnectionSettingsOpen();  // the polls after the drop leave them so
+}
+
+TEST_F(IncomingTest, AFailedReconnectAfterADropLeavesTheConnectionSettingsOpen) {
+    peer.CloseConnection();
+    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+    fe.SetText(Control::PortBox, std::to_string(RefusedPort()));
+    fe.Click(Control::ConnectButton);  // the ticking poll runs during the attempt
+    ASSERT_EQ(client.state.socket, 0);
+    ExpectConnectionSettingsOpen();
 }
 
 TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop) {
