@@ -27,6 +27,7 @@ struct ChatState {
     std::int32_t awayIndex = 0;
     std::int32_t awayWindowShown = 0;
     std::string statusBase;
+    std::string statusClock;  // the clock text this client last put in StatusBar
 
     // Display preferences.
     std::int32_t timeStamps = 0;

@@ -110,11 +110,14 @@ void Client::PollIncoming() {
         EnableConnectionSettings(false);
     }
 
+    // A time format without a colon must not make the clock its own base,
+    // which would grow it by one clock text per poll.
     const std::string status = widgets_.Text(Control::StatusBar);
-    if (!Contains(status, ":")) {
+    if (!Contains(status, ":") && status != state.statusClock) {
         state.statusBase = status;
     }
-    widgets_.SetText(Control::StatusBar, scheduler_.TimeText() + "  |  " + state.statusBase);
+    state.statusClock = scheduler_.TimeText() + "  |  " + state.statusBase;
+    widgets_.SetText(Control::StatusBar, state.statusClock);
 
     ArmTimer(scheduler_, pollTimer);
 }

@@ -196,6 +196,15 @@ TEST_F(IncomingTest, StatusClockKeepsTheLastTextWithoutAColon) {
     EXPECT_EQ(Status(), "3:04:06 PM  |  AutoRecord is ON");
 }
 
+TEST_F(IncomingTest, ClockWithoutAColonNeverBecomesItsOwnBase) {
+    fe.timeText = "15.04.05";
+    fe.RunFor(500);
+    EXPECT_EQ(Status(), "15.04.05  |  base");
+    fe.SetText(Control::StatusBar, "AutoRecord is ON");
+    fe.RunFor(300);
+    EXPECT_EQ(Status(), "15.04.05  |  AutoRecord is ON");
+}
+
 TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
     fe.Enable(Control::IpBox, true);
     fe.RunFor(100);
