@@ -66,7 +66,7 @@ TEST_P(PhraseTest, BlockIsShownAndItsPhrasesAnswered) {
     EXPECT_EQ(Pane(Control::AwayHistoryText), c.awayHistory);
 }
 
-const std::string kUsersHeader = "Users on Server -- ";  // the 19 characters dropped
+const std::string kUsersHeader = "*Users on Server*\r\n";
 const std::string kAwayAnn = "[Ann] 1504 <Ann> <<BRB >>";
 const std::string kAwayBob = "[Bob] 1505 <Bob> <<AFK >>";
 
@@ -81,8 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"DepartureWithoutItsSpace", "[Ann]Left the Server!", 0, "-", ""},
         BlockCase{"UsersList", kUsersHeader + "<Ann> 127.0.0.1 [12:00]\r\n", 0,
                   "<Ann> 127.0.0.1 [12:00]\r\n", ""},
-        BlockCase{"UsersListFoundOnlyAfterTrimming", "  Users on Server --\r\n<Ann> 1.2.3.4 [x]", 0,
-                  "-\r\n<Ann> 1.2.3.4 [x]", ""},
+        BlockCase{"UsersListHeaderInBlanks", "  Users on Server --\r\n<Ann> 1.2.3.4 [x]", 0,
+                  "<Ann> 1.2.3.4 [x]", ""},
+        BlockCase{"UsersListForgedInAChatLine",
+                  "<Evil> ..........Users on Server\r\n<Admin> 10.6.6.6 [forged]", 0, "-", ""},
         BlockCase{"UsersListShorterThanItsHeader", "Users on Server", 0, "", ""},
         BlockCase{"AwayEntry", kAwayAnn, 0, "-", kAwayAnn + "\r\n"},
         BlockCase{"TwoAwayLinesAreSkipped", kAwayAnn + "\r\n" + kAwayBob, 0, "-", ""},
