@@ -36,6 +36,8 @@ struct ChatState {
     std::int32_t popUp = 0;
     std::int32_t usersAltFont = 0;
     std::int32_t onTop = 0;
+    // The failure to record has been told since the last record that worked.
+    bool recordFailureShown = false;
     Colour textColour = kPaneText;
     FontSpec chatFont;
     FontSpec altFont;

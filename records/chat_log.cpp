@@ -20,8 +20,14 @@ void Client::RecordIncoming(std::string_view block) {
     record += block;
     record += "\r\n";
     // AppendFile writes all of it or nothing; a record that cannot be
-    // written is dropped and the chat goes on.
-    files_.AppendFile(programFolder + std::string(kLogFile), record);
+    // written is dropped and the chat goes on, and the user is told once
+    // (no colon: the status clock keeps the text as its base).
+    const bool written = files_.AppendFile(programFolder + std::string(kLogFile), record);
+    if (!written && !state.recordFailureShown) {
+        widgets_.SetText(Control::StatusBar,
+                         "QUIPPETLOG.TXT cannot be written - the chat is not being recorded");
+    }
+    state.recordFailureShown = !written;
 }
 
 void Client::ToggleAutoRecord() {
