@@ -79,6 +79,7 @@ public:
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
+    void EndSession() { sink_->OnSessionEnd(); }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
     bool TimerPending() const { return !timers_.empty(); }
 

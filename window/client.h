@@ -86,6 +86,7 @@ public:
     void OnTrayMessage(MouseEvent mouse) override;
     void OnMainWindowFocus() override;
     void OnMenuItem(MenuItem item) override;
+    void OnSessionEnd() override;
 
     // State, public so that tests can read it.
     ChatState state;

@@ -35,6 +35,8 @@ public:
     // MainWindow received the focus.
     virtual void OnMainWindowFocus() = 0;
     virtual void OnMenuItem(MenuItem item) = 0;
+    // Windows is ending the session: the process ends after this returns.
+    virtual void OnSessionEnd() = 0;
 };
 
 // The roles a front end plays for the client. A front end that plays them all
