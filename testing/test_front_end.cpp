@@ -50,6 +50,7 @@ void TestFrontEnd::RunFor(unsigned milliseconds) {
             next = std::min(next, timer.due);
         }
         now_ = std::max(now_, next);
+        AnswerDueLookUps();
         PostDueTimers(now_);
         DrainMessages();
         if (now_ >= end) {
@@ -251,8 +252,32 @@ void TestFrontEnd::PostDueTimers(std::uint64_t until) {
 void TestFrontEnd::Wait(unsigned milliseconds) {
     // The GUI thread sleeps: timers that fall due only queue their posts.
     now_ += milliseconds;
+    AnswerDueLookUps();
     PostDueTimers(now_);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// --- Name look-ups -------------------------------------------------------------
+
+std::future<std::string> TestFrontEnd::ResolveIPv4Elsewhere(const std::string& name) {
+    if (!lookUpDelayMs) {
+        return PosixSocketApi::ResolveIPv4Elsewhere(name);
+    }
+    // The answer is the real one; only its arrival follows the virtual clock.
+    PendingLookUp lookUp{now_ + *lookUpDelayMs, ResolveIPv4(name), {}};
+    std::future<std::string> answer = lookUp.answer.get_future();
+    lookUps_.push_back(std::move(lookUp));
+    return answer;
+}
+
+void TestFrontEnd::AnswerDueLookUps() {
+    std::erase_if(lookUps_, [this](PendingLookUp& lookUp) {
+        if (lookUp.due > now_) {
+            return false;
+        }
+        lookUp.answer.set_value(lookUp.address);
+        return true;
+    });
 }
 
 // --- Dialogs -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <optional>
 #include <set>
@@ -107,6 +108,9 @@ public:
     std::string lastFontDialogFace;  // what the last font dialog started from
     Colour lastFontDialogStartColour = 0;
     std::optional<Control> focus;
+    // Name look-ups answer this many virtual milliseconds after they start;
+    // nothing = at once.
+    std::optional<unsigned> lookUpDelayMs;
 
     // --- In-memory files (names match without regard to case) -------------
     std::map<std::string, std::string> files;  // upper-cased path -> content
@@ -181,6 +185,9 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
+    // --- Sockets --------------------------------------------------------------
+    std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) override;
+
     // --- Scheduler ------------------------------------------------------------
     void Post(Task task) override { posted_.push_back(std::move(task)); }
     void DrainMessages() override;
@@ -199,6 +206,8 @@ private:
     // Moves every timer due by `until` to the posted queue, earliest first.
     void PostDueTimers(std::uint64_t until);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+    // Answers the look-ups due by now.
+    void AnswerDueLookUps();
 
     EventSink* sink_ = nullptr;
     std::array<ControlState, kControlCount> controls_{};
@@ -209,6 +218,12 @@ private:
     // The font objects made so far, by description; an object's number is
     // its place here plus one.
     std::vector<FontSpec> fontObjects_;
+    struct PendingLookUp {
+        std::uint64_t due;
+        std::string address;
+        std::promise<std::string> answer;
+    };
+    std::vector<PendingLookUp> lookUps_;
 };
 
 }  // namespace quippet::testing
