@@ -5,6 +5,7 @@
 #include "records/settings_file.h"
 #include "records/styled_panes.h"
 #include "window/client.h"
+#include "window/on_screen.h"
 
 namespace quippet {
 
@@ -42,6 +43,12 @@ void Client::LoadSettings() {
     move(Control::ChatPane, &Rect::width, r.chatPaneWidth);
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
+    // A window saved on a screen that is gone comes back where it is seen.
+    const Rect saved = widgets_.WindowRect(Control::MainWindow);
+    const Rect seen = OntoWorkArea(saved, widgets_.WorkArea());
+    if (seen != saved) {
+        widgets_.Move(Control::MainWindow, seen);
+    }
 
     widgets_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
     widgets_.SetText(Control::FqdnBox, r.fqdn);

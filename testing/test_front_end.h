@@ -91,6 +91,7 @@ public:
     std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
+    Rect workArea{0, 0, 1920, 1040};          // the desktop's, in screen coordinates
     int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
@@ -137,6 +138,7 @@ public:
     Rect WindowRect(Control c) override { return State(c).place; }
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
+    Rect WorkArea() override { return workArea; }
 
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;

@@ -53,6 +53,8 @@ public:
     virtual Rect WindowRect(Control /*c*/) { return {}; }
     virtual void Move(Control /*c*/, const Rect& /*place*/) {}
     virtual void ClientSize(Control /*form*/, int& /*width*/, int& /*height*/) {}
+    // The desktop's work area in screen coordinates; empty when not known.
+    virtual Rect WorkArea() { return {}; }
 
     // --- Controls ------------------------------------------------------------
     // A pane's text shows each line break as CR LF.

@@ -39,6 +39,7 @@ public:
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
+    Rect WorkArea() override;
 
     // --- Widgets: controls (control_state.cpp) -------------------------------
     std::string Text(Control c) override;
