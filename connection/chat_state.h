@@ -6,6 +6,7 @@
 
 #include "common/socket_api.h"
 #include "records/font_spec.h"
+#include "records/text_bound.h"
 #include "window/controls.h"
 
 namespace quippet {
@@ -23,6 +24,8 @@ struct ChatState {
     std::int32_t pollDelayMs = 100;
     std::int32_t pollingSuspended = 0;
     std::string heldText;
+    // The most characters ChatPane, the away history and heldText each keep.
+    std::size_t textBound = kDefaultTextBound;
     std::string lastLine;
     std::int32_t awayIndex = 0;
     std::int32_t awayWindowShown = 0;

@@ -44,6 +44,7 @@ void Client::PollIncoming() {
         const std::string stamp = IsSet(state.timeStamps) ? scheduler_.TimeText() + ": " : "";
         if (IsSet(state.pollingSuspended)) {
             state.heldText += stamp + block + "\r\n";
+            KeepNewestLines(state.heldText, state.textBound);
         } else {
             AppendChatLine(stamp + block);
         }
@@ -67,6 +68,7 @@ void Client::PollIncoming() {
         if (meaning.away) {
             widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
             widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
+            widgets_.DropOldestLines(Control::AwayHistoryText, state.textBound);
             if (widgets_.IsChecked(Control::AwayListCheck)) {
                 widgets_.Show(Control::AwayWindow, ShowMode::Normal);
             }

@@ -1,6 +1,7 @@
 // The chat log "QUIPPETLOG.TXT", its backup and the shared error notice.
 #include <string>
 
+#include "records/text_bound.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -56,7 +57,10 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    widgets_.InsertAtSelection(Control::ChatPane, *content);
+    // A log past the pane's bound would cost far more memory in the pane
+    // than in the file: the newest part that fits is shown.
+    widgets_.InsertAtSelection(Control::ChatPane, LogShownInBound(*content, state.textBound));
+    widgets_.DropOldestLines(Control::ChatPane, state.textBound);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);
 }

@@ -1,5 +1,7 @@
 #include "testing/test_front_end.h"
 
+#include "records/text_bound.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -199,6 +201,17 @@ void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 void TestFrontEnd::AppendText(Control pane, std::string_view text) {
     CaretToEnd(pane);
     InsertAtSelection(pane, text);
+}
+
+void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
+    ControlState& s = State(pane);
+    const std::size_t start = KeptTextStart(s.text, bound, "\r");
+    if (start == 0) {
+        return;
+    }
+    s.text.erase(0, start);
+    s.lastEditUndoable = false;
+    CaretToEnd(pane);
 }
 
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {

@@ -152,6 +152,7 @@ public:
     void CaretToEnd(Control pane) override;
     void AppendText(Control pane, std::string_view text) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
+    void DropOldestLines(Control pane, std::size_t bound) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override { State(pane).lastEditUndoable = false; }
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }

@@ -3,6 +3,7 @@
 // a front end overrides it, so a test double overrides only what it checks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -75,6 +76,10 @@ public:
     virtual void AppendText(Control /*pane*/, std::string_view /*text*/) {}
     // Replaces the selection by the text, as an edit Undo takes back.
     virtual void InsertAtSelection(Control /*pane*/, std::string_view /*text*/) {}
+    // Drops the pane's oldest whole lines until it holds at most `bound`
+    // characters (a line break counts one), as no edit Undo takes back;
+    // after a drop the caret is after the last character, in view.
+    virtual void DropOldestLines(Control /*pane*/, std::size_t /*bound*/) {}
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
     virtual void ColourAll(Control /*pane*/, Colour /*colour*/) {}

@@ -1,4 +1,7 @@
 // What the client does with each block the server sends.
+#include <functional>
+#include <optional>
+
 #include "client_fixture.h"
 
 namespace quippet::testing {
@@ -116,6 +119,56 @@ TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     // The entry's status text has no colon, so the clock keeps it as its base.
     EXPECT_EQ(Status(), "3:04:05 PM  |  1504 <Ann> <<BRB >> ");
 }
+
+// Where the client keeps what it receives, each bounded in characters.
+struct HolderCase {
+    const char* name;
+    std::optional<Control> pane;  // nothing: the text held while polling is suspended
+    std::function<std::string(int)> block;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
+
+class BoundTest : public IncomingTest, public ::testing::WithParamInterface<HolderCase> {
+protected:
+    std::string Held() {
+        const auto& pane = GetParam().pane;
+        return pane ? fe.Text(*pane) : client.state.heldText;
+    }
+    // A pane counts a line break as one character, as the rich-edit control does.
+    std::size_t HeldSize() {
+        const auto& pane = GetParam().pane;
+        return pane ? fe.State(*pane).text.size() : client.state.heldText.size();
+    }
+};
+
+TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
+    const HolderCase& c = GetParam();
+    client.state.textBound = 300;
+    client.state.pollingSuspended = c.pane ? 0 : 1;
+    for (int i = 1; i <= 30; ++i) {
+        peer.Send(c.block(i));
+        ASSERT_TRUE(fe.RunUntil([&] { return Held().find(c.block(i)) != std::string::npos; }, 5000))
+            << "block " << i;
+    }
+    const std::string held = Held();
+    EXPECT_LE(HeldSize(), 300u);
+    EXPECT_GT(HeldSize(), 200u) << "as much as fits is kept";
+    EXPECT_TRUE(held.ends_with(c.block(30) + "\r\n")) << held;
+    EXPECT_TRUE(held.starts_with(c.block(1).substr(0, 5))) << "whole lines only: " << held;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, BoundTest,
+    ::testing::Values(
+        HolderCase{"ChatPane", Control::ChatPane,
+                   [](int i) { return "<Ann> chat line number " + std::to_string(i + 100); }},
+        HolderCase{"HeldWhilePollingIsSuspended", std::nullopt,
+                   [](int i) { return "<Ann> held line number " + std::to_string(i + 100); }},
+        HolderCase{
+            "AwayHistory", Control::AwayHistoryText,
+            [](int i) { return "[Ann] 1504 <Ann> <<BRB " + std::to_string(i + 100) + " >>"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomingTest, TimeStampPrecedesTheBlock) {
     client.state.timeStamps = 1;

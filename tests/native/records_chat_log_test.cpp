@@ -192,6 +192,25 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
     EXPECT_EQ(Pane(Control::ChatPane), "a" + Record("x") + "b");
 }
 
+TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
+    client.state.textBound = 2000;
+    std::string log;
+    for (int i = 1; i <= 1000; ++i) {
+        log += Record("<Ann> line " + std::to_string(i));
+    }
+    PutLog(log);
+    client.DisplayChatLog();
+
+    const std::string pane = Pane(Control::ChatPane);
+    EXPECT_LE(fe.State(Control::ChatPane).text.size(), 2000u);
+    EXPECT_TRUE(pane.ends_with(Record("<Ann> line 1000")));
+    const std::size_t notice = pane.find("[QUIPPETLOG.TXT holds ");
+    ASSERT_NE(notice, std::string::npos) << "the greeting made room for the log";
+    const std::size_t shown = pane.find("\r\n", notice) + 2;
+    EXPECT_EQ(log.substr(log.size() - (pane.size() - shown)), pane.substr(shown));
+    EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";
+}
+
 // Situations in which there is no log to show or dump.
 struct NoLogCase {
     const char* name;
