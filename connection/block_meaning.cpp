@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "protocol/phrases.h"
+
 namespace quippet {
 
 namespace {
 
-constexpr std::string_view kFlashHeader = "\r\nFlash Msgs:\r\n";
+using namespace protocol;
 
 bool Contains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
@@ -50,16 +52,15 @@ bool OnlyHeaderMarks(std::string_view text) {
 // A users list is a block whose first line (after any empty ones) is the
 // header; the list is everything after that line.
 std::optional<std::string> UsersListOf(std::string_view block) {
-    constexpr std::string_view kPhrase = "Users on Server";
     const auto start = block.find_first_not_of("\r\n");
     if (start == std::string_view::npos) {
         return std::nullopt;
     }
     const auto end = std::min(block.find_first_of("\r\n", start), block.size());
     const std::string_view line = block.substr(start, end - start);
-    const auto at = line.find(kPhrase);
+    const auto at = line.find(kUsersPhrase);
     if (at == std::string_view::npos || !OnlyHeaderMarks(line.substr(0, at)) ||
-        !OnlyHeaderMarks(line.substr(at + kPhrase.size()))) {
+        !OnlyHeaderMarks(line.substr(at + kUsersPhrase.size()))) {
         return std::nullopt;
     }
     std::size_t next = end;
@@ -72,23 +73,22 @@ std::optional<std::string> UsersListOf(std::string_view block) {
 
 BlockMeaning MeaningOf(std::string_view block) {
     BlockMeaning meaning;
-    meaning.userListRequests = static_cast<int>(Contains(block, "> just Logged In!")) +
-                               static_cast<int>(Contains(block, "] Left the Server!"));
+    meaning.userListRequests = static_cast<int>(Contains(block, kJoinedPhrase)) +
+                               static_cast<int>(Contains(block, kLeftPhrase));
     meaning.usersText = UsersListOf(block);
 
     // A history replay holds other users' away lines: they are not news.
-    bool awayTest =
-        !(Contains(block, "Start of History Buffer") && Contains(block, "End of History Buffer"));
+    bool awayTest = !(Contains(block, kHistoryStart) && Contains(block, kHistoryEnd));
     std::string entry(block);
     if (awayTest) {
-        if (Contains(entry, "Flash Msgs:")) {
-            entry = RemoveAll(entry, kFlashHeader);
+        if (Contains(entry, kFlashPhrase)) {
+            entry = RemoveAll(entry, kAwayHeader);
             meaning.flashMessages = true;
-        } else if (Occurrences(entry, "> <<") > 1) {
+        } else if (Occurrences(entry, kAwayEntryStart) > 1) {
             awayTest = false;
         }
     }
-    if (awayTest && Contains(entry, "> <<") && Contains(entry, ">>")) {
+    if (awayTest && Contains(entry, kAwayEntryStart) && Contains(entry, kAwayEntryEnd)) {
         meaning.away = AwayEntry{entry, AwayStatusText(entry)};
     }
     return meaning;

@@ -1,5 +1,4 @@
-// The two readiness tests every network step relies on.
-#include "window/client.h"
+#include "connection/socket_tests.h"
 
 namespace quippet {
 
@@ -16,12 +15,12 @@ std::int32_t ReadinessTest(SocketApi& sockets, SocketHandle s, SelectSet set, in
 
 }  // namespace
 
-std::int32_t Client::WritableTest(SocketHandle s, int timeoutSeconds) {
-    return ReadinessTest(sockets_, s, SelectSet::Write, timeoutSeconds);
+std::int32_t WritableTest(SocketApi& sockets, SocketHandle s, int timeoutSeconds) {
+    return ReadinessTest(sockets, s, SelectSet::Write, timeoutSeconds);
 }
 
-std::int32_t Client::ReadableTest(SocketHandle s) {
-    return ReadinessTest(sockets_, s, SelectSet::Read, 0);
+std::int32_t ReadableTest(SocketApi& sockets, SocketHandle s) {
+    return ReadinessTest(sockets, s, SelectSet::Read, 0);
 }
 
 }  // namespace quippet

@@ -1,5 +1,7 @@
 #include "window/client.h"
 
+#include "connection/socket_tests.h"
+
 namespace quippet {
 
 Client::Client(FrontEnd frontEnd)
@@ -16,6 +18,12 @@ Client::Client(FrontEnd frontEnd)
     logonTimer.handler = [this] { LogonTimeout(); };
     widgets_.SetEventSink(this);
 }
+
+std::int32_t Client::WritableTest(SocketHandle s, int timeoutSeconds) {
+    return quippet::WritableTest(sockets_, s, timeoutSeconds);
+}
+
+std::int32_t Client::ReadableTest(SocketHandle s) { return quippet::ReadableTest(sockets_, s); }
 
 std::string TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");

@@ -1,13 +1,13 @@
 // Start-up, the instance rule and the two ways out.
 #include "common/program_folder.h"
 #include "common/pump_messages.h"
+#include "records/record_files.h"
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
 
-constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
 // Rich-edit panes stop at 32 767 characters unless told otherwise; a long
 // conversation must never be cut off.
 constexpr long kPaneTextLimit = 0x7FFFFFFE;
@@ -62,11 +62,11 @@ void Client::StartUp() {
     }
     ApplyAppearance(settingsFound);
 
-    widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, state.autoRecord != 0
+    widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, state.autoRecord.IsOn()
                                                              ? "Tog AutoRec (now ON)"
                                                              : "Tog AutoRec (now OFF)");
     widgets_.SetMenuItemText(MenuItem::ToggleSound,
-                             state.sound != 0 ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
+                             state.sound.IsOn() ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
 
     widgets_.SetText(
         Control::StatusBar,

@@ -11,7 +11,7 @@ constexpr std::string_view kTrayTip = "Left Click to Restore\r\nRight Click To C
 
 // The window never really minimises: a minimise hides it behind the tray icon.
 void Client::OnMinimised() {
-    if (inTray == 1) {
+    if (inTray.IsSet()) {
         return;
     }
     widgets_.AddTrayIcon(kTrayTip);

@@ -6,9 +6,9 @@
 
 namespace quippet::win32 {
 
-// Called with each message before it is dispatched (the client hands key and
-// mouse messages of its controls to their event handlers there); true keeps
-// the message from its window.
+// Called with each message before it is dispatched (the client hands the key
+// messages of its controls to its event handlers there); true keeps the
+// message from its window.
 using BeforeDispatch = std::function<bool(const MSG&)>;
 
 // Removes, translates and dispatches the waiting messages of this thread

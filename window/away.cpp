@@ -1,6 +1,7 @@
 // Away messages and the away history window.
 #include <array>
 
+#include "protocol/lines.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -27,8 +28,8 @@ void Client::CycleAwayMessage() {
 void Client::SendAwayMessage() {
     StopTimer(scheduler_, pollTimer);
     scheduler_.Wait(200);
-    const std::string line = scheduler_.TimeText() + " <" + widgets_.Text(Control::IdBox) + "> <<" +
-                             widgets_.Text(Control::AwayBox) + ">>";
+    const std::string line = protocol::AwayLineText(
+        scheduler_.TimeText(), widgets_.Text(Control::IdBox), widgets_.Text(Control::AwayBox));
     state.lastSendResult =
         WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, line) : 0;
     if (state.lastSendResult <= 0) {
@@ -48,7 +49,7 @@ void Client::AwayFlashClick() {
 }
 
 void Client::ToggleAwayWindow() {
-    if (state.awayWindowShown == 0) {
+    if (!state.awayWindowShown.IsOn()) {
         state.awayWindowShown = 1;
         widgets_.Show(Control::AwayWindow, ShowMode::Normal);
     } else {

@@ -1,13 +1,15 @@
-// The chat client: its state, its timers and every handler, each defined in
-// the folder of its subsystem (connection/, records/, window/).
+// The chat client: its state, its timers and every handler. The handlers are
+// defined in window/, one file per subject as marked below; they use the
+// layers below (connection/, records/, protocol/, common/) and reach the
+// platform only through the front end's roles.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "connection/chat_state.h"
 #include "connection/timer.h"
+#include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
 
@@ -17,7 +19,7 @@ class Client : public EventSink {
 public:
     explicit Client(FrontEnd frontEnd);
 
-    // --- window/startup.cpp, window/tray.cpp --------------------------------
+    // --- startup.cpp, tray.cpp ------------------------------------------------
     // Builds everything, shows the window and runs the message loop; a second
     // copy ends in InstanceCheck.
     void StartUp();
@@ -30,11 +32,11 @@ public:
     void ExitProgram();  // ends the process through the front end
     void PumpMessages();
 
-    // --- window/chat_pane.cpp, window/layout.cpp -----------------------------
+    // --- chat_pane.cpp, layout.cpp ---------------------------------------------
     void AppendChatLine(std::string_view line);
     void LayoutMainWindow(int clientWidth, int clientHeight);
 
-    // --- connection/ --------------------------------------------------------
+    // --- client.cpp, connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp
     std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
     std::int32_t ReadableTest(SocketHandle s);
     void ResolveFqdn();
@@ -58,7 +60,7 @@ public:
     void ClearAwayHistory();
     void HideHotKeysWindow();
 
-    // --- records/ -----------------------------------------------------------
+    // --- chat_log.cpp, settings.cpp, preferences.cpp, outside_actions.cpp ------
     void RecordIncoming(std::string_view block);
     void ToggleAutoRecord();
     void DisplayChatLog();
@@ -76,7 +78,7 @@ public:
     void ToggleOnTop();
     void RunUpgrade();
 
-    // --- EventSink (window/events.cpp, window/tray.cpp) ----------------------
+    // --- EventSink (events.cpp, tray.cpp) --------------------------------------
     void OnClick(Control c) override;
     void OnKeyDown(Control c, Key key) override;
     void OnKeyUp(Control c, Key key) override;
@@ -94,7 +96,7 @@ public:
     Timer keepAliveTimer;
     Timer logonTimer;
     std::string programFolder;
-    std::int32_t inTray = 0;
+    Flag inTray = 0;
     std::int32_t ctrlDownCount = 0;
 
     // The geometry LayoutMainWindow recorded for the settings file.
@@ -121,7 +123,6 @@ private:
     Files& files_;
     Scheduler& scheduler_;
     SocketApi& sockets_;
-    bool pumping_ = false;
     std::string savedFaceName_;
 };
 

@@ -2,16 +2,16 @@
 #include <array>
 #include <string>
 
+#include "records/record_files.h"
 #include "records/settings_file.h"
-#include "records/styled_panes.h"
 #include "window/client.h"
 #include "window/on_screen.h"
+#include "window/styled_panes.h"
 
 namespace quippet {
 
 namespace {
 
-constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
 }  // namespace
@@ -50,7 +50,7 @@ void Client::LoadSettings() {
         widgets_.Move(Control::MainWindow, seen);
     }
 
-    widgets_.SetChecked(Control::AwayListCheck, IsSet(r.awayListCheck));
+    widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
     widgets_.SetText(Control::FqdnBox, r.fqdn);
     state.timeStamps = r.timeStamps;
     state.usersAltFont = r.usersAltFont;

@@ -1,4 +1,5 @@
 // Sending chat lines and commands; suspending the incoming display.
+#include "protocol/lines.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -47,7 +48,7 @@ void Client::SendInputLine() {
     state.lastLine = text;
     PumpMessages();
 
-    const std::string line = "<" + widgets_.Text(Control::IdBox) + "> " + text;
+    const std::string line = protocol::ChatLineText(widgets_.Text(Control::IdBox), text);
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
     state.lastSendResult =
@@ -81,7 +82,7 @@ void Client::ResendLastLine() {
 }
 
 void Client::TogglePolling() {
-    if (state.pollingSuspended == 0) {
+    if (!state.pollingSuspended.IsOn()) {
         state.pollingSuspended = 1;
         widgets_.SetText(Control::PollingButton, "Polling Suspended");
         widgets_.SetText(Control::StatusBar, "Incoming Chat are Suspended");

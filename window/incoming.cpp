@@ -1,13 +1,12 @@
 // Polling the connection and reacting to the server's fixed phrases.
 #include "connection/block_meaning.h"
+#include "protocol/lines.h"
+#include "protocol/wire.h"
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
-
-// One receive reads at most this much: the server never sends a longer text.
-constexpr int kBlockSize = 8182;
 
 bool Contains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
@@ -16,8 +15,8 @@ bool Contains(std::string_view text, std::string_view phrase) {
 }  // namespace
 
 void Client::SendUserListRequest() {
-    state.lastSendResult =
-        sockets_.Send(state.socket, "<" + widgets_.Text(Control::IdBox) + "> /users");
+    state.lastSendResult = sockets_.Send(
+        state.socket, protocol::ChatLineText(widgets_.Text(Control::IdBox), "/users"));
 }
 
 void Client::EnableConnectionSettings(bool enabled) {
@@ -35,14 +34,15 @@ void Client::PollIncoming() {
     }
 
     if (ReadableTest(state.socket) != 0) {
-        char buffer[kBlockSize];
-        const int got = sockets_.Receive(state.socket, buffer, kBlockSize);
+        // One receive reads at most this much: the server never sends more.
+        char buffer[protocol::kMaxTextBytes];
+        const int got = sockets_.Receive(state.socket, buffer, sizeof buffer);
         const std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
 
         RecordIncoming(block);
 
-        const std::string stamp = IsSet(state.timeStamps) ? scheduler_.TimeText() + ": " : "";
-        if (IsSet(state.pollingSuspended)) {
+        const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
+        if (state.pollingSuspended.IsSet()) {
             state.heldText += stamp + block + "\r\n";
             KeepNewestLines(state.heldText, state.textBound);
         } else {
@@ -56,7 +56,7 @@ void Client::PollIncoming() {
         if (meaning.usersText) {
             widgets_.SetText(Control::UsersPane, "");
             widgets_.SetFont(Control::UsersPane,
-                             IsSet(state.usersAltFont) ? state.altFont : state.chatFont);
+                             state.usersAltFont.IsSet() ? state.altFont : state.chatFont);
             const Colour background = widgets_.Background(Control::ChatPane);
             widgets_.SetBackground(Control::UsersPane, background);
             widgets_.ColourAll(Control::UsersPane, state.textColour);
@@ -76,10 +76,10 @@ void Client::PollIncoming() {
             PumpMessages();
         }
 
-        if (IsSet(state.popUp)) {
+        if (state.popUp.IsSet()) {
             PopUpMainWindow();
         }
-        if (IsSet(state.sound)) {
+        if (state.sound.IsSet()) {
             shell_.PlayWave("echo.wav");
         }
     }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "client_fixture.h"
-#include "records/styled_panes.h"
+#include "window/styled_panes.h"
 
 namespace quippet::testing {
 namespace {
@@ -35,7 +35,7 @@ protected:
 struct SwitchCase {
     const char* name;
     void (Client::*command)();
-    std::int32_t ChatState::*flag;
+    Flag ChatState::*flag;
     std::int32_t before;
     std::int32_t after;
     const char* status;

@@ -1,25 +1,17 @@
 // The chat log "QUIPPETLOG.TXT", its backup and the shared error notice.
 #include <string>
 
+#include "records/record_files.h"
 #include "records/text_bound.h"
 #include "window/client.h"
 
 namespace quippet {
 
-namespace {
-
-constexpr std::string_view kLogFile = "QUIPPETLOG.TXT";
-constexpr std::string_view kBackupFile = "QUIPPETLOG_BAK.TXT";
-
-}  // namespace
-
 void Client::RecordIncoming(std::string_view block) {
-    if (!IsSet(state.autoRecord)) {
+    if (!state.autoRecord.IsSet()) {
         return;
     }
-    std::string record = scheduler_.DateText() + " " + scheduler_.TimeText() + " ";
-    record += block;
-    record += "\r\n";
+    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
     // AppendFile writes all of it or nothing; a record that cannot be
     // written is dropped and the chat goes on, and the user is told once
     // (no colon: the status clock keeps the text as its base).
@@ -33,7 +25,7 @@ void Client::RecordIncoming(std::string_view block) {
 
 void Client::ToggleAutoRecord() {
     std::string_view status;
-    if (IsSet(state.autoRecord)) {
+    if (state.autoRecord.IsSet()) {
         state.autoRecord = 0;
         widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
         status = "AutoRecord is OFF";
@@ -76,9 +68,8 @@ void Client::DumpLog() {
             status = "QUIPPETLOG.TXT could not be read - nothing changed";
         } else if (!files_.AppendFile(programFolder + std::string(kBackupFile), *content)) {
             status = "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
-        } else if (!files_.RewriteFile(log, "New QUIPPETLOG File Started on " +
-                                                scheduler_.DateText() + " at " +
-                                                scheduler_.TimeText() + "\r\n\r\n")) {
+        } else if (!files_.RewriteFile(log,
+                                       NewLogText(scheduler_.DateText(), scheduler_.TimeText()))) {
             status =
                 "QUIPPETLOG.TXT could not be cleared - its content was also saved to "
                 "QUIPPETLOG_BAK.TXT";

@@ -17,7 +17,8 @@ public:
     virtual ~Scheduler() = default;
 
     // Queues a task behind the messages already waiting on the GUI thread.
-    virtual void Post(Task /*task*/) {}
+    // (Overrides keep the task; the defaults drop it.)
+    virtual void Post(Task /*task*/) {}  // NOLINT(performance-unnecessary-value-param)
     // Runs the waiting messages and posted tasks until none is left, without
     // waiting for more. Only PumpMessages calls it, whose guard makes it
     // never re-entered.
@@ -26,7 +27,10 @@ public:
     virtual void RunMessageLoop() {}
     // A one-shot timer: after intervalMs, onFire is posted to the GUI thread.
     // 0 when no timer could be started.
-    virtual TimerId StartTimer(unsigned /*intervalMs*/, Task /*onFire*/) { return 0; }
+    virtual TimerId StartTimer(unsigned /*intervalMs*/,
+                               Task /*onFire*/) {  // NOLINT(performance-unnecessary-value-param)
+        return 0;
+    }
     virtual void KillTimer(TimerId /*id*/) {}
     // Blocks the GUI thread (the test front end advances its virtual clock).
     virtual void Wait(unsigned /*milliseconds*/) {}

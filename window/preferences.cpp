@@ -2,8 +2,8 @@
 #include <random>
 #include <string>
 
-#include "records/styled_panes.h"
 #include "window/client.h"
+#include "window/styled_panes.h"
 
 namespace quippet {
 
@@ -54,7 +54,7 @@ void Client::SelectFont() {
 
 void Client::ToggleUsersFont() {
     FontSpec* font = nullptr;
-    if (state.usersAltFont != 0) {
+    if (state.usersAltFont.IsOn()) {
         state.usersAltFont = 0;
         font = &state.chatFont;
     } else {
@@ -68,21 +68,21 @@ void Client::ToggleUsersFont() {
 }
 
 void Client::ToggleTimeStamp() {
-    const bool wasOn = state.timeStamps != 0;
+    const bool wasOn = state.timeStamps.IsOn();
     state.timeStamps = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
     PumpMessages();
 }
 
 void Client::TogglePopUp() {
-    const bool wasOn = state.popUp != 0;
+    const bool wasOn = state.popUp.IsOn();
     state.popUp = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
     PumpMessages();
 }
 
 void Client::ToggleSound() {
-    const bool wasOn = IsSet(state.sound);
+    const bool wasOn = state.sound.IsSet();
     state.sound = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
     widgets_.SetMenuItemText(MenuItem::ToggleSound,
@@ -92,7 +92,7 @@ void Client::ToggleSound() {
 
 void Client::ToggleOnTop() {
     // The front end keeps HintTip above MainWindow while it is topmost.
-    const bool wasOff = state.onTop == 0;
+    const bool wasOff = !state.onTop.IsOn();
     state.onTop = wasOff ? 1 : 0;
     widgets_.SetTopmost(Control::MainWindow, wasOff);
     widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");

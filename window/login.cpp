@@ -1,4 +1,5 @@
 // Login, the keep-alive and the logon watchdog; the polling delay.
+#include "protocol/wire.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -24,7 +25,7 @@ void Client::SendKeepAlive() {
     StopTimer(scheduler_, pollTimer);
     scheduler_.Wait(200);
     state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, "*/*71") : 0;
+        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, protocol::kKeepAlive) : 0;
     if (state.lastSendResult <= 0) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();

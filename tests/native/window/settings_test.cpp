@@ -8,9 +8,9 @@
 
 #include "common/program_folder.h"
 #include "records/settings_file.h"
-#include "records/styled_panes.h"
 #include "testing/test_front_end.h"
 #include "window/client.h"
+#include "window/styled_panes.h"
 
 namespace quippet::testing {
 namespace {
