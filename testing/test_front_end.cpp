@@ -376,8 +376,83 @@ bool TestFrontEnd::RewriteFile(const std::string& path, std::string_view bytes) 
     return true;
 }
 
-void TestFrontEnd::StartProgram(const std::string& line, const std::string& folder) {
+bool TestFrontEnd::StartProgram(const std::string& line, const std::string& folder) {
     startedPrograms.emplace_back(line, folder);
+    return !programStartsFail;
+}
+
+// --- Selections --------------------------------------------------------------------
+
+std::string TestFrontEnd::SelectedText(Control pane) {
+    const ControlState& s = State(pane);
+    return FromPaneModel(std::string_view(s.text).substr(s.selStart, s.selEnd - s.selStart));
+}
+
+void TestFrontEnd::CollapseSelection(Control pane) {
+    ControlState& s = State(pane);
+    s.selStart = s.selEnd;
+}
+
+std::string TestFrontEnd::LineAtSelection(Control pane) {
+    const std::string& text = State(pane).text;
+    const auto start = static_cast<std::size_t>(State(pane).selStart);
+    std::size_t first = 0;
+    if (const auto lineBreak = start == 0 ? std::string::npos : text.rfind('\r', start - 1);
+        lineBreak != std::string::npos) {
+        first = lineBreak + 1;
+    }
+    return text.substr(first, text.find('\r', first) - first);
+}
+
+// --- Name look-ups and printers -------------------------------------------------
+
+void TestFrontEnd::LookUpHostName(const std::string& address,
+                                  std::function<void(std::string)> onName) {
+    hostLookUps.push_back(address);
+    const auto found = hostNames.find(address);
+    Post([onName = std::move(onName), name = found == hostNames.end() ? "" : found->second] {
+        onName(name);
+    });
+}
+
+namespace {
+
+class RecordingPrintTarget final : public PrintTarget {
+public:
+    explicit RecordingPrintTarget(TestPrinter& printer) : printer_(printer) {}
+    ~RecordingPrintTarget() override { Record("Released"); }
+    RecordingPrintTarget(const RecordingPrintTarget&) = delete;
+    RecordingPrintTarget& operator=(const RecordingPrintTarget&) = delete;
+
+    PrinterPage Page() override { return printer_.page; }
+    int Copies() override { return printer_.copies; }
+    int SelectFont(const FontSpec& font) override {
+        Record("Font " + font.Face() + " " + std::to_string(font.height) + " " +
+               std::to_string(font.weight) + " " + std::to_string(font.italic));
+        return printer_.characterWidth;
+    }
+    void StartJob(std::string_view name) override { Record("StartJob " + std::string(name)); }
+    void StartPage() override { Record("StartPage"); }
+    void DrawLine(int left, int top, std::string_view text) override {
+        Record("Line " + std::to_string(left) + " " + std::to_string(top) + " " +
+               std::string(text));
+    }
+    void EndPage() override { Record("EndPage"); }
+    void EndJob() override { Record("EndJob"); }
+
+private:
+    void Record(std::string call) { printer_.calls.push_back(std::move(call)); }
+    TestPrinter& printer_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintTarget> TestFrontEnd::ChoosePrinter() {
+    ++printDialogs;
+    if (!printer) {
+        return nullptr;
+    }
+    return std::make_unique<RecordingPrintTarget>(*printer);
 }
 
 }  // namespace quippet::testing

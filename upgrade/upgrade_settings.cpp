@@ -7,15 +7,6 @@ namespace quippet {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r");
-    return text.substr(first, last - first + 1);
-}
-
 template <typename Number>
 bool ParseNumber(std::string_view text, Number min, Number max, Number& out) {
     Number value{};
@@ -50,23 +41,13 @@ bool ParsePin(std::string_view text, std::string& pin) {
 
 std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_view text,
                                                                   const UpgradeSettings& defaults) {
+    auto lines = ReadNameValueLines(text);
+    if (auto* error = std::get_if<SettingsError>(&lines)) {
+        return *error;
+    }
     UpgradeSettings settings = defaults;
     bool pinsGiven = false;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const auto lineEnd = text.find('\n');
-        const std::string_view line = Trim(text.substr(0, lineEnd));
-        text = lineEnd == std::string_view::npos ? std::string_view{} : text.substr(lineEnd + 1);
-        if (line.empty() || line.front() == '#') {
-            continue;
-        }
-        const auto equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            return SettingsError{lineNumber, "expected Name = value"};
-        }
-        const std::string_view name = Trim(line.substr(0, equals));
-        const std::string_view value = Trim(line.substr(equals + 1));
+    for (const auto& [lineNumber, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
         if (name == "UpgradeServerHost") {
             if (value.empty() || value.find_first_of(" \t") != std::string_view::npos) {
                 return SettingsError{lineNumber, "UpgradeServerHost needs one host name"};

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "common/name_value_lines.h"
+
 namespace quippet {
 
 inline constexpr std::string_view kUpgradeSettingsFile = "upgrade_qp.cfg";
@@ -19,11 +21,6 @@ struct UpgradeSettings {
     // SHA-256 of the maker's code-signing certificate or of its public key,
     // as 64 lower-case hex digits; any one of them identifies the maker.
     std::vector<std::string> signerPins;
-};
-
-struct SettingsError {
-    int line = 0;  // 1-based line of the file
-    std::string reason;
 };
 
 // Reads "Name = value" lines over `defaults`: a setting the text gives

@@ -58,6 +58,21 @@ constexpr std::array kBindings{
 
     Binding{TrayMouse{kLeftUp}, &Client::RestoreFromTray},
     Binding{TrayMouse{kRightDown}, &Client::ConfirmExit},
+
+    // Outside actions and printing.
+    Binding{ClickOf{Control::CommandsButton}, &Client::ShowCommandsPage},
+    Binding{ClickOf{Control::HelpButton}, &Client::ShowHelpPage},
+    Binding{ClickOf{Control::SearchButton}, &Client::SearchSelection},
+    Binding{ClickOf{Control::Voip1Button}, &Client::RunVoip1},
+    Binding{ClickOf{Control::Voip2Button}, &Client::RunVoip2},
+    Binding{MenuChoice{MenuItem::SearchSelection}, &Client::SearchSelection},
+    Binding{MenuChoice{MenuItem::SaveScratch}, &Client::SaveScratch},
+    Binding{MenuChoice{MenuItem::PrintChat}, &Client::PrintChat},
+    Binding{MenuChoice{MenuItem::About}, &Client::ShowAbout},
+    Binding{CtrlKeyIn{Key::R}, &Client::PrintChat},
+    Binding{MouseIn{Control::UsersPane, {MouseButton::Left, Press::DoubleClick}}, &Client::ResolveUserIp},
+    Binding{MouseIn{Control::UsersPane, {MouseButton::Right, Press::DoubleClick}}, &Client::ResolveUserIp},
+    Binding{MouseIn{Control::UsersPane, {MouseButton::Middle, Press::DoubleClick}}, &Client::ResolveUserIp},
 };
 // clang-format on
 

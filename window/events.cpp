@@ -23,6 +23,14 @@ void Client::OnMenuItem(MenuItem item) { Run(MenuChoice{item}); }
 
 void Client::OnTrayMessage(MouseEvent mouse) { Run(TrayMouse{mouse}); }
 
+void Client::OnMouse(Control c, MouseEvent mouse) { Run(MouseIn{c, mouse}); }
+
+void Client::OnLinkClick(Control pane, long first, long end) {
+    if (pane == Control::ChatPane) {
+        OpenChatLink(first, end);
+    }
+}
+
 void Client::OnKeyDown(Control c, Key key) {
     if (!IsChatPane(c)) {
         return;

@@ -7,15 +7,17 @@ namespace quippet {
 
 void Client::RunUpgrade() {
     const std::string utility = programFolder + "upgrade_qp.exe";
-    if (files_.FileExists(utility)) {
-        // The client's own working folder: no folder given.
-        shell_.StartProgram("\"" + utility + "\"", "");
-        ExitProgram();
-    } else {
+    if (!files_.FileExists(utility)) {
         shell_.ShowMessageBox(
             Control::MainWindow,
             "Error! UPGRADE_QP.EXE Missing or MUST be\r\nin same Folder with QUIPPET.EXE to run!",
             "quippet", MessageBoxKind::Ok);
+    } else if (shell_.StartProgram("\"" + utility + "\"", "")) {
+        // Started in the client's own working folder: no folder given.
+        ExitProgram();
+    } else {
+        shell_.ShowMessageBox(Control::MainWindow, "Error! UPGRADE_QP.EXE could not be started!",
+                              "quippet", MessageBoxKind::Ok);
     }
 }
 

@@ -89,6 +89,7 @@ void Client::StartUp() {
                    widgets_.Text(Control::IpBox) + ")");
     AppendChatLine("Then click the LOGIN button within 30 seconds -after- Connecting");
     AppendChatLine("[Enter] OR [Ctrl+S] can be used as alternatives to the Send button.");
+    LoadClientOptions();
 
     savedFaceName_ = state.chatFont.Face();
 

@@ -10,7 +10,8 @@ namespace quippet::win32 {
 
 MessageBoxAnswer Win32FrontEnd::ShowMessageBox(std::optional<Control> owner, std::string_view text,
                                                std::string_view caption, MessageBoxKind kind) {
-    const UINT buttons = kind == MessageBoxKind::YesNo ? MB_YESNO : MB_OK;
+    constexpr UINT kButtons[] = {MB_OK, MB_YESNO, MB_YESNOCANCEL};
+    const UINT buttons = kButtons[static_cast<int>(kind)];
     const int answer = MessageBoxA(owner ? Handle(*owner) : nullptr, std::string(text).c_str(),
                                    std::string(caption).c_str(), buttons | MB_SETFOREGROUND);
     switch (answer) {
@@ -18,6 +19,8 @@ MessageBoxAnswer Win32FrontEnd::ShowMessageBox(std::optional<Control> owner, std
             return MessageBoxAnswer::Yes;
         case IDNO:
             return MessageBoxAnswer::No;
+        case IDCANCEL:
+            return MessageBoxAnswer::Cancel;
         default:
             return MessageBoxAnswer::Ok;
     }

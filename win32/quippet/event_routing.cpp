@@ -89,6 +89,14 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
                 return brush;
             }
             break;
+        case WM_NOTIFY:
+            if (const auto* link = reinterpret_cast<const ENLINK*>(lParam);
+                link->nmhdr.code == EN_LINK && link->msg == WM_LBUTTONUP) {
+                if (const std::optional<Control> pane = ControlOf(link->nmhdr.hwndFrom)) {
+                    sink_->OnLinkClick(*pane, link->chrg.cpMin, link->chrg.cpMax);
+                }
+            }
+            break;
         case WM_CLOSE:
             // The handler replaces closing.
             sink_->OnClose(form);
@@ -182,6 +190,9 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
             sink_->OnKeyUp(c, KeyOf(key));
             break;
         default:
+            if (const std::optional<MouseEvent> mouse = MouseEventOf(msg.message)) {
+                sink_->OnMouse(c, *mouse);
+            }
             break;
     }
     return false;

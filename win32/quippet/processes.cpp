@@ -8,7 +8,7 @@ bool Win32FrontEnd::FindTopLevelWindow(std::string_view title) {
     return FindWindowA(nullptr, std::string(title).c_str()) != nullptr;
 }
 
-void Win32FrontEnd::StartProgram(const std::string& commandLine, const std::string& workingFolder) {
+bool Win32FrontEnd::StartProgram(const std::string& commandLine, const std::string& workingFolder) {
     // CreateProcessA may write into the command line.
     std::string line = commandLine;
     STARTUPINFOA startup{};
@@ -19,7 +19,9 @@ void Win32FrontEnd::StartProgram(const std::string& commandLine, const std::stri
                        &started)) {
         CloseHandle(started.hThread);
         CloseHandle(started.hProcess);
+        return true;
     }
+    return false;
 }
 
 std::string Win32FrontEnd::CommandLine() { return GetCommandLineA(); }

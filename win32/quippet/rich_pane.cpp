@@ -144,4 +144,48 @@ void Win32FrontEnd::EnableLinkDetection(Control pane) {
     SendMessageA(window, EM_SETEVENTMASK, 0, ENM_LINK);
 }
 
+// --- Selections -------------------------------------------------------------
+
+std::string Win32FrontEnd::SelectedText(Control pane) {
+    CHARRANGE range{};
+    SendMessageA(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    if (range.cpMax <= range.cpMin) {
+        return {};
+    }
+    // Each line break of the selection becomes two bytes.
+    std::string text(static_cast<std::size_t>(range.cpMax - range.cpMin) * 2 + 1, '\0');
+    GETTEXTEX request{};
+    request.cb = static_cast<DWORD>(text.size());
+    request.flags = GT_SELECTION | GT_USECRLF;
+    request.codepage = CP_ACP;
+    const auto length = SendMessageA(Handle(pane), EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request),
+                                     reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+    return text;
+}
+
+void Win32FrontEnd::CollapseSelection(Control pane) {
+    CHARRANGE range{};
+    SendMessageA(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SetSelection(pane, range.cpMax, range.cpMax);
+}
+
+std::string Win32FrontEnd::LineAtSelection(Control pane) {
+    HWND window = Handle(pane);
+    CHARRANGE range{};
+    SendMessageA(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    const auto line = SendMessageA(window, EM_EXLINEFROMCHAR, 0, range.cpMin);
+    const auto first = SendMessageA(window, EM_LINEINDEX, line, 0);
+    const auto length = SendMessageA(window, EM_LINELENGTH, first, 0);
+    if (first < 0 || length <= 0) {
+        return {};
+    }
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    TEXTRANGEA request{{static_cast<LONG>(first), static_cast<LONG>(first + length)}, text.data()};
+    const auto copied =
+        SendMessageA(window, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&request));
+    text.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
+    return text;
+}
+
 }  // namespace quippet::win32

@@ -5,6 +5,8 @@
 #include "win32/quippet/win32_front_end.h"
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 #include "win32/common/drain_messages.h"
 
@@ -70,6 +72,18 @@ void Win32FrontEnd::RunPending(TimerId id) {
 void Win32FrontEnd::Post(Task task) {
     const TimerId id = AddPending(std::move(task));
     PostMessageA(taskWindow_, kRunTaskMessage, id, 0);
+}
+
+void Win32FrontEnd::RunAwayFromGuiThread(std::function<std::string()> work,
+                                         std::function<void(std::string)> done) {
+    auto result = std::make_shared<std::string>();
+    const TimerId id = AddPending([result, done = std::move(done)] { done(std::move(*result)); });
+    std::thread([work = std::move(work), result, id, window = taskWindow_] {
+        *result = work();
+        // The message hands the result over: the GUI thread reads it only
+        // after receiving it.
+        PostMessageA(window, kRunTaskMessage, id, 0);
+    }).detach();
 }
 
 Scheduler::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {

@@ -7,6 +7,7 @@
 #include "win32/quippet/platform.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "win32/common/winsock_api.h"
+#include "win32/quippet/print_dialog.h"
 #include "window/front_end.h"
 
 namespace quippet::win32 {
@@ -64,6 +66,10 @@ public:
     void SetMaxTextLength(Control pane, long length) override;
     void EnableLinkDetection(Control pane) override;
 
+    std::string SelectedText(Control pane) override;
+    void CollapseSelection(Control pane) override;
+    std::string LineAtSelection(Control pane) override;
+
     // --- Widgets: PopupMenu (popup_menu.cpp), tray icon (tray_icon.cpp) ------
     void CreatePopupMenu() override;
     void SetMenuItemText(MenuItem item, std::string_view label) override;
@@ -74,13 +80,20 @@ public:
     bool FindTopLevelWindow(std::string_view title) override;
     std::string CommandLine() override;
     [[noreturn]] void ExitProcess(int code) override;
-    void StartProgram(const std::string& commandLine, const std::string& workingFolder) override;
+    bool StartProgram(const std::string& commandLine, const std::string& workingFolder) override;
     MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
                                     std::string_view caption, MessageBoxKind kind) override;
     std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
     bool PickFont(FontSpec& font, Colour& colour) override;
     void PlayWave(std::string_view name) override;
     void Beep(unsigned frequency, unsigned milliseconds) override;
+
+    // --- Shell: outside programs (outside_programs.cpp), printing (printing.cpp)
+    std::string SystemFolder() override;
+    void OpenAddress(const std::string& address) override;
+    void LookUpHostName(const std::string& address,
+                        std::function<void(std::string)> onName) override;
+    std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files (files.cpp) -------------------------------------------------------
     bool FileExists(const std::string& path) override;
@@ -141,6 +154,10 @@ private:
     void CreateTaskWindow();
     static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     TimerId AddPending(Task task);
+    // Runs work on a thread of its own, then done with its result on the GUI
+    // thread.
+    void RunAwayFromGuiThread(std::function<std::string()> work,
+                              std::function<void(std::string)> done);
     void RunPending(TimerId id);
 
     HINSTANCE instance_;
@@ -155,6 +172,7 @@ private:
     std::vector<std::pair<FontSpec, HFONT>> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
+    PrintDialog printDialog_;
 
     // Tasks waiting for their turn on the GUI thread: posted ones and armed
     // timers (with their multimedia timer event), by id.

@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,6 +42,17 @@ struct ControlState {
     long maxTextLength = 0;
     bool linkDetection = false;
     bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
+};
+
+// A printer the print dialog offers, and what was printed on it: one entry
+// per call, as "StartJob <name>", "Font <face> <height> <weight> <italic>",
+// "StartPage", "Line <left> <top> <text>", "EndPage", "EndJob", and
+// "Released" when the client let go of the printer.
+struct TestPrinter {
+    PrinterPage page{600, 4800, 6600};
+    int copies = 1;
+    int characterWidth = 40;
+    std::vector<std::string> calls;
 };
 
 struct MessageBoxCall {
@@ -81,6 +93,8 @@ public:
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
     void EndSession() { sink_->OnSessionEnd(); }
+    void Mouse(Control c, MouseEvent mouse) { sink_->OnMouse(c, mouse); }
+    void ClickLink(Control pane, long first, long end) { sink_->OnLinkClick(pane, first, end); }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
     bool TimerPending() const { return !timers_.empty(); }
 
@@ -89,6 +103,12 @@ public:
     std::vector<MessageBoxCall> messageBoxes;
     std::deque<MessageBoxAnswer> messageBoxAnswers;  // answers to give, else Ok / No
     std::vector<std::pair<std::string, std::string>> startedPrograms;  // command line, folder
+    bool programStartsFail = false;
+    std::vector<std::string> openedAddresses;
+    std::map<std::string, std::string> hostNames;  // dotted address -> name
+    std::vector<std::string> hostLookUps;
+    std::optional<TestPrinter> printer;  // nothing: no printer, or the dialog cancelled
+    int printDialogs = 0;
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
     Rect workArea{0, 0, 1920, 1040};          // the desktop's, in screen coordinates
@@ -162,6 +182,9 @@ public:
         State(pane).maxTextLength = length;
     }
     void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
+    std::string SelectedText(Control pane) override;
+    void CollapseSelection(Control pane) override;
+    std::string LineAtSelection(Control pane) override;
 
     void CreatePopupMenu() override { popupMenuCreated = true; }
     void SetMenuItemText(MenuItem item, std::string_view label) override {
@@ -174,13 +197,18 @@ public:
     bool FindTopLevelWindow(std::string_view title) override;
     std::string CommandLine() override { return commandLine; }
     [[noreturn]] void ExitProcess(int code) override;
-    void StartProgram(const std::string& commandLine, const std::string& folder) override;
+    bool StartProgram(const std::string& commandLine, const std::string& folder) override;
     MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
                                     std::string_view caption, MessageBoxKind kind) override;
     std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) override;
     bool PickFont(FontSpec& font, Colour& colour) override;
     void PlayWave(std::string_view name) override { soundsPlayed.emplace_back(name); }
     void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
+    std::string SystemFolder() override { return "C:\\windows\\system32\\"; }
+    void OpenAddress(const std::string& address) override { openedAddresses.push_back(address); }
+    void LookUpHostName(const std::string& address,
+                        std::function<void(std::string)> onName) override;
+    std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files --------------------------------------------------------------
     bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     &Client::ClearAwayHistory},
         BindingCase{"ChatPaneClick", ClickOf{Control::ChatPane}, nullptr},
         BindingCase{"AwayListCheckClick", ClickOf{Control::AwayListCheck}, nullptr},
-        BindingCase{"Voip1ButtonClick", ClickOf{Control::Voip1Button}, nullptr},
+        BindingCase{"Voip1ButtonClick", ClickOf{Control::Voip1Button}, &Client::RunVoip1},
 
         BindingCase{"MainWindowClose", CloseOf{Control::MainWindow}, &Client::MinimiseToTray},
         BindingCase{"AwayWindowClose", CloseOf{Control::AwayWindow}, &Client::HideAwayWindow},
@@ -94,12 +94,31 @@ INSTANTIATE_TEST_SUITE_P(
                     &Client::DisplayChatLog},
         BindingCase{"ToggleSound", MenuChoice{MenuItem::ToggleSound}, &Client::ToggleSound},
         BindingCase{"Undo", MenuChoice{MenuItem::Undo}, nullptr},
-        BindingCase{"About", MenuChoice{MenuItem::About}, nullptr},
+        BindingCase{"About", MenuChoice{MenuItem::About}, &Client::ShowAbout},
 
         BindingCase{"TrayLeftUp", TrayMouse{kLeftUp}, &Client::RestoreFromTray},
         BindingCase{"TrayRightDown", TrayMouse{kRightDown}, &Client::ConfirmExit},
         BindingCase{"TrayLeftDown", TrayMouse{kLeftDown}, nullptr},
-        BindingCase{"TrayRightUp", TrayMouse{kRightUp}, nullptr}),
+        BindingCase{"TrayRightUp", TrayMouse{kRightUp}, nullptr},
+
+        BindingCase{"CommandsButton", ClickOf{Control::CommandsButton}, &Client::ShowCommandsPage},
+        BindingCase{"HelpButton", ClickOf{Control::HelpButton}, &Client::ShowHelpPage},
+        BindingCase{"SearchButton", ClickOf{Control::SearchButton}, &Client::SearchSelection},
+        BindingCase{"Voip2Button", ClickOf{Control::Voip2Button}, &Client::RunVoip2},
+        BindingCase{"SearchSelection", MenuChoice{MenuItem::SearchSelection},
+                    &Client::SearchSelection},
+        BindingCase{"SaveScratch", MenuChoice{MenuItem::SaveScratch}, &Client::SaveScratch},
+        BindingCase{"PrintChat", MenuChoice{MenuItem::PrintChat}, &Client::PrintChat},
+        BindingCase{"CtrlR", CtrlKeyIn{Key::R}, &Client::PrintChat},
+        BindingCase{"UsersPaneLeftDoubleClick",
+                    MouseIn{Control::UsersPane, {MouseButton::Left, Press::DoubleClick}},
+                    &Client::ResolveUserIp},
+        BindingCase{"UsersPaneMiddleDoubleClick",
+                    MouseIn{Control::UsersPane, {MouseButton::Middle, Press::DoubleClick}},
+                    &Client::ResolveUserIp},
+        BindingCase{"UsersPaneLeftDown", MouseIn{Control::UsersPane, kLeftDown}, nullptr},
+        BindingCase{"ChatPaneDoubleClick",
+                    MouseIn{Control::ChatPane, {MouseButton::Left, Press::DoubleClick}}, nullptr}),
     [](const auto& info) { return info.param.name; });
 
 TEST(CommandTableTest, BindsEachTriggerOnce) {

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "connection/timer.h"
+#include "records/client_options.h"
+#include "records/outside_addresses.h"
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
@@ -78,6 +80,19 @@ public:
     void ToggleOnTop();
     void RunUpgrade();
 
+    // --- Outside actions (outside_commands.cpp) and printing (print_chat.cpp) ---------------------------------------------------
+    void ShowCommandsPage();
+    void ShowHelpPage();
+    // A link clicked in ChatPane, as the positions of OnLinkClick.
+    void OpenChatLink(long first, long end);
+    void SearchSelection();
+    void SaveScratch();
+    void RunVoip1();
+    void RunVoip2();
+    void ResolveUserIp();
+    void ShowAbout();
+    void PrintChat();
+
     // --- EventSink (events.cpp, tray.cpp) --------------------------------------
     void OnClick(Control c) override;
     void OnKeyDown(Control c, Key key) override;
@@ -89,6 +104,8 @@ public:
     void OnMainWindowFocus() override;
     void OnMenuItem(MenuItem item) override;
     void OnSessionEnd() override;
+    void OnMouse(Control c, MouseEvent mouse) override;
+    void OnLinkClick(Control pane, long first, long end) override;
 
     // State, public so that tests can read it.
     ChatState state;
@@ -98,6 +115,9 @@ public:
     std::string programFolder;
     Flag inTray = 0;
     std::int32_t ctrlDownCount = 0;
+    ClientOptions options = DefaultClientOptions();
+    // The font of the last printout.
+    FontSpec printFont;
 
     // The geometry LayoutMainWindow recorded for the settings file.
     struct RecordedGeometry {
@@ -117,6 +137,12 @@ private:
     void SendUserListRequest();
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
+    // Reads quippet.cfg when it is there.
+    void LoadClientOptions();
+    // Starts the voice program of that name in ProgramFolder.
+    void RunVoip(std::string_view program);
+    // Writes the IP lines and the call-sign link for a user of the users list.
+    void WriteUserLinks(const UsersLine& user, std::string_view hostName);
 
     Widgets& widgets_;
     Shell& shell_;

@@ -44,7 +44,15 @@ struct TrayMouse {
     friend constexpr bool operator==(const TrayMouse&, const TrayMouse&) = default;
 };
 
-using Trigger = std::variant<ClickOf, CloseOf, KeyDownIn, CtrlKeyIn, MenuChoice, TrayMouse>;
+// A mouse event in a control.
+struct MouseIn {
+    Control control;
+    MouseEvent mouse;
+    friend constexpr bool operator==(const MouseIn&, const MouseIn&) = default;
+};
+
+using Trigger =
+    std::variant<ClickOf, CloseOf, KeyDownIn, CtrlKeyIn, MenuChoice, TrayMouse, MouseIn>;
 using Command = void (Client::*)();
 
 struct Binding {

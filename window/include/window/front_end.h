@@ -37,6 +37,11 @@ public:
     virtual void OnMenuItem(MenuItem item) = 0;
     // Windows is ending the session: the process ends after this returns.
     virtual void OnSessionEnd() = 0;
+    // A mouse event in a control.
+    virtual void OnMouse(Control c, MouseEvent mouse) = 0;
+    // A click on a detected link of a pane: its first position and the
+    // position after it, counting a line break as one position.
+    virtual void OnLinkClick(Control pane, long first, long end) = 0;
 };
 
 // The roles a front end plays for the client. A front end that plays them all

@@ -6,17 +6,20 @@
 #pragma once
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "records/font_spec.h"
 #include "window/controls.h"
+#include "window/print_target.h"
 
 namespace quippet {
 
-enum class MessageBoxKind { Ok, YesNo };
-enum class MessageBoxAnswer { Ok, Yes, No };
+enum class MessageBoxKind { Ok, YesNo, YesNoCancel };
+enum class MessageBoxAnswer { Ok, Yes, No, Cancel };
 
 class Shell {
 public:
@@ -28,8 +31,12 @@ public:
     virtual std::string CommandLine() { return {}; }
     // Ends the process; never returns.
     [[noreturn]] virtual void ExitProcess(int code) { std::exit(code); }
-    virtual void StartProgram(const std::string& /*commandLine*/,
-                              const std::string& /*workingFolder*/) {}
+    // Starts a program without waiting for it (an empty folder: the client's
+    // own working folder); false when it could not be started.
+    virtual bool StartProgram(const std::string& /*commandLine*/,
+                              const std::string& /*workingFolder*/) {
+        return false;
+    }
 
     virtual MessageBoxAnswer ShowMessageBox(std::optional<Control> /*owner*/,
                                             std::string_view /*text*/, std::string_view /*caption*/,
@@ -46,6 +53,21 @@ public:
     // Plays a sound file without waiting for it.
     virtual void PlayWave(std::string_view /*name*/) {}
     virtual void Beep(unsigned /*frequency*/, unsigned /*milliseconds*/) {}
+
+    // --- Outside programs, addresses, name look-ups and printers -------------
+    // The folder of the system's own programs, with a trailing backslash.
+    virtual std::string SystemFolder() { return {}; }
+    // Opens the address with the program registered for its scheme, handing
+    // it over as one argument that is never read as a command line.
+    virtual void OpenAddress(const std::string& /*address*/) {}
+    // Asks the resolver for the name of a dotted IPv4 address without
+    // blocking the GUI thread; onName is posted to the GUI thread with the
+    // official name, empty when there is none.
+    virtual void LookUpHostName(const std::string& /*address*/,
+                                std::function<void(std::string)> /*onName*/) {}
+    // The print dialog; the chosen printer, or nothing when the user cancels
+    // or there is no printer.
+    virtual std::unique_ptr<PrintTarget> ChoosePrinter() { return nullptr; }
 };
 
 }  // namespace quippet

@@ -93,6 +93,15 @@ public:
     virtual void SetMaxTextLength(Control /*pane*/, long /*length*/) {}
     virtual void EnableLinkDetection(Control /*pane*/) {}
 
+    // --- Selections, for the commands that act on them --------------------------
+    // The selected text, each line break as CR LF.
+    virtual std::string SelectedText(Control /*pane*/) { return {}; }
+    // Nothing selected any more, the caret at the selection's end.
+    virtual void CollapseSelection(Control /*pane*/) {}
+    // The line holding the selection's start (the caret's line when nothing
+    // is selected), without its line break.
+    virtual std::string LineAtSelection(Control /*pane*/) { return {}; }
+
     // --- PopupMenu and the tray icon -------------------------------------------
     // Builds PopupMenu as the drop-down of MainWindow's one captionless
     // menu-bar entry.

@@ -1,0 +1,61 @@
+#include "records/client_options.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quippet {
+
+namespace {
+
+// clang-format off
+constexpr std::array kOptions{
+    ClientOption{"HelpServerAddress", &ClientOptions::helpServerAddress, "http://quippet.example.net"},
+    ClientOption{"SearchServiceAddress", &ClientOptions::searchServiceAddress, "https://www.google.com"},
+    ClientOption{"IpTracerAddress", &ClientOptions::ipTracerAddress, "https://iptracer.example.net"},
+    ClientOption{"CallSignLookupAddress", &ClientOptions::callSignLookupAddress, "https://www.qrz.com"},
+};
+// clang-format on
+
+bool IsWebAddress(std::string_view value) {
+    const bool schemeKnown = value.starts_with("http://") || value.starts_with("https://");
+    return schemeKnown && value.find("://") + 3 < value.size() && !value.ends_with('/') &&
+           std::ranges::none_of(value, [](char c) {
+               const auto byte = static_cast<unsigned char>(c);
+               return byte <= ' ' || byte == 0x7f || c == '"';
+           });
+}
+
+}  // namespace
+
+std::span<const ClientOption> ClientOptionTable() { return kOptions; }
+
+ClientOptions DefaultClientOptions() {
+    ClientOptions options;
+    for (const ClientOption& option : kOptions) {
+        options.*option.value = option.builtIn;
+    }
+    return options;
+}
+
+std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text) {
+    auto lines = ReadNameValueLines(text);
+    if (auto* error = std::get_if<SettingsError>(&lines)) {
+        return *error;
+    }
+    ClientOptions options = DefaultClientOptions();
+    for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
+        const auto* option = std::ranges::find(kOptions, name, &ClientOption::name);
+        if (option == kOptions.end()) {
+            return SettingsError{line, "unknown setting " + std::string(name)};
+        }
+        if (!IsWebAddress(value)) {
+            return SettingsError{line, std::string(name) +
+                                           " must be http:// or https:// and a host, without "
+                                           "blanks or a trailing slash"};
+        }
+        options.*option->value = value;
+    }
+    return options;
+}
+
+}  // namespace quippet

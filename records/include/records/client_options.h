@@ -1,0 +1,41 @@
+// The client's own settings file "quippet.cfg" beside the programs, in
+// "Name = value" lines: the web addresses the outside actions open or write.
+// A setting the file leaves out keeps its built-in default.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "common/name_value_lines.h"
+
+namespace quippet {
+
+inline constexpr std::string_view kClientOptionsFile = "quippet.cfg";
+
+struct ClientOptions {
+    // Scheme and host, without a trailing slash.
+    std::string helpServerAddress;
+    std::string searchServiceAddress;
+    std::string ipTracerAddress;
+    std::string callSignLookupAddress;
+};
+
+// One setting of the file: its name, where its value goes, its default.
+struct ClientOption {
+    std::string_view name;
+    std::string ClientOptions::*value;
+    std::string_view builtIn;
+};
+
+std::span<const ClientOption> ClientOptionTable();
+
+// Every setting at its built-in default.
+ClientOptions DefaultClientOptions();
+
+// Reads the file's text over the defaults. An address must be an http or
+// https address without blanks, quotes or control characters.
+std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
+
+}  // namespace quippet

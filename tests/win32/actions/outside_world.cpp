@@ -1,0 +1,187 @@
+#include "outside_world.h"
+
+#include <winspool.h>
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "driver/remote_memory.h"
+#include "driver/wait.h"
+
+namespace quippet::driver {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The menu's command ids, as the client numbers them.
+constexpr UINT kMenuIdBase = 1000;
+
+void SetRegistryText(HKEY root, const std::string& key, const char* name,
+                     const std::string& value) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(root, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                        nullptr) != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot create registry key " + key);
+    }
+    const LONG result =
+        RegSetValueExA(opened, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(opened);
+    if (result != ERROR_SUCCESS) {
+        throw std::runtime_error("cannot set registry value in " + key);
+    }
+}
+
+std::string SystemFolder() {
+    std::array<char, MAX_PATH> folder{};
+    GetSystemDirectoryA(folder.data(), folder.size());
+    return folder.data();
+}
+
+// The Linux path of a file of the prefix, for programs the spooler runs.
+std::string UnixPath(const fs::path& path) {
+    using ToUnix = char*(__cdecl*)(LPCWSTR);
+    const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) {
+        throw std::runtime_error("not running under Wine");
+    }
+    char* unix = toUnix(path.wstring().c_str());
+    if (unix == nullptr) {
+        throw std::runtime_error("no Linux path for " + path.string());
+    }
+    std::string result = unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    return result;
+}
+
+// Wine's generic PostScript printer description, shipped inside winspool.drv.
+std::string GenericPpd() {
+    HMODULE spooler = LoadLibraryExA("winspool.drv", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HRSRC resource =
+        spooler != nullptr ? FindResourceA(spooler, MAKEINTRESOURCEA(1), "PPDFILE") : nullptr;
+    HGLOBAL loaded = resource != nullptr ? LoadResource(spooler, resource) : nullptr;
+    if (loaded == nullptr) {
+        throw std::runtime_error("no generic PPD in winspool.drv");
+    }
+    return {static_cast<const char*>(LockResource(loaded)), SizeofResource(spooler, resource)};
+}
+
+void SendClick(const POINT& screen, bool twice) {
+    SetCursorPos(screen.x, screen.y);
+    std::vector<INPUT> inputs;
+    for (int n = 0; n < (twice ? 2 : 1); ++n) {
+        for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+            INPUT input{};
+            input.type = INPUT_MOUSE;
+            input.mi.dwFlags = flag;
+            inputs.push_back(input);
+        }
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+RecorderLog::RecorderLog(const TestFolder& folder) : path_(folder / "recorded.txt") {
+    SetEnvironmentVariableA("QUIPPET_RECORDER_LOG", path_.string().c_str());
+}
+
+std::vector<std::string> RecorderLog::Entries() const {
+    std::ifstream in(path_, std::ios::binary);
+    std::vector<std::string> entries;
+    for (std::string line; std::getline(in, line);) {
+        entries.push_back(line);
+    }
+    return entries;
+}
+
+bool RecorderLog::WaitForEntries(std::size_t count) const {
+    return WaitUntil([&] { return Entries().size() >= count; });
+}
+
+void RegisterRecorderForSchemes(const fs::path& recorder) {
+    for (const char* scheme : {"http", "https", "mailto"}) {
+        const std::string key = std::string("Software\\Classes\\") + scheme;
+        SetRegistryText(HKEY_LOCAL_MACHINE, key, "URL Protocol", "");
+        SetRegistryText(HKEY_LOCAL_MACHINE, key + "\\shell\\open\\command", nullptr,
+                        "\"" + recorder.string() + "\" \"%1\"");
+        SetRegistryText(HKEY_CURRENT_USER, key + "\\shell\\open\\command", nullptr,
+                        "\"" + recorder.string() + "\" \"%1\"");
+    }
+}
+
+void ReplaceSystemNotepad(const fs::path& recorder) {
+    const fs::path notepad = fs::path(SystemFolder()) / "notepad.exe";
+    if (!CopyFileA(recorder.string().c_str(), notepad.string().c_str(), FALSE)) {
+        throw std::runtime_error("cannot replace " + notepad.string());
+    }
+    SetRegistryText(HKEY_CURRENT_USER, "Software\\Wine\\DllOverrides", "notepad.exe", "native");
+}
+
+void InstallPipePrinter(const fs::path& spool) {
+    constexpr char kDriver[] = "Wine PostScript Driver";
+    std::array<char, MAX_PATH> driverFolder{};
+    DWORD needed = 0;
+    if (!GetPrinterDriverDirectoryA(nullptr, nullptr, 1,
+                                    reinterpret_cast<BYTE*>(driverFolder.data()),
+                                    driverFolder.size(), &needed)) {
+        throw std::runtime_error("no printer driver folder");
+    }
+    fs::create_directories(driverFolder.data());
+    {
+        const std::string ppd = GenericPpd();
+        std::ofstream out(fs::path(driverFolder.data()) / "generic.ppd", std::ios::binary);
+        out.write(ppd.data(), static_cast<std::streamsize>(ppd.size()));
+    }
+    DRIVER_INFO_3A driver{};
+    driver.cVersion = 3;
+    driver.pName = const_cast<char*>(kDriver);
+    driver.pDriverPath = const_cast<char*>("wineps.drv");
+    driver.pDataFile = const_cast<char*>("generic.ppd");
+    driver.pConfigFile = const_cast<char*>("wineps.drv");
+    if (!AddPrinterDriverA(nullptr, 3, reinterpret_cast<BYTE*>(&driver)) &&
+        GetLastError() != ERROR_PRINTER_DRIVER_ALREADY_INSTALLED) {
+        throw std::runtime_error("AddPrinterDriver failed: " + std::to_string(GetLastError()));
+    }
+    std::string port = "|cat >> '" + UnixPath(spool) + "'";
+    PRINTER_INFO_2A printer{};
+    printer.pPrinterName = const_cast<char*>("Pipe Recorder");
+    printer.pPortName = port.data();
+    printer.pDriverName = const_cast<char*>(kDriver);
+    printer.pPrintProcessor = const_cast<char*>("WinPrint");
+    printer.pDatatype = const_cast<char*>("RAW");
+    HANDLE added = AddPrinterA(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
+    if (added == nullptr) {
+        throw std::runtime_error("AddPrinter failed: " + std::to_string(GetLastError()));
+    }
+    ClosePrinter(added);
+    if (!SetDefaultPrinterA("Pipe Recorder")) {
+        throw std::runtime_error("SetDefaultPrinter failed");
+    }
+}
+
+void ChooseMenuItem(const Window& mainWindow, MenuItem item) {
+    mainWindow.Post(WM_COMMAND, MAKEWPARAM(kMenuIdBase + static_cast<UINT>(item), 0), 0);
+}
+
+bool ClickAtCharacter(const Window& pane, int position, bool twice) {
+    RemoteMemory point(pane.ProcessId(), sizeof(POINTL));
+    pane.Send(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(point.Address()), position);
+    POINTL at{};
+    point.Read(0, &at, sizeof at);
+    // A little inside the character cell.
+    POINT screen{at.x + 2, at.y + 4};
+    if (!ClientToScreen(pane.Handle(), &screen)) {
+        return false;
+    }
+    SendClick(screen, twice);
+    return true;
+}
+
+}  // namespace quippet::driver

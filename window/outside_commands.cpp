@@ -1,0 +1,122 @@
+// The commands that reach outside the chat: the maker's pages, links, the web
+// search, the scratch file, the voice programs, a user's address and the
+// About box.
+#include <string>
+
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+void Client::ShowCommandsPage() { shell_.OpenAddress(options.helpServerAddress + "/qp/chelp.php"); }
+
+void Client::ShowHelpPage() { shell_.OpenAddress(options.helpServerAddress + "/qp/qpdocs.php"); }
+
+void Client::OpenChatLink(long first, long end) {
+    const std::string link = LinkText(widgets_.Text(Control::ChatPane), first, end);
+    if (const std::optional<std::string> address = OpenableAddress(link)) {
+        shell_.OpenAddress(*address);
+    } else {
+        AppendChatLine(
+            "\r\nLink NOT opened (only http, https, mailto and www. links are): " + link + "\r\n");
+    }
+}
+
+void Client::SearchSelection() {
+    const std::string selected = widgets_.SelectedText(Control::ChatPane);
+    if (selected.empty()) {
+        AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to Google!\r\n");
+    } else {
+        shell_.OpenAddress(SearchAddress(options.searchServiceAddress, selected));
+        widgets_.CollapseSelection(Control::ChatPane);
+    }
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+void Client::SaveScratch() {
+    const std::string selected = widgets_.SelectedText(Control::ChatPane);
+    const std::string scratch = programFolder + "SCRATCH.TXT";
+    if (selected.empty()) {
+        AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to save!\r\n");
+    } else if (!files_.RewriteFile(scratch, "Data saved in " + scratch +
+                                                "\r\nEdit or SaveAs data below as required!"
+                                                "\r\n\r\n" +
+                                                selected)) {
+        AppendChatLine("\r\nError! " + scratch + " could not be written!\r\n");
+    } else {
+        shell_.StartProgram(Quoted(shell_.SystemFolder() + "NOTEPAD.EXE") + " " + Quoted(scratch),
+                            programFolder);
+        widgets_.CollapseSelection(Control::ChatPane);
+    }
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+void Client::RunVoip1() { RunVoip("VOIP.EXE"); }
+
+void Client::RunVoip2() { RunVoip("VOIP2.EXE"); }
+
+void Client::RunVoip(std::string_view program) {
+    const std::string path = programFolder + std::string(program);
+    std::string problem;
+    if (!files_.FileExists(path)) {
+        problem = std::string(program) + " NOT Found!";
+    } else if (shell_.StartProgram(Quoted(path), "")) {
+        MinimiseToTray();
+    } else {
+        problem = "Error! " + std::string(program) + " could not be started!";
+    }
+    if (!problem.empty()) {
+        shell_.ShowMessageBox(Control::MainWindow, problem, "quippet", MessageBoxKind::Ok);
+    }
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+void Client::ResolveUserIp() {
+    // The resolver's broadcast answer is no host's name.
+    constexpr std::string_view kBroadcast = "255.255.255.255";
+    if (widgets_.Text(Control::UsersPane).empty()) {
+        AppendChatLine("\r\nError: Users Window empty!\r\n");
+    } else if (const std::optional<UsersLine> user =
+                   ParseUsersLine(widgets_.LineAtSelection(Control::UsersPane).substr(0, 255))) {
+        if (IsDottedIPv4(user->address) && user->address != kBroadcast) {
+            shell_.LookUpHostName(user->address, [this, user = *user](const std::string& name) {
+                WriteUserLinks(user, name);
+            });
+        } else {
+            WriteUserLinks(*user, "");
+        }
+    } else {
+        AppendChatLine(
+            "\r\nError: that line of the Users Window holds no <ID> and IP address!\r\n");
+    }
+    widgets_.Focus(Control::InputPane);
+    PumpMessages();
+}
+
+void Client::WriteUserLinks(const UsersLine& user, std::string_view hostName) {
+    if (IsDottedIPv4(user.address)) {
+        AppendChatLine("\r\nIP: " + user.address + " resolves to " + std::string(hostName));
+        AppendChatLine("Want more Info? click: " + options.ipTracerAddress + "/ip_tracer/" +
+                       user.address + "\r\n");
+    } else {
+        AppendChatLine("\r\nIP: " + user.address + " is not an IPv4 address\r\n");
+    }
+    AppendChatLine("For HAM Radio calls only! Edit this link if needed");
+    AppendChatLine("then click: " + options.callSignLookupAddress + "/db/" +
+                   PercentEncode(user.id) + "\r\n");
+}
+
+void Client::ShowAbout() {
+    shell_.ShowMessageBox(Control::MainWindow, "Quippet Version " + std::string(kVersionText),
+                          "quippet", MessageBoxKind::Ok);
+}
+
+}  // namespace quippet
