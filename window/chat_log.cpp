@@ -51,8 +51,8 @@ void Client::DisplayChatLog() {
     }
     // A log past the pane's bound would cost far more memory in the pane
     // than in the file: the newest part that fits is shown.
-    widgets_.InsertAtSelection(Control::ChatPane, LogShownInBound(*content, state.textBound));
-    widgets_.DropOldestLines(Control::ChatPane, state.textBound);
+    widgets_.InsertAtSelection(Control::ChatPane, LogShownInBound(*content, options.chatPaneLimit));
+    widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);
 }

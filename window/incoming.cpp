@@ -44,7 +44,7 @@ void Client::PollIncoming() {
         const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
         if (state.pollingSuspended.IsSet()) {
             state.heldText += stamp + block + "\r\n";
-            KeepNewestLines(state.heldText, state.textBound);
+            KeepNewestLines(state.heldText, options.chatPaneLimit);
         } else {
             AppendChatLine(stamp + block);
         }
@@ -68,7 +68,7 @@ void Client::PollIncoming() {
         if (meaning.away) {
             widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
             widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
-            widgets_.DropOldestLines(Control::AwayHistoryText, state.textBound);
+            widgets_.DropOldestLines(Control::AwayHistoryText, options.chatPaneLimit);
             if (widgets_.IsChecked(Control::AwayListCheck)) {
                 widgets_.Show(Control::AwayWindow, ShowMode::Normal);
             }

@@ -1,11 +1,15 @@
-// The bound on the conversation held in memory: what is kept of a text, and what
-// is shown of a chat log.
+// The bound on the conversation held in memory: what is kept of a text, what is
+// shown of a chat log, and the setting of the bound in quippet.cfg.
 #include "records/text_bound.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
+
+#include "records/client_options.h"
 
 namespace quippet {
 namespace {
@@ -78,6 +82,45 @@ TEST(LogShownInBoundTest, ALargerLogShowsItsNewestWholeLinesAfterANotice) {
               "[QUIPPETLOG.TXT holds " + std::to_string(older) +
                   " more characters of older chat, not shown here]\r\n");
 }
+
+struct LimitCase {
+    const char* name;
+    std::string file;
+    std::optional<std::size_t> limit;  // nothing: the file is refused
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class ChatPaneLimitTest : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(ChatPaneLimitTest, IsAWholeNumberWithinItsRange) {
+    const LimitCase& c = GetParam();
+    const auto parsed = ParseClientOptions(c.file);
+    const auto* options = std::get_if<ClientOptions>(&parsed);
+    ASSERT_EQ(options != nullptr, c.limit.has_value());
+    if (options != nullptr) {
+        EXPECT_EQ(options->chatPaneLimit, *c.limit);
+    } else {
+        EXPECT_EQ(std::get<SettingsError>(parsed).reason,
+                  "ChatPaneLimit must be a whole number from 10000 to 100000000");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ChatPaneLimitTest,
+    ::testing::Values(LimitCase{"Missing", "", kDefaultTextBound},
+                      LimitCase{"Set", "ChatPaneLimit = 20000\r\n", 20000},
+                      LimitCase{"Smallest", "ChatPaneLimit = 10000\r\n", 10000},
+                      LimitCase{"Largest", "ChatPaneLimit = 100000000\r\n", 100000000},
+                      LimitCase{"TooSmall", "ChatPaneLimit = 9999\r\n", std::nullopt},
+                      LimitCase{"TooLarge", "ChatPaneLimit = 100000001\r\n", std::nullopt},
+                      LimitCase{"PastEveryInteger",
+                                "ChatPaneLimit = " + std::string(400, '9') + "\r\n", std::nullopt},
+                      LimitCase{"Negative", "ChatPaneLimit = -20000\r\n", std::nullopt},
+                      LimitCase{"TextAfterTheDigits", "ChatPaneLimit = 20000 chars\r\n",
+                                std::nullopt},
+                      LimitCase{"Empty", "ChatPaneLimit =\r\n", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quippet

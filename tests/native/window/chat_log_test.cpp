@@ -193,7 +193,7 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
 }
 
 TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
-    client.state.textBound = 2000;
+    client.options.chatPaneLimit = 2000;
     std::string log;
     for (int i = 1; i <= 1000; ++i) {
         log += Record("<Ann> line " + std::to_string(i));

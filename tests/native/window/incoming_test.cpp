@@ -144,7 +144,7 @@ protected:
 
 TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
     const HolderCase& c = GetParam();
-    client.state.textBound = 300;
+    client.options.chatPaneLimit = 300;
     client.state.pollingSuspended = c.pane ? 0 : 1;
     for (int i = 1; i <= 30; ++i) {
         peer.Send(c.block(i));

@@ -6,7 +6,6 @@
 
 #include "common/socket_api.h"
 #include "records/font_spec.h"
-#include "records/text_bound.h"
 #include "window/controls.h"
 #include "window/flag.h"
 
@@ -22,8 +21,6 @@ struct ChatState {
     std::int32_t pollDelayMs = 100;
     Flag pollingSuspended = 0;
     std::string heldText;
-    // The most characters ChatPane, the away history and heldText each keep.
-    std::size_t textBound = kDefaultTextBound;
     std::string lastLine;
     std::int32_t awayIndex = 0;
     Flag awayWindowShown = 0;
