@@ -237,28 +237,37 @@ TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop)
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
 }
 
-TEST_F(IncomingTest, StatusClockKeepsTheLastTextWithoutAColon) {
+// The user locale's time format, with or without a colon in it.
+struct ClockCase {
+    const char* name;
+    std::string time;
+    std::string later;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusClockTest : public IncomingTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(StatusClockTest, KeepsTheLastTextWithoutAColonButNeverItself) {
+    const ClockCase& c = GetParam();
+    fe.timeText = c.time;
+    fe.RunFor(500);
+    EXPECT_EQ(Status(), c.time + "  |  base");
+    fe.timeText = c.later;
     fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:05 PM  |  base");
-    fe.timeText = "3:04:06 PM";
-    fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
+    EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "note: with a colon");
     fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
-    fe.SetText(Control::StatusBar, "AutoRecord is ON");
-    fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  AutoRecord is ON");
-}
-
-TEST_F(IncomingTest, ClockWithoutAColonNeverBecomesItsOwnBase) {
-    fe.timeText = "15.04.05";
-    fe.RunFor(500);
-    EXPECT_EQ(Status(), "15.04.05  |  base");
+    EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "AutoRecord is ON");
     fe.RunFor(300);
-    EXPECT_EQ(Status(), "15.04.05  |  AutoRecord is ON");
+    EXPECT_EQ(Status(), c.later + "  |  AutoRecord is ON");
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, StatusClockTest,
+                         ::testing::Values(ClockCase{"WithAColon", "3:04:05 PM", "3:04:06 PM"},
+                                           ClockCase{"WithoutAColon", "15.04.05", "15.04.06"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
     fe.Enable(Control::IpBox, true);
