@@ -23,4 +23,8 @@ std::int32_t ReadableTest(SocketApi& sockets, SocketHandle s) {
     return ReadinessTest(sockets, s, SelectSet::Read, 0);
 }
 
+std::int32_t SendWhenWritable(SocketApi& sockets, SocketHandle s, std::string_view bytes) {
+    return WritableTest(sockets, s, 0) != 0 ? sockets.Send(s, bytes) : 0;
+}
+
 }  // namespace quippet

@@ -1,6 +1,7 @@
 // Away messages and the away history window.
 #include <array>
 
+#include "connection/socket_tests.h"
 #include "protocol/lines.h"
 #include "window/client.h"
 
@@ -30,8 +31,7 @@ void Client::SendAwayMessage() {
     scheduler_.Wait(200);
     const std::string line = protocol::AwayLineText(
         scheduler_.TimeText(), widgets_.Text(Control::IdBox), widgets_.Text(Control::AwayBox));
-    state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, line) : 0;
+    state.lastSendResult = SendWhenWritable(sockets_, state.socket, line);
     if (state.lastSendResult <= 0) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();

@@ -52,10 +52,7 @@ void Client::ConnectOrDisconnect() {
         StopTimer(scheduler_, logonTimer);
         scheduler_.Wait(200);
         EnableConnectionSettings(true);
-        for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
-                          Control::SendButton, Control::AwayFlashButton}) {
-            widgets_.Enable(c, false);
-        }
+        SetChatControls(LinkChange::Disconnected);
         widgets_.SetText(Control::UsersPane, "");
         widgets_.Enable(Control::ConnectButton, true);
         PumpMessages();
@@ -109,10 +106,7 @@ void Client::ConnectOrDisconnect() {
         scheduler_.Wait(200);
         StopTimer(scheduler_, logonTimer);
         scheduler_.Wait(200);
-        for (Control c : {Control::InputPane, Control::AwaySendButton, Control::PollingButton,
-                          Control::AwayFlashButton, Control::SendButton}) {
-            widgets_.Enable(c, false);
-        }
+        SetChatControls(LinkChange::Failed);
         if (state.socket > 0) {
             sockets_.Shutdown(state.socket);
             sockets_.Close(state.socket);

@@ -19,6 +19,15 @@ void Client::SendUserListRequest() {
         state.socket, protocol::ChatLineText(widgets_.Text(Control::IdBox), "/users"));
 }
 
+void Client::SetChatControls(LinkChange change) {
+    const auto& row = ChatControlsAfter(change);
+    for (std::size_t i = 0; i < kChatControls.size(); ++i) {
+        if (row[i] != Enabling::Keep) {
+            widgets_.Enable(kChatControls[i], row[i] == Enabling::On);
+        }
+    }
+}
+
 void Client::EnableConnectionSettings(bool enabled) {
     for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
                       Control::FqdnBox}) {
@@ -96,10 +105,7 @@ void Client::PollIncoming() {
         sockets_.Close(state.socket);
         AppendChatLine("Server Disconnected!");
         StopTimer(scheduler_, keepAliveTimer);
-        for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
-                          Control::AwayFlashButton}) {
-            widgets_.Enable(c, false);
-        }
+        SetChatControls(LinkChange::Dropped);
         widgets_.SetText(Control::UsersPane, "");
         PumpMessages();
         state.socket = 0;

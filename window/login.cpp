@@ -1,4 +1,5 @@
 // Login, the keep-alive and the logon watchdog; the polling delay.
+#include "connection/socket_tests.h"
 #include "protocol/wire.h"
 #include "window/client.h"
 
@@ -11,21 +12,16 @@ void Client::Login() {
     widgets_.SetText(Control::UsersPane, "");
     PumpMessages();
     SendClick();
-    widgets_.Enable(Control::InputPane, true);
-    widgets_.Enable(Control::AwaySendButton, true);
     ArmTimer(scheduler_, keepAliveTimer);
     StopTimer(scheduler_, logonTimer);
-    for (Control c : {Control::PollingButton, Control::SendButton, Control::AwayFlashButton}) {
-        widgets_.Enable(c, true);
-    }
+    SetChatControls(LinkChange::LoggedIn);
 }
 
 void Client::SendKeepAlive() {
     StopTimer(scheduler_, keepAliveTimer);
     StopTimer(scheduler_, pollTimer);
     scheduler_.Wait(200);
-    state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, protocol::kKeepAlive) : 0;
+    state.lastSendResult = SendWhenWritable(sockets_, state.socket, protocol::kKeepAlive);
     if (state.lastSendResult <= 0) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
         PumpMessages();

@@ -1,4 +1,5 @@
 // Sending chat lines and commands; suspending the incoming display.
+#include "connection/socket_tests.h"
 #include "protocol/lines.h"
 #include "window/client.h"
 
@@ -51,8 +52,7 @@ void Client::SendInputLine() {
     const std::string line = protocol::ChatLineText(widgets_.Text(Control::IdBox), text);
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
-    state.lastSendResult =
-        WritableTest(state.socket, 0) != 0 ? sockets_.Send(state.socket, line) : 0;
+    state.lastSendResult = SendWhenWritable(sockets_, state.socket, line);
     if (state.lastSendResult <= 0) {
         AppendChatLine("Server not Connected");
     }

@@ -69,7 +69,7 @@ TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
     ASSERT_EQ(Log(), Record(block));
 
     fe.SetText(Control::ChatPane, "");
-    client.DisplayChatLog();
+    fe.ChooseMenuItem(MenuItem::DisplayChatLog);
     EXPECT_EQ(Pane(Control::ChatPane), Record(block));
 }
 
@@ -152,7 +152,7 @@ class ToggleAutoRecordTest : public ChatLogTest,
 
 TEST_P(ToggleAutoRecordTest, FlipsTheFlagAndReportsTheNewState) {
     client.state.autoRecord = GetParam().before;
-    client.ToggleAutoRecord();
+    fe.ChooseMenuItem(MenuItem::ToggleAutoRecord);
     EXPECT_EQ(client.state.autoRecord, GetParam().after);
     EXPECT_EQ(Status(), GetParam().status);
     EXPECT_EQ(fe.MenuItemText(MenuItem::ToggleAutoRecord), GetParam().caption);
@@ -173,7 +173,7 @@ TEST_F(ChatLogTest, DisplayReplacesTheSelectionAndPutsTheCaretAtTheEnd) {
     fe.SetSelection(Control::ChatPane, 6, 16);
     fe.Focus(Control::ChatPane);
 
-    client.DisplayChatLog();
+    fe.ChooseMenuItem(MenuItem::DisplayChatLog);
     const std::string expected = "before" + std::string(kHeader) + Record("<Ann> hi") + "after";
     EXPECT_EQ(Pane(Control::ChatPane), expected);
     const ControlState& chat = fe.State(Control::ChatPane);
@@ -188,7 +188,7 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
     PutLog(Record("x"));
     fe.SetText(Control::ChatPane, "ab");
     fe.SetSelection(Control::ChatPane, 1, 1);
-    client.DisplayChatLog();
+    fe.ChooseMenuItem(MenuItem::DisplayChatLog);
     EXPECT_EQ(Pane(Control::ChatPane), "a" + Record("x") + "b");
 }
 
@@ -228,7 +228,7 @@ protected:
 
 TEST_P(NoLogTest, DisplayBeepsAndSaysSoLeavingTheChatPaneAlone) {
     fe.SetText(Control::ChatPane, "conversation");
-    client.DisplayChatLog();
+    fe.ChooseMenuItem(MenuItem::DisplayChatLog);
     EXPECT_EQ(Pane(Control::ChatPane), "conversation");
     EXPECT_EQ(Status(), "Error! You have not saved any chat dialog yet!");
     ASSERT_EQ(fe.beeps.size(), 1u);
@@ -238,7 +238,7 @@ TEST_P(NoLogTest, DisplayBeepsAndSaysSoLeavingTheChatPaneAlone) {
 
 TEST_P(NoLogTest, DumpSaysNotFoundAndTouchesNoFile) {
     PutBackup("older\r\n");
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Status(), kNoLog);
     EXPECT_EQ(Backup(), "older\r\n");
     EXPECT_FALSE(Log()) << "no new log is made";
@@ -262,7 +262,7 @@ TEST_F(ChatLogTest, DumpAppendsTheLogToTheBackupAndStartsItAgainWithAHeader) {
     PutLog(log);
     fe.Focus(Control::ChatPane);
 
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Backup(), "older\r\n" + log);
     EXPECT_EQ(Log(), kHeader);
     EXPECT_EQ(Status(), kDumped);
@@ -272,9 +272,9 @@ TEST_F(ChatLogTest, DumpAppendsTheLogToTheBackupAndStartsItAgainWithAHeader) {
 TEST_F(ChatLogTest, DumpingTwiceAppendsTheHeaderOnlyLogAndWritesAFreshHeader) {
     client.state.autoRecord = 1;
     client.RecordIncoming("hello");
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     fe.timeText = "3:04:09 PM";
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Backup(), Record("hello") + std::string(kHeader));
     EXPECT_EQ(Log(), "New QUIPPETLOG File Started on 12/21/2011 at 3:04:09 PM\r\n\r\n");
     EXPECT_EQ(Status(), kDumped);
@@ -283,7 +283,7 @@ TEST_F(ChatLogTest, DumpingTwiceAppendsTheHeaderOnlyLogAndWritesAFreshHeader) {
 TEST_F(ChatLogTest, EmptyLogAppendsNothingAndIsReplacedByTheHeader) {
     PutBackup("older\r\n");
     PutLog("");
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Backup(), "older\r\n");
     EXPECT_EQ(Log(), kHeader);
     EXPECT_EQ(Status(), kDumped);
@@ -292,7 +292,7 @@ TEST_F(ChatLogTest, EmptyLogAppendsNothingAndIsReplacedByTheHeader) {
 TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
     client.state.autoRecord = 1;
     client.RecordIncoming("before");
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     client.RecordIncoming("after");
     EXPECT_EQ(Log(), std::string(kHeader) + Record("after"));
     EXPECT_EQ(Backup(), Record("before"));
@@ -316,7 +316,7 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
     GetParam().inject(fe, TestFrontEnd::Key(LogPath()), TestFrontEnd::Key(BackupPath()));
     const std::optional<std::string> backupBefore = Backup();
 
-    client.DumpLog();
+    fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Log(), log);
     if (GetParam().backupWritten) {
         EXPECT_EQ(Backup(), "older\r\n" + log);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client_fixture.h"
 #include "window/command_table.h"
@@ -154,27 +156,41 @@ TEST_F(KeyRoutingTest, ACommandKeyRunsOnlyWhileCtrlIsHeld) {
     EXPECT_EQ(fe.Text(Control::MainWindow), kNormalTitle) << "ChatPane takes them too";
 }
 
-TEST_F(KeyRoutingTest, ReleasingCtrlEndsTheCommandKeys) {
-    fe.KeyDown(Control::InputPane, Key::Ctrl);
-    fe.KeyUp(Control::InputPane, Key::Ctrl);
-    fe.PressKey(Control::InputPane, Key::W);
-    EXPECT_EQ(fe.Text(Control::MainWindow), kNormalTitle);
+// Keys in InputPane, one after another: a key goes down (true) or up (false).
+struct KeySequenceCase {
+    std::string name;
+    std::vector<std::pair<Key, bool>> keys;
+    bool multiInstance;  // Ctrl+W ran (an odd number of times)
+};
+
+class KeySequenceTest : public ClientTest, public ::testing::WithParamInterface<KeySequenceCase> {};
+
+TEST_P(KeySequenceTest, RunsCtrlWOnlyWhereCtrlCounts) {
+    for (const auto& [key, down] : GetParam().keys) {
+        down ? fe.KeyDown(Control::InputPane, key) : fe.KeyUp(Control::InputPane, key);
+    }
+    EXPECT_EQ(fe.Text(Control::MainWindow),
+              GetParam().multiInstance ? kMultiInstanceTitle : kNormalTitle);
 }
 
-TEST_F(KeyRoutingTest, OneCtrlPressRunsOneCommand) {
-    fe.KeyDown(Control::InputPane, Key::Ctrl);
-    fe.PressKey(Control::InputPane, Key::W);
-    fe.PressKey(Control::InputPane, Key::W);
-    EXPECT_EQ(fe.Text(Control::MainWindow), kMultiInstanceTitle)
-        << "the second W came after the count started again";
-}
+constexpr std::pair<Key, bool> kCtrlDown{Key::Ctrl, true};
+constexpr std::pair<Key, bool> kCtrlUp{Key::Ctrl, false};
+constexpr std::pair<Key, bool> kWDown{Key::W, true};
+constexpr std::pair<Key, bool> kWUp{Key::W, false};
 
-TEST_F(KeyRoutingTest, AnUnboundKeyKeepsCtrlHeld) {
-    fe.KeyDown(Control::InputPane, Key::Ctrl);
-    fe.PressKey(Control::InputPane, Key::A);
-    fe.PressKey(Control::InputPane, Key::W);
-    EXPECT_EQ(fe.Text(Control::MainWindow), kMultiInstanceTitle);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, KeySequenceTest,
+    ::testing::Values(
+        KeySequenceCase{
+            "ReleasingCtrlEndsTheCommandKeys", {kCtrlDown, kCtrlUp, kWDown, kWUp}, false},
+        // The second W comes after the count started again.
+        KeySequenceCase{
+            "OneCtrlPressRunsOneCommand", {kCtrlDown, kWDown, kWUp, kWDown, kWUp}, true},
+        KeySequenceCase{"AnUnboundKeyKeepsCtrlHeld",
+                        {kCtrlDown, {Key::A, true}, {Key::A, false}, kWDown, kWUp},
+                        true},
+        KeySequenceCase{"TheCommandRunsWhenItsKeyGoesUp", {kCtrlDown, kWDown}, false}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(KeyRoutingTest, KeysOutsideTheChatPanesRunNothing) {
     for (Control c : {Control::UsersPane, Control::IdBox, Control::AwayHistoryText}) {

@@ -1,4 +1,6 @@
 // How the panes follow the main window's size.
+#include "window/layout.h"
+
 #include "client_fixture.h"
 
 namespace quippet::testing {
@@ -59,6 +61,75 @@ TEST_F(LayoutTest, ASizeEventKeepsTheInputPaneHeight) {
     Resize(700, 700);
     EXPECT_EQ(fe.WindowRect(Control::InputPane).height, 200);
 }
+
+// --- The sizes alone ------------------------------------------------------------
+
+struct MinimumCase {
+    const char* name;
+    int clientWidth;
+    int clientHeight;
+    Rect kept;  // from {80, 80, 400, 410}
+};
+
+class KeepMinimumSizeTest : public ::testing::TestWithParam<MinimumCase> {};
+
+TEST_P(KeepMinimumSizeTest, GrowsOnlyTheDirectionsThatFellBelow419) {
+    const MinimumCase& c = GetParam();
+    EXPECT_EQ(KeepMinimumSize({80, 80, 400, 410}, c.clientWidth, c.clientHeight), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, KeepMinimumSizeTest,
+                         ::testing::Values(MinimumCase{"BothBig", 419, 419, {80, 80, 400, 410}},
+                                           MinimumCase{"NarrowOnly", 418, 500, {80, 80, 420, 410}},
+                                           MinimumCase{"LowOnly", 500, 418, {80, 80, 400, 420}},
+                                           MinimumCase{"Both", 0, 0, {80, 80, 420, 420}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct FollowCase {
+    const char* name;
+    int mainWidth;
+    int clientWidth;
+    int clientHeight;
+    FollowingPanes panes;
+};
+
+class FollowSizeTest : public ::testing::TestWithParam<FollowCase> {};
+
+// The panes as created, with an InputPane made taller and a ChatPane moved by hand:
+// what the size does not decide stays.
+constexpr FollowingPanes kBefore{
+    {12, 97, 400, 140}, {10, 250, 400, 200}, {385, 0, 285, 90}, {14, 237, 380, 6}};
+
+TEST_P(FollowSizeTest, PlacesThePanesForTheClientArea) {
+    const FollowCase& c = GetParam();
+    EXPECT_EQ(FollowSize(kBefore, c.mainWidth, c.clientWidth, c.clientHeight), c.panes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FollowSizeTest,
+    ::testing::Values(
+        FollowCase{"Wide",
+                   800,
+                   784,
+                   542,
+                   {{12, 97, 764, 297}, {10, 402, 764, 200}, {385, 0, 320, 90}, {14, 396, 760, 6}}},
+        FollowCase{"HalfWidthRoundsDownToEven",
+                   801,
+                   785,
+                   542,
+                   {{12, 97, 765, 297}, {10, 402, 765, 200}, {385, 0, 320, 90}, {14, 396, 761, 6}}},
+        FollowCase{"HalfWidthRoundsUpToEven",
+                   803,
+                   787,
+                   542,
+                   {{12, 97, 767, 297}, {10, 402, 767, 200}, {385, 0, 322, 90}, {14, 396, 763, 6}}},
+        FollowCase{
+            "Smallest",
+            420,
+            404,
+            362,
+            {{12, 97, 384, 117}, {10, 222, 384, 200}, {385, 0, 130, 90}, {14, 216, 380, 6}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quippet::testing

@@ -93,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PreferencesTest, OnTopTwiceLeavesTheWindowNotTopmostWhereItWas) {
     const Rect place = fe.WindowRect(Control::MainWindow);
-    client.ToggleOnTop();
+    fe.PressCtrlKey(Control::ChatPane, Key::T);
     EXPECT_TRUE(fe.State(Control::MainWindow).topmost);
     EXPECT_EQ(Status(), "Quippet Now On Top");
     EXPECT_TRUE(fe.HasFocus(Control::InputPane));
 
     fe.Focus(Control::ChatPane);
-    client.ToggleOnTop();
+    fe.PressCtrlKey(Control::ChatPane, Key::T);
     EXPECT_FALSE(fe.State(Control::MainWindow).topmost);
     EXPECT_EQ(client.state.onTop, 0);
     EXPECT_EQ(Status(), "Quippet NOT On Top");
@@ -111,7 +111,7 @@ TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
     client.state.textColour = Rgb(0, 128, 0);
     const std::uintptr_t chatObject = fe.State(Control::ChatPane).fontObject;
 
-    client.ToggleUsersFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::O);
     const ControlState& users = fe.State(Control::UsersPane);
     EXPECT_EQ(users.fontFace, "System");
     EXPECT_EQ(users.fontObject, fe.State(Control::HotKeysText).fontObject)
@@ -120,7 +120,7 @@ TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
     EXPECT_EQ(users.selStart, users.selEnd);
     EXPECT_EQ(users.selEnd, static_cast<long>(users.text.size()));
 
-    client.ToggleUsersFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::O);
     EXPECT_EQ(users.fontFace, "Arial");
     EXPECT_EQ(users.fontObject, chatObject) << "the chat font object is shared, not made again";
 }
@@ -130,7 +130,7 @@ TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
 TEST_F(PreferencesTest, BackgroundChosenGoesToTheFourPanesInLow24Bits) {
     fe.SetBackground(Control::ChatPane, Rgb(1, 2, 3));
     fe.colourDialogAnswer = 0xAB123456;
-    client.SelectBgColor();
+    fe.PressCtrlKey(Control::ChatPane, Key::B);
     EXPECT_EQ(fe.colourDialogs, 1);
     EXPECT_EQ(fe.lastColourDialogStart, Rgb(1, 2, 3)) << "starts on ChatPane's background";
     for (Control pane : kStyledPanes) {
@@ -142,7 +142,7 @@ TEST_F(PreferencesTest, BackgroundChosenGoesToTheFourPanesInLow24Bits) {
 TEST_F(PreferencesTest, BackgroundCancelledChangesNothingAndSaysSo) {
     fe.SetBackground(Control::UsersPane, Rgb(1, 2, 3));
     fe.colourDialogAnswer.reset();
-    client.SelectBgColor();
+    fe.PressCtrlKey(Control::ChatPane, Key::B);
     EXPECT_EQ(Status(), "BGC change Canceled");
     EXPECT_EQ(fe.State(Control::ChatPane).background, kPaneBackground);
     EXPECT_EQ(fe.State(Control::UsersPane).background, Rgb(1, 2, 3));
@@ -150,9 +150,9 @@ TEST_F(PreferencesTest, BackgroundCancelledChangesNothingAndSaysSo) {
 
 TEST_F(PreferencesTest, CustomColoursAreFreshAtEveryOpening) {
     fe.colourDialogAnswer.reset();
-    client.SelectBgColor();
+    fe.PressCtrlKey(Control::ChatPane, Key::B);
     const std::array<Colour, 16> first = fe.lastCustomColours;
-    client.SelectBgColor();
+    fe.PressCtrlKey(Control::ChatPane, Key::B);
     const std::array<Colour, 16> second = fe.lastCustomColours;
     EXPECT_NE(first, second);
     for (const auto& colours : {first, second}) {
@@ -180,7 +180,7 @@ TEST_F(PreferencesTest, FontChosenGoesToTheFourPanesWithItsColour) {
     fe.fontDialogColour = Rgb(0, 0, 255);
     client.state.textColour = Rgb(9, 9, 9);
 
-    client.SelectFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(fe.lastFontDialogFace, "Arial");
     EXPECT_EQ(fe.lastFontDialogStartColour, Rgb(9, 9, 9)) << "starts on the text colour";
     EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
@@ -204,7 +204,7 @@ TEST_F(PreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
     const int fontsBefore = fe.fontsMade;
     fe.fontDialogAnswer.reset();
 
-    client.SelectFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(Status(), "Font change cancelled!");
     EXPECT_EQ(client.state.chatFont.Face(), "Arial");
     EXPECT_EQ(client.state.textColour, Rgb(9, 9, 9));
@@ -217,12 +217,12 @@ TEST_F(PreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
 
 TEST_F(PreferencesTest, FontDialogStartsFromTheFaceKeptAtTheLastApply) {
     fe.fontDialogAnswer = CourierNew();
-    client.SelectFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::F);
     // Whatever changed the description's face since then, the next opening
     // starts from the face kept when the font was last applied.
     client.state.chatFont.SetFace("Changed Elsewhere");
     fe.fontDialogAnswer.reset();
-    client.SelectFont();
+    fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(fe.lastFontDialogFace, "Courier New");
     EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
 }

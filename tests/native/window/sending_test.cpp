@@ -78,18 +78,18 @@ TEST_F(LoggedInTest, EmptyInputSendsNothingAndShowsQuestionMarks) {
 }
 
 TEST_F(LoggedInTest, CommandsGoOutAsChatLines) {
-    client.ListUsers();
+    fe.PressCtrlKey(Control::ChatPane, Key::L);
     EXPECT_EQ(Sent(), "<Visitor> /users");
-    client.ResendLastLine();
+    fe.PressCtrlKey(Control::ChatPane, Key::Q);
     EXPECT_EQ(Sent(), "<Visitor> /users");
     Type("something else");
-    client.RecoverLastLine();
+    fe.PressCtrlKey(Control::ChatPane, Key::U);
     EXPECT_EQ(Pane(Control::InputPane), "/users");
     EXPECT_EQ(Sent(), "");
 }
 
 TEST_F(LoggedInTest, ResendRightAfterTheLoginSendsItAgain) {
-    client.ResendLastLine();
+    fe.PressCtrlKey(Control::ChatPane, Key::Q);
     EXPECT_EQ(Sent(), "<Visitor> /LOGIN");
 }
 
@@ -164,14 +164,14 @@ TEST_F(ClientTest, SendingWithoutAConnectionSaysSoAndKeepsTheLine) {
     fe.Click(Control::SendButton);
     EXPECT_EQ(Pane(Control::ChatPane), "Server not Connected\r\n");
     EXPECT_EQ(Pane(Control::InputPane), "");
-    client.RecoverLastLine();
+    fe.PressCtrlKey(Control::ChatPane, Key::U);
     EXPECT_EQ(Pane(Control::InputPane), "lost words");
 }
 
 TEST_F(ClientTest, SendButtonDisabledSendsNothing) {
     fe.SetText(Control::ChatPane, "");
     fe.SetText(Control::InputPane, "x");
-    client.SendClick();
+    fe.PressCtrlKey(Control::ChatPane, Key::S);
     EXPECT_EQ(Pane(Control::ChatPane), "");
     EXPECT_EQ(Pane(Control::InputPane), "x");
 }
@@ -180,7 +180,7 @@ TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
     fe.SetText(Control::ChatPane, "");
     std::string expected;
     for (int delay : {150, 200, 250, 300, 350, 400, 450, 500, 100, 150}) {
-        client.StepPollDelay();
+        fe.PressCtrlKey(Control::ChatPane, Key::D);
         expected += "Delay =:" + std::to_string(delay) + "\r\n";
     }
     EXPECT_EQ(Pane(Control::ChatPane), expected);
@@ -188,7 +188,7 @@ TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
 }
 
 TEST_F(ConnectedTest, PollDelayIsRefusedWhileConnected) {
-    client.StepPollDelay();
+    fe.PressCtrlKey(Control::ChatPane, Key::D);
     EXPECT_EQ(Pane(Control::ChatPane), "Cannot change delay while Connected!\r\n");
     EXPECT_EQ(client.state.pollDelayMs, 100);
 }

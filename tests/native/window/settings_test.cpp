@@ -122,7 +122,7 @@ TEST(SettingsTest, SaveThenLoadReproducesEverythingTheFileKeeps) {
     state.chatFont.underline = 1;
     fe.SetBackground(Control::ChatPane, Rgb(10, 20, 30));
     state.textColour = Rgb(0, 0, 255);
-    first.client.SaveSettings();
+    first.fe.ChooseMenuItem(MenuItem::SaveDefaults);
     ASSERT_TRUE(first.Settings());
 
     StartedClient second(first.Settings());
@@ -172,7 +172,7 @@ TEST(SettingsTest, SaveWritesTheTwentyFiveLinesWithTheRecordedGeometry) {
     fe.State(Control::MainWindow).place = {1, 2, 3, 4};
     fe.State(Control::ChatPane).place = {5, 6, 7, 8};
 
-    client.SaveSettings();
+    fe.ChooseMenuItem(MenuItem::SaveDefaults);
     EXPECT_EQ(
         started.Settings(),
         "10.0.0.1\r\nAnn\r\n54537\r\n30\r\n-8\r\n480\r\n640\r\n197\r\n604\r\n302\r\n614\r\n0\r\n"
@@ -294,7 +294,7 @@ TEST_P(SettingsSaveFaultTest, LeavesTheOldFileWhole) {
     started.fe.SetText(Control::IdBox, "Changed");
     GetParam().inject(started.fe, started.SettingsPath());
 
-    started.client.SaveSettings();
+    started.fe.ChooseMenuItem(MenuItem::SaveDefaults);
     EXPECT_EQ(started.Settings(), old);
     EXPECT_EQ(started.fe.beeps.size(), 0u);
     EXPECT_TRUE(started.fe.messageBoxes.empty());
@@ -313,7 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingsTest, SaveReplacesAnOlderFileWhole) {
     StartedClient started(SettingsText().Text() + "a much longer tail than the new file\r\n");
     started.fe.SetText(Control::IdBox, "Changed");
-    started.client.SaveSettings();
+    started.fe.ChooseMenuItem(MenuItem::SaveDefaults);
     const std::optional<std::string> saved = started.Settings();
     ASSERT_TRUE(saved);
     const SettingsRecord record = ParseSettings(*saved);

@@ -103,11 +103,11 @@ TEST(InstanceRuleTest, CopyInMultiInstanceModeDoesNotStopAnother) {
 }
 
 TEST_F(StartUpTest, ToggleMultiInstanceSwitchesTitleAndStatus) {
-    client.ToggleMultiInstance();
+    fe.PressCtrlKey(Control::ChatPane, Key::W);
     EXPECT_EQ(fe.Text(Control::MainWindow), "Quippet V7.2 (MI) - Private Chat");
     EXPECT_EQ(Status(), "Quippet now in Multi Instance Mode");
     EXPECT_FALSE(fe.FindTopLevelWindow(kNormalTitle));
-    client.ToggleMultiInstance();
+    fe.PressCtrlKey(Control::ChatPane, Key::W);
     EXPECT_EQ(fe.Text(Control::MainWindow), "Quippet V7.2 - Private Chat");
     EXPECT_EQ(Status(), "Quippet now in Normal Mode");
 }
@@ -126,12 +126,12 @@ TEST_F(StartUpTest, CloseBoxHidesIntoTheTrayAndLeftClickBringsItBack) {
 }
 
 TEST_F(StartUpTest, MinimiseAfterAPopUpFromTheTrayShowsExactlyOneIcon) {
-    client.MinimiseToTray();
+    fe.PressCtrlKey(Control::ChatPane, Key::M);
     fe.RunFor(0);
     client.PopUpMainWindow();
     EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.trayIconsShown, 1) << "a pop-up leaves the icon";
-    client.MinimiseToTray();
+    fe.PressCtrlKey(Control::ChatPane, Key::M);
     fe.RunFor(0);
     EXPECT_EQ(fe.trayIconsShown, 1);
     EXPECT_FALSE(fe.IsVisible(Control::MainWindow));
@@ -148,7 +148,7 @@ TEST_F(StartUpTest, ExitAsksFirstAndNoKeepsTheProgramRunning) {
 }
 
 TEST_F(StartUpTest, TrayRightClickAnsweredYesSavesAndEnds) {
-    client.MinimiseToTray();
+    fe.PressCtrlKey(Control::ChatPane, Key::M);
     fe.RunFor(0);
     fe.messageBoxAnswers = {MessageBoxAnswer::Yes};
     try {
@@ -180,7 +180,7 @@ TEST(StartUpSettingsTest, AWindowNeverResizedComesBackWhereItWas) {
     client.StartUp();
     const Rect before = fe.WindowRect(Control::MainWindow);
     fe.messageBoxAnswers = {MessageBoxAnswer::Yes};
-    EXPECT_THROW(client.ConfirmExit(), ProcessExit);
+    EXPECT_THROW(fe.Click(Control::ExitButton), ProcessExit);
     const std::string saved = *fe.File(settings);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n0\r\n0\r\n")),
               "127.0.0.1\r\nVisitor\r\n54537\r\n80\r\n80\r\n420\r\n420\r\n" +

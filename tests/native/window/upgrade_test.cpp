@@ -20,7 +20,7 @@ TEST_F(UpgradeTest, PresentUtilityIsStartedQuotedThenTheClientSavesAndEnds) {
     fe.files[TestFrontEnd::Key(Utility())] = "MZ";
     fe.SetText(Control::IdBox, "Ann");
     try {
-        client.RunUpgrade();
+        fe.Click(Control::UpgradeButton);
         FAIL() << "the client did not end";
     } catch (const ProcessExit& exit) {
         EXPECT_EQ(exit.code, 0);
@@ -46,7 +46,7 @@ class MissingUtilityTest : public UpgradeTest, public ::testing::WithParamInterf
 
 TEST_P(MissingUtilityTest, ShowsTheMessageAndGoesOn) {
     GetParam().arrange(fe, Utility());
-    client.RunUpgrade();
+    fe.Click(Control::UpgradeButton);
     ASSERT_EQ(fe.messageBoxes.size(), 1u);
     const MessageBoxCall& box = fe.messageBoxes[0];
     EXPECT_EQ(box.owner, Control::MainWindow);
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(BareNameUpgradeTest, StartedByBareNameLooksInTheCurrentFolder) {
     fe.files[TestFrontEnd::Key("upgrade_qp.exe")] = "MZ";
-    EXPECT_THROW(client.RunUpgrade(), ProcessExit);
+    EXPECT_THROW(fe.Click(Control::UpgradeButton), ProcessExit);
     ASSERT_EQ(fe.startedPrograms.size(), 1u);
     EXPECT_EQ(fe.startedPrograms[0].first, "\"upgrade_qp.exe\"");
 }

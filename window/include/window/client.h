@@ -11,6 +11,7 @@
 #include "connection/timer.h"
 #include "records/client_options.h"
 #include "records/outside_addresses.h"
+#include "window/chat_controls.h"
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
@@ -135,6 +136,8 @@ private:
     void RecordGeometry();
     // Sends the user-list request with no readiness test.
     void SendUserListRequest();
+    // Enables and disables the chat controls as the change asks.
+    void SetChatControls(LinkChange change);
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
     // Reads quippet.cfg when it is there.

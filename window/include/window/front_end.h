@@ -47,10 +47,9 @@ public:
 // The roles a front end plays for the client. A front end that plays them all
 // converts to it.
 struct FrontEnd {
-    template <typename AllRoles>
-    requires std::derived_from<AllRoles, Widgets> FrontEnd(
-        AllRoles& all)  // one object in every role
-        : widgets(all), shell(all), files(all), scheduler(all), sockets(all) {}
+    // One object in every role.
+    template <std::derived_from<Widgets> AllRoles>
+    FrontEnd(AllRoles& all) : widgets(all), shell(all), files(all), scheduler(all), sockets(all) {}
 
     Widgets& widgets;
     Shell& shell;
