@@ -406,8 +406,7 @@ std::string TestFrontEnd::LineAtSelection(Control pane) {
 
 // --- Name look-ups and printers -------------------------------------------------
 
-void TestFrontEnd::LookUpHostName(const std::string& address,
-                                  std::function<void(std::string)> onName) {
+void TestFrontEnd::LookUpHostName(const std::string& address, OnHostName onName) {
     hostLookUps.push_back(address);
     const auto found = hostNames.find(address);
     Post([onName = std::move(onName), name = found == hostNames.end() ? "" : found->second] {

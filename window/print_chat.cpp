@@ -1,6 +1,9 @@
 // Printing the conversation: ChatPane's text, single or double spaced, on the
 // printer chosen in the print dialog. ChatPane itself is never changed.
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "records/print_layout.h"
 #include "window/client.h"

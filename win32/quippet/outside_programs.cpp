@@ -22,8 +22,7 @@ void Win32FrontEnd::OpenAddress(const std::string& address) {
     ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-void Win32FrontEnd::LookUpHostName(const std::string& address,
-                                   std::function<void(std::string)> onName) {
+void Win32FrontEnd::LookUpHostName(const std::string& address, OnHostName onName) {
     RunAwayFromGuiThread(
         [address] {
             const unsigned long ip = inet_addr(address.c_str());

@@ -91,8 +91,7 @@ public:
     // --- Shell: outside programs (outside_programs.cpp), printing (printing.cpp)
     std::string SystemFolder() override;
     void OpenAddress(const std::string& address) override;
-    void LookUpHostName(const std::string& address,
-                        std::function<void(std::string)> onName) override;
+    void LookUpHostName(const std::string& address, OnHostName onName) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files (files.cpp) -------------------------------------------------------

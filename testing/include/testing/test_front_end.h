@@ -206,8 +206,7 @@ public:
     void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
     std::string SystemFolder() override { return "C:\\windows\\system32\\"; }
     void OpenAddress(const std::string& address) override { openedAddresses.push_back(address); }
-    void LookUpHostName(const std::string& address,
-                        std::function<void(std::string)> onName) override;
+    void LookUpHostName(const std::string& address, OnHostName onName) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files --------------------------------------------------------------

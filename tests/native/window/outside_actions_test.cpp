@@ -156,9 +156,9 @@ TEST_F(OutsideActionsTest, SavingNothingSaysSo) {
 
 struct VoipCase {
     const char* name;
-    friend void PrintTo(const VoipCase& c, std::ostream* os) { *os << c.name; }
     Control button;
     const char* program;
+    friend void PrintTo(const VoipCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class VoipTest : public OutsideActionsTest, public ::testing::WithParamInterface<VoipCase> {
@@ -221,11 +221,11 @@ TEST_F(OutsideActionsTest, AboutShowsOneLineWithTheVersion) {
 
 struct UsersCase {
     const char* name;
-    friend void PrintTo(const UsersCase& c, std::ostream* os) { *os << c.name; }
     std::string users;
     long caret;
     std::string written;  // ChatPane afterwards
     std::vector<std::string> lookUps;
+    friend void PrintTo(const UsersCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResolveUserIpTest : public OutsideActionsTest,

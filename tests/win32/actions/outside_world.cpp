@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -86,6 +87,26 @@ void SendClick(const POINT& screen, bool twice) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+// The character a glyph name of the driver stands for.
+std::optional<char> CharacterOf(const std::string& glyph) {
+    static const std::map<std::string, char> kNames{
+        {"space", ' '},     {"uni00A0", ' '},    {"less", '<'},        {"greater", '>'},
+        {"period", '.'},    {"comma", ','},      {"colon", ':'},       {"semicolon", ';'},
+        {"hyphen", '-'},    {"slash", '/'},      {"exclam", '!'},      {"question", '?'},
+        {"parenleft", '('}, {"parenright", ')'}, {"bracketleft", '['}, {"bracketright", ']'},
+        {"zero", '0'},      {"one", '1'},        {"two", '2'},         {"three", '3'},
+        {"four", '4'},      {"five", '5'},       {"six", '6'},         {"seven", '7'},
+        {"eight", '8'},     {"nine", '9'},
+    };
+    if (glyph.size() == 1) {
+        return glyph[0];
+    }
+    if (const auto found = kNames.find(glyph); found != kNames.end()) {
+        return found->second;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 RecorderLog::RecorderLog(const TestFolder& folder) : path_(folder / "recorded.txt") {
@@ -164,6 +185,34 @@ void InstallPipePrinter(const fs::path& spool) {
     if (!SetDefaultPrinterA("Pipe Recorder")) {
         throw std::runtime_error("SetDefaultPrinter failed");
     }
+}
+
+std::vector<PrintedLine> PrintedLines(std::string_view postScript) {
+    std::vector<PrintedLine> lines;
+    std::istringstream in{std::string(postScript)};
+    int page = 0;
+    int top = 0;
+    bool startsLine = false;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string first;
+        std::string second;
+        std::string third;
+        words >> first >> second >> third;
+        if (first == "%%Page:") {
+            ++page;
+        } else if (third == "moveto") {
+            top = std::stoi(second);
+            startsLine = true;
+        } else if (second == "glyphshow" && first.starts_with("/")) {
+            if (startsLine) {
+                lines.push_back({page, top, ""});
+                startsLine = false;
+            }
+            lines.back().text += CharacterOf(first.substr(1)).value_or('?');
+        }
+    }
+    return lines;
 }
 
 void ChooseMenuItem(const Window& mainWindow, MenuItem item) {

@@ -45,8 +45,15 @@ void ReplaceSystemNotepad(const std::filesystem::path& recorder);
 // the file `spool` (a path of this folder).
 void InstallPipePrinter(const std::filesystem::path& spool);
 
-// The text lines of the PostScript jobs in `postScript`, in the order drawn.
-std::vector<std::string> PrintedLines(std::string_view postScript);
+struct PrintedLine {
+    int page = 0;  // from 1, counted across the jobs
+    int top = 0;   // where the text starts on the page, in printer dots
+    std::string text;
+};
+
+// The text lines that Wine's PostScript driver drew in `postScript`, in the
+// order drawn. A line drawn empty leaves no trace.
+std::vector<PrintedLine> PrintedLines(std::string_view postScript);
 
 // Chooses a PopupMenu item as the menu does.
 void ChooseMenuItem(const Window& mainWindow, MenuItem item);

@@ -81,7 +81,7 @@ public:
     void ToggleOnTop();
     void RunUpgrade();
 
-    // --- Outside actions (outside_commands.cpp), printing (print_chat.cpp) ---
+    // --- outside_commands.cpp, print_chat.cpp -----------------------------------
     void ShowCommandsPage();
     void ShowHelpPage();
     // A link clicked in ChatPane, as the positions of OnLinkClick.

@@ -1,0 +1,68 @@
+// The client's own settings file, quippet.cfg: its lines over the built-in
+// addresses, and the lines it refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "records/client_options.h"
+
+namespace quippet {
+namespace {
+
+TEST(ClientOptionsTest, AnEmptyFileKeepsEveryBuiltInAddress) {
+    const auto parsed = ParseClientOptions("# nothing set\r\n\r\n");
+    ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed));
+    const ClientOptions& options = std::get<ClientOptions>(parsed);
+    for (const ClientOption& option : ClientOptionTable()) {
+        EXPECT_EQ(options.*option.value, option.builtIn) << option.name;
+        EXPECT_TRUE(option.builtIn.starts_with("http")) << option.name;
+    }
+}
+
+TEST(ClientOptionsTest, EachSettingReplacesItsOwnAddressOnly) {
+    for (const ClientOption& option : ClientOptionTable()) {
+        const auto parsed = ParseClientOptions("  " + std::string(option.name) +
+                                               " =  https://other.example:8080  \r\n");
+        ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed)) << option.name;
+        const ClientOptions& options = std::get<ClientOptions>(parsed);
+        for (const ClientOption& other : ClientOptionTable()) {
+            EXPECT_EQ(options.*other.value,
+                      &other == &option ? "https://other.example:8080" : other.builtIn)
+                << option.name << " set, " << other.name << " read";
+        }
+    }
+}
+
+struct BadCase {
+    const char* name;
+    const char* text;
+    int line;
+    const char* reasonStart;
+};
+
+class ClientOptionsBadTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(ClientOptionsBadTest, NamesTheLineAndTheFault) {
+    const auto parsed = ParseClientOptions(GetParam().text);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(parsed));
+    const SettingsError& error = std::get<SettingsError>(parsed);
+    EXPECT_EQ(error.line, GetParam().line);
+    EXPECT_TRUE(error.reason.starts_with(GetParam().reasonStart)) << error.reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ClientOptionsBadTest,
+    ::testing::Values(
+        BadCase{"UnknownName", "# c\nHelpServer = http://a.example\n", 2, "unknown setting"},
+        BadCase{"NoEquals", "HelpServerAddress http://a.example\n", 1, "expected Name = value"},
+        BadCase{"FileScheme", "IpTracerAddress = file://a.example\n", 1, "IpTracerAddress must"},
+        BadCase{"NoHost", "HelpServerAddress = https://\n", 1, "HelpServerAddress must"},
+        BadCase{"TrailingSlash", "HelpServerAddress = http://a.example/\n", 1,
+                "HelpServerAddress must"},
+        BadCase{"Blank", "HelpServerAddress = http://a.example x\n", 1, "HelpServerAddress must"},
+        BadCase{"Quote", "HelpServerAddress = http://a\"b\n", 1, "HelpServerAddress must"},
+        BadCase{"Empty", "\n\nCallSignLookupAddress =\n", 3, "CallSignLookupAddress must"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quippet
