@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <optional>
 
 namespace quippet {
 
@@ -25,6 +27,16 @@ bool IsWebAddress(std::string_view value) {
            });
 }
 
+std::optional<std::size_t> ChatPaneLimitOf(std::string_view value) {
+    std::size_t limit = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), limit);
+    if (error != std::errc() || end != value.data() + value.size() ||
+        limit < kSmallestChatPaneLimit || limit > kLargestChatPaneLimit) {
+        return std::nullopt;
+    }
+    return limit;
+}
+
 }  // namespace
 
 std::span<const ClientOption> ClientOptionTable() { return kOptions; }
@@ -44,6 +56,16 @@ std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view t
     }
     ClientOptions options = DefaultClientOptions();
     for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
+        if (name == kChatPaneLimitName) {
+            const std::optional<std::size_t> limit = ChatPaneLimitOf(value);
+            if (!limit) {
+                return SettingsError{line, std::string(name) + " must be a whole number from " +
+                                               std::to_string(kSmallestChatPaneLimit) + " to " +
+                                               std::to_string(kLargestChatPaneLimit)};
+            }
+            options.chatPaneLimit = *limit;
+            continue;
+        }
         const auto* option = std::ranges::find(kOptions, name, &ClientOption::name);
         if (option == kOptions.end()) {
             return SettingsError{line, "unknown setting " + std::string(name)};

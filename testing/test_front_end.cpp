@@ -1,5 +1,7 @@
 #include "testing/test_front_end.h"
 
+#include "records/text_bound.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -51,6 +53,7 @@ void TestFrontEnd::RunFor(unsigned milliseconds) {
             next = std::min(next, timer.due);
         }
         now_ = std::max(now_, next);
+        AnswerDueLookUps();
         PostDueTimers(now_);
         DrainMessages();
         if (now_ >= end) {
@@ -269,6 +272,17 @@ void TestFrontEnd::AppendText(Control pane, std::string_view text) {
     InsertAtSelection(pane, text);
 }
 
+void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
+    ControlState& s = State(pane);
+    const std::size_t start = KeptTextStart(s.text, bound, "\r");
+    if (start == 0) {
+        return;
+    }
+    s.text.erase(0, start);
+    s.lastEditUndoable = false;
+    CaretToEnd(pane);
+}
+
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     State(pane).selectionColour = colour;
@@ -320,8 +334,32 @@ void TestFrontEnd::PostDueTimers(std::uint64_t until) {
 void TestFrontEnd::Wait(unsigned milliseconds) {
     // The GUI thread sleeps: timers that fall due only queue their posts.
     now_ += milliseconds;
+    AnswerDueLookUps();
     PostDueTimers(now_);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+// --- Name look-ups -------------------------------------------------------------
+
+std::future<std::string> TestFrontEnd::ResolveIPv4Elsewhere(const std::string& name) {
+    if (!lookUpDelayMs) {
+        return PosixSocketApi::ResolveIPv4Elsewhere(name);
+    }
+    // The answer is the real one; only its arrival follows the virtual clock.
+    PendingLookUp lookUp{now_ + *lookUpDelayMs, ResolveIPv4(name), {}};
+    std::future<std::string> answer = lookUp.answer.get_future();
+    lookUps_.push_back(std::move(lookUp));
+    return answer;
+}
+
+void TestFrontEnd::AnswerDueLookUps() {
+    std::erase_if(lookUps_, [this](PendingLookUp& lookUp) {
+        if (lookUp.due > now_) {
+            return false;
+        }
+        lookUp.answer.set_value(lookUp.address);
+        return true;
+    });
 }
 
 // --- Dialogs -----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "records/record_files.h"
+#include "records/text_bound.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -12,8 +13,14 @@ void Client::RecordIncoming(std::string_view block) {
     }
     const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
     // AppendFile writes all of it or nothing; a record that cannot be
-    // written is dropped and the chat goes on.
-    files_.AppendFile(programFolder + std::string(kLogFile), record);
+    // written is dropped and the chat goes on, and the user is told once
+    // (no colon: the status clock keeps the text as its base).
+    const bool written = files_.AppendFile(programFolder + std::string(kLogFile), record);
+    if (!written && !state.recordFailureShown) {
+        widgets_.SetText(Control::StatusBar,
+                         "QUIPPETLOG.TXT cannot be written - the chat is not being recorded");
+    }
+    state.recordFailureShown = !written;
 }
 
 void Client::ToggleAutoRecord() {
@@ -42,7 +49,10 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    widgets_.InsertAtSelection(Control::ChatPane, *content);
+    // A log past the pane's bound would cost far more memory in the pane
+    // than in the file: the newest part that fits is shown.
+    widgets_.InsertAtSelection(Control::ChatPane, LogShownInBound(*content, options.chatPaneLimit));
+    widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);
 }

@@ -1,4 +1,5 @@
 // Opening and closing the connection to the chat server.
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -7,6 +8,9 @@
 namespace quippet {
 
 namespace {
+
+// How often a pending name look-up is checked for its answer.
+constexpr unsigned kLookUpCheckMs = 10;
 
 // The numeric value of a port text, to the nearest integer (halves to even);
 // a text without digits gives 0.
@@ -23,7 +27,14 @@ void Client::ResolveFqdn() {
     if (name.empty()) {
         return;
     }
-    widgets_.SetText(Control::IpBox, sockets_.ResolveIPv4(TrimBlanks(name)));
+    // A name server may take seconds: the window keeps answering, and the
+    // attempt goes on only with the answer.
+    std::future<std::string> address = sockets_.ResolveIPv4Elsewhere(TrimBlanks(name));
+    while (address.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        PumpMessages();
+        scheduler_.Wait(kLookUpCheckMs);
+    }
+    widgets_.SetText(Control::IpBox, address.get());
     AppendChatLine("");
 }
 
@@ -101,6 +112,8 @@ void Client::ConnectOrDisconnect() {
             sockets_.Close(state.socket);
         }
         state.socket = 0;
+        // A poll during the attempt disabled them while the socket was open.
+        EnableConnectionSettings(true);
     }
     widgets_.Enable(Control::ConnectButton, true);
     PumpMessages();

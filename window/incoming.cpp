@@ -53,6 +53,7 @@ void Client::PollIncoming() {
         const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
         if (state.pollingSuspended.IsSet()) {
             state.heldText += stamp + block + "\r\n";
+            KeepNewestLines(state.heldText, options.chatPaneLimit);
         } else {
             AppendChatLine(stamp + block);
         }
@@ -76,6 +77,7 @@ void Client::PollIncoming() {
         if (meaning.away) {
             widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
             widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
+            widgets_.DropOldestLines(Control::AwayHistoryText, options.chatPaneLimit);
             if (widgets_.IsChecked(Control::AwayListCheck)) {
                 widgets_.Show(Control::AwayWindow, ShowMode::Normal);
             }
@@ -107,15 +109,23 @@ void Client::PollIncoming() {
         widgets_.SetText(Control::UsersPane, "");
         PumpMessages();
         state.socket = 0;
+        // As after a user disconnect, the user may now change the server or
+        // upgrade.
+        EnableConnectionSettings(true);
     }
 
-    EnableConnectionSettings(false);
+    if (state.socket > 0) {
+        EnableConnectionSettings(false);
+    }
 
+    // A time format without a colon must not make the clock its own base,
+    // which would grow it by one clock text per poll.
     const std::string status = widgets_.Text(Control::StatusBar);
-    if (!Contains(status, ":")) {
+    if (!Contains(status, ":") && status != state.statusClock) {
         state.statusBase = status;
     }
-    widgets_.SetText(Control::StatusBar, scheduler_.TimeText() + "  |  " + state.statusBase);
+    state.statusClock = scheduler_.TimeText() + "  |  " + state.statusBase;
+    widgets_.SetText(Control::StatusBar, state.statusClock);
 
     ArmTimer(scheduler_, pollTimer);
 }

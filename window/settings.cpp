@@ -5,6 +5,7 @@
 #include "records/record_files.h"
 #include "records/settings_file.h"
 #include "window/client.h"
+#include "window/on_screen.h"
 #include "window/styled_panes.h"
 
 namespace quippet {
@@ -73,6 +74,12 @@ void Client::LoadSettings() {
     move(Control::ChatPane, &Rect::width, r.chatPaneWidth);
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
+    // A window saved on a screen that is gone comes back where it is seen.
+    const Rect saved = widgets_.WindowRect(Control::MainWindow);
+    const Rect seen = OntoWorkArea(saved, widgets_.WorkArea());
+    if (seen != saved) {
+        widgets_.Move(Control::MainWindow, seen);
+    }
 
     widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
     widgets_.SetText(Control::FqdnBox, r.fqdn);

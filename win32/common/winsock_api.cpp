@@ -81,4 +81,9 @@ std::string WinsockApi::ResolveIPv4(const std::string& name) {
     return ::inet_ntoa(first);
 }
 
+std::future<std::string> WinsockApi::ResolveIPv4Elsewhere(const std::string& name) {
+    // Winsock keeps gethostbyname's answer per thread.
+    return std::async(std::launch::async, [this, name] { return ResolveIPv4(name); });
+}
+
 }  // namespace quippet::win32

@@ -74,6 +74,14 @@ void Win32FrontEnd::ClientSize(Control form, int& width, int& height) {
     height = client.bottom;
 }
 
+Rect Win32FrontEnd::WorkArea() {
+    RECT area{};
+    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) == FALSE) {
+        return {};
+    }
+    return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
 void Win32FrontEnd::PlaceStatusBar() { SendMessageA(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
 
 std::string Win32FrontEnd::Text(Control c) {

@@ -144,6 +144,12 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
                 sink_->OnMainWindowFocus();
             }
             break;
+        // WM_QUERYENDSESSION goes to DefWindowProc, which lets the session end.
+        case WM_ENDSESSION:
+            if (main && wParam != FALSE) {
+                sink_->OnSessionEnd();
+            }
+            return 0;
         case WM_DESTROY:
             if (main) {
                 PostQuitMessage(0);

@@ -65,6 +65,36 @@ void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
     StreamInPlainText(Handle(pane), text, SFF_SELECTION);
 }
 
+void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
+    HWND window = Handle(pane);
+    GETTEXTLENGTHEX count{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+    const auto length = static_cast<std::size_t>(
+        SendMessageA(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&count), 0));
+    if (length <= bound) {
+        return;
+    }
+    // The pane ends each line with one CR: the kept text starts after the
+    // first CR from the character before the cut on. No line break comes
+    // before it in a piece, so a piece's offsets are the pane's.
+    constexpr long kPiece = 16384;
+    const long cut = static_cast<long>(length - bound);
+    long end = static_cast<long>(length);
+    std::string piece(kPiece + 1, '\0');
+    for (long from = cut - 1; from < end; from += kPiece) {
+        TEXTRANGEA range{{from, std::min(from + kPiece, end)}, piece.data()};
+        SendMessageA(window, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
+        if (const char* cr = std::strchr(piece.data(), '\r')) {
+            end = from + static_cast<long>(cr - piece.data()) + 1;
+            break;
+        }
+    }
+    SetSelection(pane, 0, end);
+    StreamInPlainText(window, "", SFF_SELECTION);
+    // Undo must not bring back what the bound dropped.
+    SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
+    CaretToEnd(pane);
+}
+
 void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     SetSelectionColour(pane, colour);

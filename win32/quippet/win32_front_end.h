@@ -41,6 +41,7 @@ public:
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
+    Rect WorkArea() override;
 
     // --- Widgets: controls (control_state.cpp) -------------------------------
     std::string Text(Control c) override;
@@ -56,6 +57,7 @@ public:
     void CaretToEnd(Control pane) override;
     void AppendText(Control pane, std::string_view text) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
+    void DropOldestLines(Control pane, std::size_t bound) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,14 @@ public:
     // gethostbyname + inet_ntoa: the dotted text of the first IPv4 address,
     // or empty when the name does not resolve to IPv4.
     virtual std::string ResolveIPv4(const std::string& /*name*/) { return {}; }
+    // ResolveIPv4 made where it cannot hold up the caller, which takes the
+    // answer from the future when it is ready. By default the answer is
+    // ready at once.
+    virtual std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) {
+        std::promise<std::string> answer;
+        answer.set_value(ResolveIPv4(name));
+        return answer.get_future();
+    }
 };
 
 }  // namespace quippet

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "common/name_value_lines.h"
+#include "records/text_bound.h"
 
 namespace quippet {
 
@@ -20,7 +21,15 @@ struct ClientOptions {
     std::string searchServiceAddress;
     std::string ipTracerAddress;
     std::string callSignLookupAddress;
+    // The most characters ChatPane, the away history and the text held while
+    // polling is suspended each keep.
+    std::size_t chatPaneLimit = kDefaultTextBound;
 };
+
+inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
+// More than one block with its time stamp; less than the pane's own limit.
+inline constexpr std::size_t kSmallestChatPaneLimit = 10'000;
+inline constexpr std::size_t kLargestChatPaneLimit = 100'000'000;
 
 // One setting of the file: its name, where its value goes, its default.
 struct ClientOption {
@@ -35,7 +44,9 @@ std::span<const ClientOption> ClientOptionTable();
 ClientOptions DefaultClientOptions();
 
 // Reads the file's text over the defaults. An address must be an http or
-// https address without blanks, quotes or control characters.
+// https address without blanks, quotes or control characters; ChatPaneLimit a
+// whole number of characters from kSmallestChatPaneLimit to
+// kLargestChatPaneLimit.
 std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
 
 }  // namespace quippet

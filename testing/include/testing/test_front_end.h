@@ -6,6 +6,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -95,6 +96,7 @@ public:
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
+    void EndSession() { sink_->OnSessionEnd(); }
     void ClickLink(Control pane, long first, long end) { sink_->OnLinkClick(pane, first, end); }
     // The pointer: a button pressed or released at a screen point, a move
     // (seen by the control holding the pointer, if any), the hold lost to
@@ -119,6 +121,7 @@ public:
     int printDialogs = 0;
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
+    Rect workArea{0, 0, 1920, 1040};          // the desktop's, in screen coordinates
     int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
@@ -143,6 +146,9 @@ public:
     std::map<Control, PointerShape> pointerShapes;
     std::map<Control, Point> carets;  // where each pane shows its caret
     std::vector<Point> popupMenusOpened;
+    // Name look-ups answer this many virtual milliseconds after they start;
+    // nothing = at once.
+    std::optional<unsigned> lookUpDelayMs;
 
     // --- In-memory files (names match without regard to case) -------------
     std::map<std::string, std::string> files;  // upper-cased path -> content
@@ -168,6 +174,7 @@ public:
     Rect WindowRect(Control c) override { return State(c).place; }
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
+    Rect WorkArea() override { return workArea; }
 
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;
@@ -181,6 +188,7 @@ public:
     void CaretToEnd(Control pane) override;
     void AppendText(Control pane, std::string_view text) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
+    void DropOldestLines(Control pane, std::size_t bound) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override { State(pane).lastEditUndoable = false; }
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
@@ -233,6 +241,9 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
+    // --- Sockets --------------------------------------------------------------
+    std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) override;
+
     // --- Scheduler ------------------------------------------------------------
     void Post(Task task) override { posted_.push_back(std::move(task)); }
     void DrainMessages() override;
@@ -255,6 +266,8 @@ private:
     // Moves every timer due by `until` to the posted queue, earliest first.
     void PostDueTimers(std::uint64_t until);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+    // Answers the look-ups due by now.
+    void AnswerDueLookUps();
 
     EventSink* sink_ = nullptr;
     std::array<ControlState, kControlCount> controls_{};
@@ -265,6 +278,12 @@ private:
     // The font objects made so far, by description; an object's number is
     // its place here plus one.
     std::vector<FontSpec> fontObjects_;
+    struct PendingLookUp {
+        std::uint64_t due;
+        std::string address;
+        std::promise<std::string> answer;
+    };
+    std::vector<PendingLookUp> lookUps_;
 };
 
 }  // namespace quippet::testing

@@ -17,6 +17,8 @@ constexpr std::string_view kHeader =
     "New QUIPPETLOG File Started on 12/21/2011 at 3:04:05 PM\r\n\r\n";
 constexpr std::string_view kDumped =
     "QUIPPETLOG.TXT Cleared and content Saved to QUIPPETLOG_BAK.TXT";
+constexpr std::string_view kNotRecorded =
+    "QUIPPETLOG.TXT cannot be written - the chat is not being recorded";
 constexpr std::string_view kNoLog = "QUIPPETLOG.TXT not found (or used yet)";
 constexpr std::string_view kBackupFailed =
     "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
@@ -102,19 +104,28 @@ struct RecordFault {
 
 class RecordFaultTest : public ChatLogTest, public ::testing::WithParamInterface<RecordFault> {};
 
-TEST_P(RecordFaultTest, DropsTheWholeRecordAndTheNextOneIsWrittenWhole) {
+TEST_P(RecordFaultTest, DropsTheWholeRecordSaysSoOnceAndTheNextOneIsWrittenWhole) {
     client.state.autoRecord = 1;
     PutLog(Record("before"));
     GetParam().inject(fe, LogPath());
 
     client.RecordIncoming("a block longer than the room that is left");
     EXPECT_EQ(Log(), Record("before"));
-    EXPECT_TRUE(fe.beeps.empty()) << "nothing is reported";
+    EXPECT_TRUE(fe.beeps.empty()) << "no error notice";
+    EXPECT_EQ(Status(), kNotRecorded);
+    fe.SetText(Control::StatusBar, "later text");
+    client.RecordIncoming("a second block that does not fit either");
+    EXPECT_EQ(Status(), "later text") << "said once";
 
     fe.diskSpace.reset();
     fe.readOnlyFiles.clear();
     client.RecordIncoming("after");
     EXPECT_EQ(Log(), Record("before") + Record("after"));
+    EXPECT_EQ(Status(), "later text");
+
+    GetParam().inject(fe, LogPath());
+    client.RecordIncoming("a third block longer than the room that is left");
+    EXPECT_EQ(Status(), kNotRecorded) << "said again after a record that worked";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,6 +190,25 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
     fe.SetSelection(Control::ChatPane, 1, 1);
     fe.ChooseMenuItem(MenuItem::DisplayChatLog);
     EXPECT_EQ(Pane(Control::ChatPane), "a" + Record("x") + "b");
+}
+
+TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
+    client.options.chatPaneLimit = 2000;
+    std::string log;
+    for (int i = 1; i <= 1000; ++i) {
+        log += Record("<Ann> line " + std::to_string(i));
+    }
+    PutLog(log);
+    client.DisplayChatLog();
+
+    const std::string pane = Pane(Control::ChatPane);
+    EXPECT_LE(fe.State(Control::ChatPane).text.size(), 2000u);
+    EXPECT_TRUE(pane.ends_with(Record("<Ann> line 1000")));
+    const std::size_t notice = pane.find("[QUIPPETLOG.TXT holds ");
+    ASSERT_NE(notice, std::string::npos) << "the greeting made room for the log";
+    const std::size_t shown = pane.find("\r\n", notice) + 2;
+    EXPECT_EQ(log.substr(log.size() - (pane.size() - shown)), pane.substr(shown));
+    EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";
 }
 
 // Situations in which there is no log to show or dump.

@@ -156,6 +156,20 @@ TEST_F(ConnectTest, DisconnectClosesStopsTheTimersAndOffersTheSettingsAgain) {
     EXPECT_NE(Pane(Control::ChatPane).find("Connect try # 1\r\nConnected!"), std::string::npos);
 }
 
+TEST_F(ConnectTest, ASlowNameLookUpLeavesTheWindowAnsweringAndTheAttemptWaitsForIt) {
+    fe.lookUpDelayMs = 3000;
+    std::string ipBoxWhileLookingUp;
+    fe.Post([&] { ipBoxWhileLookingUp = fe.Text(Control::IpBox); });
+    const std::uint64_t start = fe.Now();
+    Connect("10.1.2.3", std::to_string(peer.Port()), "localhost");
+
+    EXPECT_EQ(ipBoxWhileLookingUp, "10.1.2.3") << "the GUI thread ran before the answer came";
+    EXPECT_GE(fe.Now() - start, 3000u);
+    EXPECT_EQ(fe.Text(Control::IpBox), "127.0.0.1");
+    EXPECT_EQ(Pane(Control::ChatPane).rfind("\r\nAttempting to connect to 127.0.0.1\r\n", 0), 0u);
+    EXPECT_GT(client.state.socket, 0);
+}
+
 TEST_F(ConnectTest, ConnectButtonIsDisabledWhileTheAttemptRuns) {
     bool disabledDuringAttempt = false;
     fe.Post([&] { disabledDuringAttempt = !fe.IsEnabled(Control::ConnectButton); });

@@ -1,4 +1,7 @@
 // What the client does with each block the server sends.
+#include <functional>
+#include <optional>
+
 #include "client_fixture.h"
 
 namespace quippet::testing {
@@ -22,6 +25,13 @@ protected:
             return fe.Text(Control::ChatPane).size() + client.state.heldText.size() > 0;
         };
         ASSERT_TRUE(fe.RunUntil(shown, 5000)) << "nothing arrived";
+    }
+
+    void ExpectConnectionSettingsOpen() {
+        for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
+                          Control::FqdnBox}) {
+            EXPECT_TRUE(fe.IsEnabled(c)) << ControlId(c);
+        }
     }
 
     // The user-list requests the client has sent since the connect.
@@ -59,7 +69,7 @@ TEST_P(PhraseTest, BlockIsShownAndItsPhrasesAnswered) {
     EXPECT_EQ(Pane(Control::AwayHistoryText), c.awayHistory);
 }
 
-const std::string kUsersHeader = "Users on Server -- ";  // the 19 characters dropped
+const std::string kUsersHeader = "*Users on Server*\r\n";
 const std::string kAwayAnn = "[Ann] 1504 <Ann> <<BRB >>";
 const std::string kAwayBob = "[Bob] 1505 <Bob> <<AFK >>";
 
@@ -74,8 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"DepartureWithoutItsSpace", "[Ann]Left the Server!", 0, "-", ""},
         BlockCase{"UsersList", kUsersHeader + "<Ann> 127.0.0.1 [12:00]\r\n", 0,
                   "<Ann> 127.0.0.1 [12:00]\r\n", ""},
-        BlockCase{"UsersListFoundOnlyAfterTrimming", "  Users on Server --\r\n<Ann> 1.2.3.4 [x]", 0,
-                  "-\r\n<Ann> 1.2.3.4 [x]", ""},
+        BlockCase{"UsersListHeaderInBlanks", "  Users on Server --\r\n<Ann> 1.2.3.4 [x]", 0,
+                  "<Ann> 1.2.3.4 [x]", ""},
+        BlockCase{"UsersListForgedInAChatLine",
+                  "<Evil> ..........Users on Server\r\n<Admin> 10.6.6.6 [forged]", 0, "-", ""},
         BlockCase{"UsersListShorterThanItsHeader", "Users on Server", 0, "", ""},
         BlockCase{"AwayEntry", kAwayAnn, 0, "-", kAwayAnn + "\r\n"},
         BlockCase{"TwoAwayLinesAreSkipped", kAwayAnn + "\r\n" + kAwayBob, 0, "-", ""},
@@ -108,6 +120,56 @@ TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     EXPECT_EQ(Status(), "3:04:05 PM  |  1504 <Ann> <<BRB >> ");
 }
 
+// Where the client keeps what it receives, each bounded in characters.
+struct HolderCase {
+    const char* name;
+    std::optional<Control> pane;  // nothing: the text held while polling is suspended
+    std::function<std::string(int)> block;
+};
+
+void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
+
+class BoundTest : public IncomingTest, public ::testing::WithParamInterface<HolderCase> {
+protected:
+    std::string Held() {
+        const auto& pane = GetParam().pane;
+        return pane ? fe.Text(*pane) : client.state.heldText;
+    }
+    // A pane counts a line break as one character, as the rich-edit control does.
+    std::size_t HeldSize() {
+        const auto& pane = GetParam().pane;
+        return pane ? fe.State(*pane).text.size() : client.state.heldText.size();
+    }
+};
+
+TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
+    const HolderCase& c = GetParam();
+    client.options.chatPaneLimit = 300;
+    client.state.pollingSuspended = c.pane ? 0 : 1;
+    for (int i = 1; i <= 30; ++i) {
+        peer.Send(c.block(i));
+        ASSERT_TRUE(fe.RunUntil([&] { return Held().find(c.block(i)) != std::string::npos; }, 5000))
+            << "block " << i;
+    }
+    const std::string held = Held();
+    EXPECT_LE(HeldSize(), 300u);
+    EXPECT_GT(HeldSize(), 200u) << "as much as fits is kept";
+    EXPECT_TRUE(held.ends_with(c.block(30) + "\r\n")) << held;
+    EXPECT_TRUE(held.starts_with(c.block(1).substr(0, 5))) << "whole lines only: " << held;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, BoundTest,
+    ::testing::Values(
+        HolderCase{"ChatPane", Control::ChatPane,
+                   [](int i) { return "<Ann> chat line number " + std::to_string(i + 100); }},
+        HolderCase{"HeldWhilePollingIsSuspended", std::nullopt,
+                   [](int i) { return "<Ann> held line number " + std::to_string(i + 100); }},
+        HolderCase{
+            "AwayHistory", Control::AwayHistoryText,
+            [](int i) { return "[Ann] 1504 <Ann> <<BRB " + std::to_string(i + 100) + " >>"; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(IncomingTest, TimeStampPrecedesTheBlock) {
     client.state.timeStamps = 1;
     Deliver("hello");
@@ -137,10 +199,10 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     EXPECT_EQ(fe.Text(Control::ConnectButton), "1. Connect");
     EXPECT_EQ(Pane(Control::UsersPane), "");
     for (Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
-                      Control::AwayFlashButton, Control::UpgradeButton, Control::PortBox,
-                      Control::IdBox, Control::IpBox, Control::FqdnBox}) {
+                      Control::AwayFlashButton}) {
         EXPECT_FALSE(fe.IsEnabled(c)) << ControlId(c);
     }
+    ExpectConnectionSettingsOpen();
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton)) << "left as it was";
     EXPECT_TRUE(fe.IsEnabled(Control::AwaySendButton)) << "left as it was";
     EXPECT_EQ(client.keepAliveTimer.enabled, 0);
@@ -152,6 +214,16 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     fe.RunFor(31000);
     EXPECT_EQ(Pane(Control::ChatPane), "");
     EXPECT_TRUE(fe.messageBoxes.empty());
+    ExpectConnectionSettingsOpen();  // the polls after the drop leave them so
+}
+
+TEST_F(IncomingTest, AFailedReconnectAfterADropLeavesTheConnectionSettingsOpen) {
+    peer.CloseConnection();
+    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+    fe.SetText(Control::PortBox, std::to_string(RefusedPort()));
+    fe.Click(Control::ConnectButton);  // the ticking poll runs during the attempt
+    ASSERT_EQ(client.state.socket, 0);
+    ExpectConnectionSettingsOpen();
 }
 
 TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop) {
@@ -165,19 +237,37 @@ TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop)
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
 }
 
-TEST_F(IncomingTest, StatusClockKeepsTheLastTextWithoutAColon) {
+// The user locale's time format, with or without a colon in it.
+struct ClockCase {
+    const char* name;
+    std::string time;
+    std::string later;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+
+class StatusClockTest : public IncomingTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(StatusClockTest, KeepsTheLastTextWithoutAColonButNeverItself) {
+    const ClockCase& c = GetParam();
+    fe.timeText = c.time;
+    fe.RunFor(500);
+    EXPECT_EQ(Status(), c.time + "  |  base");
+    fe.timeText = c.later;
     fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:05 PM  |  base");
-    fe.timeText = "3:04:06 PM";
-    fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
+    EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "note: with a colon");
     fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  base");
+    EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "AutoRecord is ON");
-    fe.RunFor(100);
-    EXPECT_EQ(Status(), "3:04:06 PM  |  AutoRecord is ON");
+    fe.RunFor(300);
+    EXPECT_EQ(Status(), c.later + "  |  AutoRecord is ON");
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, StatusClockTest,
+                         ::testing::Values(ClockCase{"WithAColon", "3:04:05 PM", "3:04:06 PM"},
+                                           ClockCase{"WithoutAColon", "15.04.05", "15.04.06"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
     fe.Enable(Control::IpBox, true);

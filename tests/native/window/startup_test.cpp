@@ -161,6 +161,18 @@ TEST_F(StartUpTest, TrayRightClickAnsweredYesSavesAndEnds) {
     EXPECT_TRUE(fe.FileExists("C:\\Program Files\\quippet\\QuippetC1.cfg"));
 }
 
+TEST_F(StartUpTest, SessionEndSavesTheSettingsAsTheExitDoes) {
+    client.MinimiseToTray();
+    fe.RunFor(0);
+    fe.SetText(Control::IdBox, "Ann");
+    EXPECT_THROW(fe.EndSession(), ProcessExit);
+    const std::optional<std::string> saved = fe.File("C:\\Program Files\\quippet\\QuippetC1.cfg");
+    ASSERT_TRUE(saved) << "the settings are saved";
+    EXPECT_EQ(saved->substr(0, saved->find("\r\n", saved->find("\r\n") + 2)), "127.0.0.1\r\nAnn");
+    EXPECT_EQ(fe.trayIconsShown, 0);
+    EXPECT_TRUE(fe.messageBoxes.empty()) << "nothing is asked";
+}
+
 TEST(StartUpSettingsTest, AWindowNeverResizedComesBackWhereItWas) {
     const std::string settings = "C:\\Program Files\\quippet\\QuippetC1.cfg";
     TestFrontEnd fe;

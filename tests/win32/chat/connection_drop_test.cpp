@@ -28,10 +28,10 @@ void ExpectDropped(const ChatClient& client, std::size_t mark, bool loggedIn) {
                             Control::AwayFlashButton}) {
         EXPECT_FALSE(client[c].Enabled()) << "control " << ControlId(c);
     }
-    // Only the user's own disconnect gives the connection settings back.
+    // As after the user's own disconnect, the connection settings are offered again.
     for (const Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox,
                             Control::IpBox, Control::FqdnBox}) {
-        EXPECT_FALSE(client[c].Enabled()) << "control " << ControlId(c);
+        EXPECT_TRUE(client[c].Enabled()) << "control " << ControlId(c);
     }
     EXPECT_EQ(client[Control::UsersPane].Text(), "");
     EXPECT_EQ(client[Control::LoginButton].Enabled(), !loggedIn);

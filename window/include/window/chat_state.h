@@ -25,6 +25,7 @@ struct ChatState {
     std::int32_t awayIndex = 0;
     Flag awayWindowShown = 0;
     std::string statusBase;
+    std::string statusClock;  // the clock text this client last put in StatusBar
 
     // Display preferences.
     Flag timeStamps = 0;
@@ -33,6 +34,8 @@ struct ChatState {
     Flag popUp = 0;
     Flag usersAltFont = 0;
     Flag onTop = 0;
+    // The failure to record has been told since the last record that worked.
+    bool recordFailureShown = false;
     Colour textColour = kPaneText;
     FontSpec chatFont;
     FontSpec altFont;

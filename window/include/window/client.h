@@ -127,6 +127,7 @@ public:
     void OnTrayMessage(MouseEvent mouse) override;
     void OnMainWindowFocus() override;
     void OnMenuItem(MenuItem item) override;
+    void OnSessionEnd() override;
     void OnMouse(Control c, MouseEvent mouse) override;
     void OnLinkClick(Control pane, long first, long end) override;
     void OnPointerMove(Control c) override;

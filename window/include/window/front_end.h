@@ -37,6 +37,8 @@ public:
     // MainWindow received the focus.
     virtual void OnMainWindowFocus() = 0;
     virtual void OnMenuItem(MenuItem item) = 0;
+    // Windows is ending the session: the process ends after this returns.
+    virtual void OnSessionEnd() = 0;
     // A mouse event in a control.
     virtual void OnMouse(Control c, MouseEvent mouse) = 0;
     // A click on a detected link of a pane: its first position and the

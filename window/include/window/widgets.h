@@ -3,6 +3,7 @@
 // a front end overrides it, so a test double overrides only what it checks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -60,6 +61,8 @@ public:
     virtual Rect WindowRect(Control /*c*/) { return {}; }
     virtual void Move(Control /*c*/, const Rect& /*place*/) {}
     virtual void ClientSize(Control /*form*/, int& /*width*/, int& /*height*/) {}
+    // The desktop's work area in screen coordinates; empty when not known.
+    virtual Rect WorkArea() { return {}; }
 
     // --- Controls ------------------------------------------------------------
     // A pane's text shows each line break as CR LF.
@@ -80,6 +83,10 @@ public:
     virtual void AppendText(Control /*pane*/, std::string_view /*text*/) {}
     // Replaces the selection by the text, as an edit Undo takes back.
     virtual void InsertAtSelection(Control /*pane*/, std::string_view /*text*/) {}
+    // Drops the pane's oldest whole lines until it holds at most `bound`
+    // characters (a line break counts one), as no edit Undo takes back;
+    // after a drop the caret is after the last character, in view.
+    virtual void DropOldestLines(Control /*pane*/, std::size_t /*bound*/) {}
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
     virtual void ColourAll(Control /*pane*/, Colour /*colour*/) {}

@@ -1,0 +1,29 @@
+// How much of the conversation the client holds in memory: ChatPane, the away
+// history and the text held while polling is suspended each keep at most a
+// bound of characters, dropping their oldest whole lines past it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace quippet {
+
+// About ten thousand chat lines.
+inline constexpr std::size_t kDefaultTextBound = 1'000'000;
+
+// Where the kept part of `text` starts when it may hold at most `bound`
+// characters: 0 when it fits, else just past the line end (`lineEnd`) that
+// ends the line the cut falls in, so only whole lines are dropped (the whole
+// text when no line end follows the cut).
+std::size_t KeptTextStart(std::string_view text, std::size_t bound, std::string_view lineEnd);
+
+// Drops the oldest whole lines of a CR LF text past the bound.
+void KeepNewestLines(std::string& text, std::size_t bound);
+
+// What DisplayChatLog shows of a log: the whole log when it fits in the bound,
+// else one line telling how many older characters stay in the file, then the
+// newest whole lines that fit with it.
+std::string LogShownInBound(std::string_view log, std::size_t bound);
+
+}  // namespace quippet

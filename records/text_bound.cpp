@@ -1,0 +1,36 @@
+#include "records/text_bound.h"
+
+#include <algorithm>
+
+namespace quippet {
+
+std::size_t KeptTextStart(std::string_view text, std::size_t bound, std::string_view lineEnd) {
+    if (text.size() <= bound) {
+        return 0;
+    }
+    const std::size_t cut = text.size() - bound;
+    // A line end just before the cut makes the cut a line start already.
+    const std::size_t end = text.find(lineEnd, cut - std::min(cut, lineEnd.size()));
+    return end == std::string_view::npos ? text.size() : end + lineEnd.size();
+}
+
+void KeepNewestLines(std::string& text, std::size_t bound) {
+    text.erase(0, KeptTextStart(text, bound, "\r\n"));
+}
+
+std::string LogShownInBound(std::string_view log, std::size_t bound) {
+    if (log.size() <= bound) {
+        return std::string(log);
+    }
+    // The notice is sized for the largest count, so the notice and the lines
+    // after it never pass the bound together.
+    const auto notice = [](std::size_t older) {
+        return "[QUIPPETLOG.TXT holds " + std::to_string(older) +
+               " more characters of older chat, not shown here]\r\n";
+    };
+    const std::size_t room = bound - std::min(bound, notice(log.size()).size());
+    const std::size_t start = KeptTextStart(log, room, "\r\n");
+    return notice(start) + std::string(log.substr(start));
+}
+
+}  // namespace quippet
