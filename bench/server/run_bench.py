@@ -37,6 +37,8 @@ REPO = Path(__file__).resolve().parents[2]
 LOADS = {10: (2, 20000), 100: (4, 2500), 1000: (4, 250)}
 WINDOW = 2
 LOAD_TIMEOUT_S = 120
+# Every login is announced to everyone: 10 000 logins take minutes.
+IDLE_TIMEOUT_S = 600
 # ncat's select loop holds no more connections than this.
 NCAT_MOST_CLIENTS = 1000
 # Lines per sender with pacing on: a paced relay delivers a few writes a second.
@@ -123,7 +125,7 @@ def idle_memory(relay, clients, bin_dir, log):
         empty = rss_kib(server.pid)
         load = subprocess.Popen(
             [str(bin_dir / "chat_load"), "--port", str(port), "--clients", str(clients),
-             "--mode", mode, "--idle", "1", "--timeout", str(LOAD_TIMEOUT_S)],
+             "--mode", mode, "--idle", "1", "--timeout", str(IDLE_TIMEOUT_S)],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
             preexec_fn=raise_file_limit)
         ready = load.stdout.readline()
