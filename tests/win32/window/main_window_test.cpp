@@ -381,15 +381,23 @@ TEST_F(MainWindowTest, EditBoxesKeepToTheirLimits) {
     const struct {
         Control box;
         std::size_t limit;
-    } cases[] = {{Control::IdBox, 15}, {Control::AwayBox, 4}};
+    } cases[] = {{Control::IdBox, 15},
+                 {Control::AwayBox, 4},
+                 {Control::IpBox, 255},
+                 {Control::PortBox, 255},
+                 {Control::FqdnBox, 255}};
+    std::string typed;
+    while (typed.size() < 300) {
+        typed += "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    }
     Program program = StartClient();
     ASSERT_TRUE(main);
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.box));
         const Window box = Find(c.box);
         box.Select(0, -1);
-        box.ReplaceSelection("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-        EXPECT_EQ(box.Text(), std::string("ABCDEFGHIJKLMNOPQRSTUVWXYZ").substr(0, c.limit));
+        box.ReplaceSelection(typed);
+        EXPECT_EQ(box.Text(), typed.substr(0, c.limit));
     }
 
     // PortBox takes digits only: the letter typed before the digit is refused.

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "records/settings_file.h"
 
 namespace quippet {
 
@@ -94,7 +97,7 @@ struct ControlSpec {
     std::string_view hint;  // mouse-over hint; empty for none
     Rect place;             // forms: screen position and outer size; controls: parent client
     unsigned traits;
-    int textLimit;  // edit boxes: most characters accepted; 0 = no limit
+    std::size_t textLimit;  // edit boxes: most characters accepted; 0 = no limit
 };
 
 inline constexpr std::string_view kVersionText = "7.2";
@@ -111,10 +114,10 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
     {Control::InputPane, Control::MainWindow, ControlKind::RichPane, "", "", {10, 250, 400, 110}, kWordWrap | kDisabled, 0},
     {Control::UsersPane, Control::MainWindow, ControlKind::RichPane, "", "Dynamic User Listing - DblClk IP to Resolve", {385, 0, 285, 90}, kReadOnly, 0},
     {Control::SplitterBar, Control::MainWindow, ControlKind::Bar, "", "", {14, 237, 380, 6}, kNoTrait, 0},
-    {Control::IpBox, Control::MainWindow, ControlKind::EditBox, kDefaultServerAddress, "IP only goes here, NOT FQDN", {10, 0, 100, 20}, kNoTrait, 0},
-    {Control::PortBox, Control::MainWindow, ControlKind::EditBox, "54537", "Enter port # here - Caveat! suggest only ports above 54000", {10, 27, 100, 20}, kDigitsOnly, 0},
-    {Control::IdBox, Control::MainWindow, ControlKind::EditBox, "Visitor", "Change Visitor to your ID or Nic Name (limit 15 characters)", {130, 0, 100, 20}, kNoTrait, 15},
-    {Control::FqdnBox, Control::MainWindow, ControlKind::EditBox, "", "FQDN ONLY goes here", {130, 27, 100, 20}, kNoTrait, 0},
+    {Control::IpBox, Control::MainWindow, ControlKind::EditBox, kDefaultServerAddress, "IP only goes here, NOT FQDN", {10, 0, 100, 20}, kNoTrait, kAddressTextLimit},
+    {Control::PortBox, Control::MainWindow, ControlKind::EditBox, "54537", "Enter port # here - Caveat! suggest only ports above 54000", {10, 27, 100, 20}, kDigitsOnly, kAddressTextLimit},
+    {Control::IdBox, Control::MainWindow, ControlKind::EditBox, "Visitor", "Change Visitor to your ID or Nic Name (limit 15 characters)", {130, 0, 100, 20}, kNoTrait, kUserIdTextLimit},
+    {Control::FqdnBox, Control::MainWindow, ControlKind::EditBox, "", "FQDN ONLY goes here", {130, 27, 100, 20}, kNoTrait, kAddressTextLimit},
     {Control::SendButton, Control::MainWindow, ControlKind::PushButton, "SEND", "Click to Send chat or press Enter key", {300, 58, 50, 30}, kDisabled, 0},
     {Control::Voip1Button, Control::MainWindow, ControlKind::PushButton, "VOIP 1", "Click to Run External VOIP.EXE", {250, 55, 45, 15}, kNoTrait, 0},
     {Control::AwayFlashButton, Control::MainWindow, ControlKind::PushButton, "A/F", "Show Away/Flash Messages", {355, 55, 25, 20}, kNoTrait, 0},
