@@ -138,7 +138,9 @@ void ChatLog(std::size_t bytes) {
     WaitForGoAhead();
 
     const auto begin = Clock::now();
-    client.PostHotKey('J');
+    if (!client.PressHotKey('J')) {
+        throw std::runtime_error("Ctrl+J did not reach the client");
+    }
     LRESULT length = before;
     double filledMs = 0;
     while (MillisecondsSince(begin) < std::chrono::milliseconds(kChatLogTimeout).count()) {

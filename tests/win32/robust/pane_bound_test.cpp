@@ -46,12 +46,12 @@ TEST(PaneBoundTest, ChatPaneKeepsItsNewestWholeLinesWithinTheBound) {
         log += NumberedLine("logged", i) + "\r\n";
     }
     ann.Folder().WriteFile(kChatLogFile, log);
-    ann.PostHotKey('K');
+    ASSERT_TRUE(ann.PressHotKey('K'));
     ASSERT_EQ(ann.Process().WaitForExit(), DWORD{0});
     ann.Restart();
 
     // A log five times the bound: a notice, then its newest lines.
-    ann.PostHotKey('J');
+    ASSERT_TRUE(ann.PressHotKey('J'));
     ASSERT_TRUE(ann.WaitForChat(NumberedLine("logged", 2000))) << ann.ChatText().size();
     std::string shown = ann.ChatText();
     EXPECT_LE(PaneCharacters(shown), kBound);
