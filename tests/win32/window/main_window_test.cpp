@@ -384,7 +384,6 @@ TEST_F(MainWindowTest, EditBoxesKeepToTheirLimits) {
     } cases[] = {{Control::IdBox, 15},
                  {Control::AwayBox, 4},
                  {Control::IpBox, 255},
-                 {Control::PortBox, 255},
                  {Control::FqdnBox, 255}};
     std::string typed;
     while (typed.size() < 300) {
@@ -406,6 +405,9 @@ TEST_F(MainWindowTest, EditBoxesKeepToTheirLimits) {
     port.Post(WM_CHAR, 'x');
     port.Post(WM_CHAR, '1');
     EXPECT_EQ(WaitForText(Control::PortBox, "545371"), "545371");
+    port.Select(0, -1);
+    port.ReplaceSelection(std::string(300, '5'));
+    EXPECT_EQ(port.Text(), std::string(255, '5'));
 }
 
 }  // namespace
