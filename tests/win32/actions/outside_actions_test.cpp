@@ -126,15 +126,24 @@ TEST_F(AddressTest, SearchOpensTheSelectionEncoded) {
     EXPECT_EQ(OpenedAddress(0), "https://www.google.com/#sclient=psy&q=big%20world%0D%0Anext");
 }
 
-TEST_F(AddressTest, AClickedWebLinkOpensAndAFileLinkDoesNot) {
+// One click a test: under Wine a later synthetic click can arrive at an earlier one's place.
+constexpr std::string_view kTwoLinks =
+    "see file:///C:/windows/system32/winver.exe now\r\nand mailto:ann@example.net\r\n";
+
+TEST_F(AddressTest, AClickedFileLinkIsNotOpened) {
     const Window chat = Control(Control::ChatPane);
-    chat.SetText(
-        "see file:///C:/windows/system32/winver.exe now\r\nand mailto:ann@example.net\r\n");
+    chat.SetText(std::string(kTwoLinks));
     ASSERT_TRUE(ClickAtCharacter(chat, 10));
     EXPECT_TRUE(
         ChatEndsWith("Link NOT opened (only http, https, mailto and www. links are): "
                      "file:///C:/windows/system32/winver.exe\r\n\r\n"))
         << Chat();
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+TEST_F(AddressTest, AClickedWebLinkOpens) {
+    const Window chat = Control(Control::ChatPane);
+    chat.SetText(std::string(kTwoLinks));
     ASSERT_TRUE(ClickAtCharacter(chat, 53));
     EXPECT_EQ(OpenedAddress(0), "mailto:ann@example.net");
     EXPECT_EQ(log.Entries().size(), 1u);
