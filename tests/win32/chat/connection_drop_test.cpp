@@ -16,10 +16,14 @@ namespace {
 // end has closed: the empty block of the closed connection, then the notice.
 void ExpectDropped(const ChatClient& client, std::size_t mark, bool loggedIn) {
     ASSERT_TRUE(client.WaitForChat("Server Disconnected!", mark)) << client.ChatText();
-    // The notice is written while the drop is handled: the controls follow right after.
+    // The notice is written while the drop is handled: the controls follow right after,
+    // one by one, so wait for the last of them before reading any.
     driver::WaitUntil([&] {
         return !client[Control::InputPane].Enabled() && client[Control::UsersPane].Text().empty() &&
-               client[Control::ConnectButton].Text() == "1. Connect";
+               client[Control::ConnectButton].Text() == "1. Connect" &&
+               client[Control::UpgradeButton].Enabled() && client[Control::FqdnBox].Enabled() &&
+               client[Control::LoginButton].Enabled() == !loggedIn &&
+               client[Control::AwaySendButton].Enabled() == loggedIn;
     });
     EXPECT_EQ(client.ChatText().substr(mark), "\r\nServer Disconnected!\r\n");
     EXPECT_EQ(client[Control::ConnectButton].Text(), "1. Connect");
