@@ -53,15 +53,21 @@ TEST(SplitterDragTest, TheBarSharesTheHeightAndTheSplitIsSavedAndRestored) {
     ASSERT_TRUE(MovePointerTo(press));
     ASSERT_TRUE(PressButton(MOUSEEVENTF_LEFTDOWN));
     ASSERT_TRUE(WaitUntil([&] { return PointerHolder(bar) == bar.Handle(); }));
+    // A late report of the pressed place can move the bar back: each move is posted again
+    // until the bar is where it leads.
     for (int dy : {-10, -40}) {
-        PostPointer(bar, WM_MOUSEMOVE, {press.x, press.y + dy});
-        ASSERT_TRUE(WaitUntil([&] { return bar.Place().top == barBefore.top + dy; }))
-            << bar.Place().top << " from " << barBefore.top;
+        ASSERT_TRUE(WaitUntil([&] {
+            PostPointer(bar, WM_MOUSEMOVE, {press.x, press.y + dy});
+            return bar.Place().top == barBefore.top + dy;
+        })) << bar.Place().top
+            << " from " << barBefore.top;
     }
     // Off the bar it goes on following the pointer and stops at ChatPane's top; a
     // release away from it ends the drag.
-    PostPointer(bar, WM_MOUSEMOVE, {press.x + 150, press.y - 300});
-    ASSERT_TRUE(WaitUntil([&] { return bar.Place().top == 95; })) << bar.Place().top;
+    ASSERT_TRUE(WaitUntil([&] {
+        PostPointer(bar, WM_MOUSEMOVE, {press.x + 150, press.y - 300});
+        return bar.Place().top == 95;
+    })) << bar.Place().top;
     PostPointer(bar, WM_LBUTTONUP, {press.x + 150, press.y - 300});
     ASSERT_TRUE(WaitUntil([&] { return PointerHolder(bar) == nullptr; }));
     PressButton(MOUSEEVENTF_LEFTUP);
