@@ -129,6 +129,10 @@ bool ChatClient::ClickConnect() const {
 }
 
 bool ChatClient::LogIn() const {
+    // As a user can: a click on LOGIN once it is enabled, after the connect has ended.
+    if (!driver::WaitUntil([&] { return (*this)[Control::LoginButton].Enabled(); })) {
+        return false;
+    }
     (*this)[Control::LoginButton].PostClick();
     // The last step of the login enables these.
     return driver::WaitUntil([&] {
