@@ -72,13 +72,13 @@ SplitterSpec Client::MainSplitterSpec() {
     int cw = 0;
     int ch = 0;
     widgets_.ClientSize(Control::MainWindow, cw, ch);
-    SplitterSpec spec;
-    spec.minY = widgets_.WindowRect(Control::ChatPane).top;
-    spec.maxX = cw - 10;
-    spec.maxY = ch - kBarRoomBelow;
-    spec.first[0] = Control::ChatPane;
-    spec.second[0] = Control::InputPane;
-    return spec;
+    SplitterSpec record;
+    record.minY = widgets_.WindowRect(Control::ChatPane).top;
+    record.maxX = cw - 10;
+    record.maxY = ch - kBarRoomBelow;
+    record.first[0] = Control::ChatPane;
+    record.second[0] = Control::InputPane;
+    return record;
 }
 
 int Client::SplitOffsetNow(int ch) {
@@ -86,12 +86,12 @@ int Client::SplitOffsetNow(int ch) {
 }
 
 void Client::KeepSplitInRange(int ch) {
-    const auto spec = splitterSpecs.find(Control::SplitterBar);
-    if (spec == splitterSpecs.end()) {
+    const auto record = splitterSpecs.find(Control::SplitterBar);
+    if (record == splitterSpecs.end()) {
         return;
     }
-    spec->second.maxY = ch - kBarRoomBelow;
-    const SplitRange range = RangeOf(spec->second, spec->second.maxY);
+    record->second.maxY = ch - kBarRoomBelow;
+    const SplitRange range = RangeOf(record->second, record->second.maxY);
     const int ruledBarTop = RuledInputPaneTop(ch) - kBarAboveInputPane;
     splitOffset_ =
         std::clamp(ruledBarTop + splitOffset_, range.lowest, range.highest) - ruledBarTop;

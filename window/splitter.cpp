@@ -5,10 +5,10 @@
 
 namespace quippet {
 
-SplitRange RangeOf(const SplitterSpec& spec, int parentExtent) {
-    const bool vertical = spec.vertical != 0;
-    const int limit = vertical ? spec.maxX : spec.maxY;
-    const int lowest = vertical ? spec.minX : spec.minY;
+SplitRange RangeOf(const SplitterSpec& record, int parentExtent) {
+    const bool vertical = record.vertical != 0;
+    const int limit = vertical ? record.maxX : record.maxY;
+    const int lowest = vertical ? record.minX : record.minY;
     // The bar's edge must stay below the limit less the bar itself.
     const int highest = (limit == 0 ? parentExtent : limit) - kSplitterThickness - 1;
     return {lowest, std::max(lowest, highest)};

@@ -15,8 +15,8 @@ struct Axis {
     int Point::*pointer;
 };
 
-Axis AxisOf(const SplitterSpec& spec) {
-    if (spec.vertical != 0) {
+Axis AxisOf(const SplitterSpec& record) {
+    if (record.vertical != 0) {
         return {&Rect::left, &Rect::width, &Point::x};
     }
     return {&Rect::top, &Rect::height, &Point::y};
@@ -47,10 +47,10 @@ void MoveFarSide(Widgets& widgets, Control c, const Axis& axis, int d) {
 
 }  // namespace
 
-void Client::InitSplitter(Control bar, const SplitterSpec& spec) {
-    splitterSpecs[bar] = spec;
+void Client::InitSplitter(Control bar, const SplitterSpec& record) {
+    splitterSpecs[bar] = record;
     Rect place = widgets_.WindowRect(bar);
-    place.*AxisOf(spec).size = kSplitterThickness;
+    place.*AxisOf(record).size = kSplitterThickness;
     widgets_.Move(bar, place);
     widgets_.SetPointerShape(bar, PointerShape::FourWayArrow);
 }
@@ -60,18 +60,19 @@ void Client::DragSplitter(Control bar) {
     if (splitterDrag_ || found == splitterSpecs.end()) {
         return;
     }
-    SplitterSpec& spec = found->second;
-    const Axis axis = AxisOf(spec);
-    const bool vertical = spec.vertical != 0;
+    SplitterSpec& record = found->second;
+    const Axis axis = AxisOf(record);
+    const bool vertical = record.vertical != 0;
     int width = 0;
     int height = 0;
     widgets_.ClientSize(SpecOf(bar).parent, width, height);
-    std::int32_t& limit = vertical ? spec.maxX : spec.maxY;
+    std::int32_t& limit = vertical ? record.maxX : record.maxY;
     if (limit == 0) {
         limit = vertical ? width : height;
     }
-    splitterDrag_ = SplitterDrag{bar, RangeOf(spec, limit), widgets_.WindowRect(bar).*axis.position,
-                                 widgets_.PointerPosition().*axis.pointer};
+    splitterDrag_ =
+        SplitterDrag{bar, RangeOf(record, limit), widgets_.WindowRect(bar).*axis.position,
+                     widgets_.PointerPosition().*axis.pointer};
     widgets_.CapturePointer(bar);
     widgets_.SetPointerShape(bar,
                              vertical ? PointerShape::LeftRightArrow : PointerShape::UpDownArrow);
@@ -79,8 +80,8 @@ void Client::DragSplitter(Control bar) {
 
 void Client::FollowSplitterDrag() {
     const SplitterDrag& drag = *splitterDrag_;
-    const SplitterSpec& spec = splitterSpecs.at(drag.bar);
-    const Axis axis = AxisOf(spec);
+    const SplitterSpec& record = splitterSpecs.at(drag.bar);
+    const Axis axis = AxisOf(record);
     Rect bar = widgets_.WindowRect(drag.bar);
     const int target = DraggedBarPosition(drag.barAtPress, drag.pressedAt,
                                           widgets_.PointerPosition().*axis.pointer, drag.range);
@@ -90,12 +91,12 @@ void Client::FollowSplitterDrag() {
     }
     bar.*axis.position = target;
     widgets_.Move(drag.bar, bar);
-    for (std::size_t pair = 0; pair < spec.first.size(); ++pair) {
-        if (spec.first[pair]) {
-            Change(widgets_, *spec.first[pair], axis.size, d, 0);
+    for (std::size_t pair = 0; pair < record.first.size(); ++pair) {
+        if (record.first[pair]) {
+            Change(widgets_, *record.first[pair], axis.size, d, 0);
         }
-        if (spec.second[pair]) {
-            MoveFarSide(widgets_, *spec.second[pair], axis, d);
+        if (record.second[pair]) {
+            MoveFarSide(widgets_, *record.second[pair], axis, d);
         }
     }
 }

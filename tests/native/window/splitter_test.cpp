@@ -14,31 +14,31 @@ namespace {
 
 struct RangeCase {
     std::string name;
-    SplitterSpec spec;
+    SplitterSpec record;
     int parentExtent;
     SplitRange range;
     friend void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 SplitterSpec Horizontal(int minY, int maxY) {
-    SplitterSpec spec;
-    spec.minY = minY;
-    spec.maxY = maxY;
-    return spec;
+    SplitterSpec record;
+    record.minY = minY;
+    record.maxY = maxY;
+    return record;
 }
 
 SplitterSpec Vertical(int minX, int maxX) {
-    SplitterSpec spec;
-    spec.vertical = 1;
-    spec.minX = minX;
-    spec.maxX = maxX;
-    return spec;
+    SplitterSpec record;
+    record.vertical = 1;
+    record.minX = minX;
+    record.maxX = maxX;
+    return record;
 }
 
 class RangeTest : public ::testing::TestWithParam<RangeCase> {};
 
 TEST_P(RangeTest, KeepsTheBarShortOfItsLimit) {
-    EXPECT_EQ(RangeOf(GetParam().spec, GetParam().parentExtent), GetParam().range);
+    EXPECT_EQ(RangeOf(GetParam().record, GetParam().parentExtent), GetParam().range);
 }
 
 INSTANTIATE_TEST_SUITE_P(

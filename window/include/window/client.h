@@ -57,7 +57,7 @@ public:
     void EditDelete();
     void EditSelectAll();
     // Binds the record to the bar and makes the bar its thickness.
-    void InitSplitter(Control bar, const SplitterSpec& spec);
+    void InitSplitter(Control bar, const SplitterSpec& record);
     // A button pressed on the bar starts a drag that follows the pointer.
     void DragSplitter(Control bar);
     void EndSplitterDrag();

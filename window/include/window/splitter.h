@@ -33,7 +33,7 @@ struct SplitRange {
 // The range of a bar whose parent's client area is `parentExtent` long along
 // the bar's axis; a limit of 0 stands for that extent. The bar stays wholly
 // inside, short of the limit.
-SplitRange RangeOf(const SplitterSpec& spec, int parentExtent);
+SplitRange RangeOf(const SplitterSpec& record, int parentExtent);
 
 // Where the bar's edge goes when the pointer, pressed at `pressedAt` over a
 // bar whose edge was at `barAtPress`, is now at `pointer`: it follows the
