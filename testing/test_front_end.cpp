@@ -189,10 +189,12 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     ControlState& s = State(c);
     s.text = IsPane(c) ? ToPaneModel(text) : std::string(text);
     s.selStart = s.selEnd = 0;
+    ++s.textWrites;
 }
 
 void TestFrontEnd::Enable(Control c, bool enabled) {
     State(c).enabled = enabled;
+    ++State(c).enableWrites;
     if (!enabled && focus == c) {
         focus.reset();
     }

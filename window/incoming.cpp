@@ -125,7 +125,11 @@ void Client::PollIncoming() {
         state.statusBase = status;
     }
     state.statusClock = scheduler_.TimeText() + "  |  " + state.statusBase;
-    widgets_.SetText(Control::StatusBar, state.statusClock);
+    // The clock changes once a second and the poll runs more often: a text
+    // that is already shown is not written (and so not repainted) again.
+    if (state.statusClock != status) {
+        widgets_.SetText(Control::StatusBar, state.statusClock);
+    }
 
     ArmTimer(scheduler_, pollTimer);
 }

@@ -43,6 +43,10 @@ struct ControlState {
     bool linkDetection = false;
     bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
     std::string textBeforeEdit;     // what the pane's own Undo brings back
+    // How often the program wrote the whole text (SetText) and the enabled
+    // state (Enable), changed or not: what a window would redraw.
+    int textWrites = 0;
+    int enableWrites = 0;
 };
 
 // A printer the print dialog offers, and what was printed on it: one entry

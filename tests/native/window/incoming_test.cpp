@@ -264,6 +264,31 @@ TEST_P(StatusClockTest, KeepsTheLastTextWithoutAColonButNeverItself) {
     EXPECT_EQ(Status(), c.later + "  |  AutoRecord is ON");
 }
 
+TEST_P(StatusClockTest, WritesTheStatusTextOnlyWhenItChanges) {
+    const ClockCase& c = GetParam();
+    const auto writes = [&] { return fe.State(Control::StatusBar).textWrites; };
+    fe.timeText = c.time;
+    fe.RunFor(200);
+    ASSERT_EQ(Status(), c.time + "  |  base");
+    const int shown = writes();
+    fe.RunFor(1000);
+    EXPECT_EQ(writes(), shown) << "the clock already shown is not written again";
+
+    fe.timeText = c.later;
+    fe.RunFor(1000);
+    EXPECT_EQ(Status(), c.later + "  |  base");
+    EXPECT_EQ(writes(), shown + 1) << "a new second is written once";
+
+    fe.SetText(Control::StatusBar, "Sound is ON");
+    fe.RunFor(1000);
+    EXPECT_EQ(Status(), c.later + "  |  Sound is ON");
+    EXPECT_EQ(writes(), shown + 3) << "the new base is written once after the other text";
+
+    fe.SetText(Control::StatusBar, c.later + "  |  Sound is ON");
+    fe.RunFor(1000);
+    EXPECT_EQ(writes(), shown + 4) << "another's write of the very clock needs none";
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, StatusClockTest,
                          ::testing::Values(ClockCase{"WithAColon", "3:04:05 PM", "3:04:06 PM"},
                                            ClockCase{"WithoutAColon", "15.04.05", "15.04.06"}),
