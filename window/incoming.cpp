@@ -12,6 +12,14 @@ bool Contains(std::string_view text, std::string_view phrase) {
     return text.find(phrase) != std::string_view::npos;
 }
 
+// The poll keeps controls in a state they mostly have already: a control is
+// written only when its state changes, as each write costs a window call.
+void SetEnabled(Widgets& widgets, Control c, bool enabled) {
+    if (widgets.IsEnabled(c) != enabled) {
+        widgets.Enable(c, enabled);
+    }
+}
+
 }  // namespace
 
 void Client::SendUserListRequest() {
@@ -23,7 +31,7 @@ void Client::SetChatControls(LinkChange change) {
     const auto& row = ChatControlsAfter(change);
     for (std::size_t i = 0; i < kChatControls.size(); ++i) {
         if (row[i] != Enabling::Keep) {
-            widgets_.Enable(kChatControls[i], row[i] == Enabling::On);
+            SetEnabled(widgets_, kChatControls[i], row[i] == Enabling::On);
         }
     }
 }
@@ -31,7 +39,7 @@ void Client::SetChatControls(LinkChange change) {
 void Client::EnableConnectionSettings(bool enabled) {
     for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
                       Control::FqdnBox}) {
-        widgets_.Enable(c, enabled);
+        SetEnabled(widgets_, c, enabled);
     }
 }
 

@@ -1,6 +1,8 @@
 // What the client does with each block the server sends.
+#include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "client_fixture.h"
 
@@ -298,6 +300,28 @@ TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
     fe.Enable(Control::IpBox, true);
     fe.RunFor(100);
     EXPECT_FALSE(fe.IsEnabled(Control::IpBox));
+}
+
+TEST_F(IncomingTest, PollsWriteNoEnabledStateTheControlsAlreadyHave) {
+    const std::array kSettings{Control::UpgradeButton, Control::PortBox, Control::IdBox,
+                               Control::IpBox, Control::FqdnBox};
+    const auto writes = [&] {
+        std::vector<int> each;
+        for (Control c : kSettings) {
+            each.push_back(fe.State(c).enableWrites);
+        }
+        return each;
+    };
+    fe.RunFor(200);
+    const std::vector<int> settled = writes();
+    fe.RunFor(1000);
+    EXPECT_EQ(writes(), settled);
+
+    const int ipBoxWrites = fe.State(Control::IpBox).enableWrites;
+    fe.Enable(Control::IpBox, true);
+    fe.RunFor(1000);
+    EXPECT_FALSE(fe.IsEnabled(Control::IpBox));
+    EXPECT_EQ(fe.State(Control::IpBox).enableWrites, ipBoxWrites + 2) << "disabled again once";
 }
 
 }  // namespace
