@@ -77,11 +77,6 @@ Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance) {
 }
 
 Win32FrontEnd::~Win32FrontEnd() {
-    for (const auto& [id, pending] : pending_) {
-        if (pending.timerEvent != 0) {
-            timeKillEvent(pending.timerEvent);
-        }
-    }
     DestroyWindow(taskWindow_);
     for (HBRUSH brush : brushes_) {
         if (brush != nullptr) {

@@ -1,10 +1,10 @@
 // Posted tasks, one-shot timers, waits and the message loop. A task runs on
 // the GUI thread when a message carrying its id reaches the message-only task
-// window; a killed timer's id is no longer pending, so a late message for it
-// runs nothing.
+// window: a posted one, or the window's own timer of that id, which is killed
+// as it fires so that it fires once. A killed timer's id is no longer
+// pending, so a late message for it runs nothing.
 #include "win32/quippet/win32_front_end.h"
 
-#include <atomic>
 #include <memory>
 #include <thread>
 
@@ -17,14 +17,6 @@ namespace {
 constexpr char kTaskClass[] = "QuippetTasks";
 constexpr UINT kRunTaskMessage = WM_APP + 1;
 
-// The only value the multimedia timer thread reads: set once, before the
-// first timer is started.
-std::atomic<HWND> taskWindowForTimers{nullptr};
-
-void CALLBACK TimerFired(UINT, UINT, DWORD_PTR taskId, DWORD_PTR, DWORD_PTR) {
-    PostMessageA(taskWindowForTimers.load(), kRunTaskMessage, taskId, 0);
-}
-
 }  // namespace
 
 void Win32FrontEnd::CreateTaskWindow() {
@@ -36,13 +28,15 @@ void Win32FrontEnd::CreateTaskWindow() {
     RegisterClassExA(&tasks);
     taskWindow_ = CreateWindowExA(0, kTaskClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   instance_, this);
-    taskWindowForTimers.store(taskWindow_);
 }
 
 LRESULT CALLBACK Win32FrontEnd::TaskProcedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
     Win32FrontEnd* self = FrontEndOf(window, message, lParam);
-    if (message == kRunTaskMessage && self != nullptr) {
+    if (message == WM_TIMER) {
+        ::KillTimer(window, wParam);
+    }
+    if ((message == kRunTaskMessage || message == WM_TIMER) && self != nullptr) {
         self->RunPending(static_cast<TimerId>(wParam));
         return 0;
     }
@@ -54,7 +48,7 @@ Scheduler::TimerId Win32FrontEnd::AddPending(Task task) {
     if (++lastId_ == 0) {
         ++lastId_;
     }
-    pending_[lastId_].task = std::move(task);
+    pending_[lastId_] = std::move(task);
     return lastId_;
 }
 
@@ -64,7 +58,7 @@ void Win32FrontEnd::RunPending(TimerId id) {
         return;
     }
     // The task may start or kill timers: take it out first.
-    const Task task = std::move(found->second.task);
+    const Task task = std::move(found->second);
     pending_.erase(found);
     task();
 }
@@ -87,27 +81,20 @@ void Win32FrontEnd::RunAwayFromGuiThread(std::function<std::string()> work,
 }
 
 Scheduler::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
-    constexpr UINT kResolutionMs = 50;
+    // A timer of the GUI thread's own window: Wine starts and ends a thread
+    // for each one-shot multimedia timer, which costs more than an idle poll.
     const TimerId id = AddPending(std::move(onFire));
-    const UINT event = timeSetEvent(intervalMs, kResolutionMs, TimerFired, id,
-                                    TIME_ONESHOT | TIME_CALLBACK_FUNCTION);
-    if (event == 0) {
+    if (SetTimer(taskWindow_, id, intervalMs, nullptr) == 0) {
         pending_.erase(id);
         return 0;
     }
-    pending_[id].timerEvent = event;
     return id;
 }
 
 void Win32FrontEnd::KillTimer(TimerId id) {
-    const auto found = pending_.find(id);
-    if (found == pending_.end()) {
-        return;
+    if (pending_.erase(id) != 0) {
+        ::KillTimer(taskWindow_, id);
     }
-    if (found->second.timerEvent != 0) {
-        timeKillEvent(found->second.timerEvent);
-    }
-    pending_.erase(found);
 }
 
 void Win32FrontEnd::Wait(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }

@@ -1,7 +1,7 @@
 // The client's front end on Win32: windows and controls, the message loop,
 // timers, the tray icon, dialogs, files and processes. Sockets come from
-// WinsockApi. Everything runs on the GUI thread except the multimedia timer
-// callback, which only posts the fired timer's id back to that thread.
+// WinsockApi. Everything runs on the GUI thread except the host-name look-ups,
+// each on a thread of its own that only posts its result back to that thread.
 #pragma once
 
 #include "win32/quippet/platform.h"
@@ -195,13 +195,9 @@ private:
     Point pointer_;
 
     // Tasks waiting for their turn on the GUI thread: posted ones and armed
-    // timers (with their multimedia timer event), by id.
-    struct Pending {
-        UINT timerEvent = 0;
-        Task task;
-    };
+    // timers (each a timer of taskWindow_ with the same id), by id.
     HWND taskWindow_ = nullptr;
-    std::map<TimerId, Pending> pending_;
+    std::map<TimerId, Task> pending_;
     TimerId lastId_ = 0;
 };
 
