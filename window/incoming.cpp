@@ -50,7 +50,8 @@ void Client::PollIncoming() {
         return;
     }
 
-    if (ReadableTest(state.socket) != 0) {
+    const bool waiting = ReadableTest(state.socket) != 0;
+    if (waiting) {
         // One receive reads at most this much: the server never sends more.
         char buffer[protocol::kMaxTextBytes];
         const int got = sockets_.Receive(state.socket, buffer, sizeof buffer);
@@ -103,8 +104,10 @@ void Client::PollIncoming() {
 
     // A socket that is readable again is closed only when what waits is the
     // end of the connection (or an error): text that arrived since the
-    // receive stays for the next run instead of ending the chat.
-    if (ReadableTest(state.socket) > 0 && sockets_.Peek(state.socket) <= 0) {
+    // receive stays for the next run instead of ending the chat. When nothing
+    // waited, an idle run tests the socket once: an end arriving since is
+    // the next run's to find.
+    if (waiting && ReadableTest(state.socket) > 0 && sockets_.Peek(state.socket) <= 0) {
         StopTimer(scheduler_, pollTimer);
         // A connection dropped before the login must not reconnect by itself
         // when the logon watchdog fires later.
