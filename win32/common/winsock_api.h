@@ -12,6 +12,9 @@ public:
     std::optional<std::uint32_t> InetAddr(const std::string& dotted) override;
     int Connect(SocketHandle s, std::uint32_t address, std::uint16_t port) override;
     SelectOutcome Select(SocketHandle s, SelectSet set, int timeoutSeconds) override;
+    // One select() for both sets: under Wine each is a round trip to its
+    // server.
+    int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) override;
     int Send(SocketHandle s, std::string_view bytes) override;
     int Receive(SocketHandle s, char* buffer, int size) override;
     int Peek(SocketHandle s) override;

@@ -43,6 +43,17 @@ public:
     virtual SelectOutcome Select(SocketHandle /*s*/, SelectSet /*set*/, int /*timeoutSeconds*/) {
         return {-1, true};
     }
+    // The socket tested for the exception set and for `set`: -1 when it is
+    // left in the exception set (reported, or a failed call that left the set
+    // untouched), else select()'s result for `set`. A front end may test both
+    // in one select() where that costs less; by default the exception set
+    // comes first.
+    virtual int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) {
+        if (Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
+            return -1;
+        }
+        return Select(s, set, timeoutSeconds).result;
+    }
     // send() with no flags: the byte count, or -1.
     virtual int Send(SocketHandle /*s*/, std::string_view /*bytes*/) { return -1; }
     // recv() with no flags: the byte count, 0 on a closed connection, or -1.
