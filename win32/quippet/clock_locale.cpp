@@ -9,12 +9,21 @@ using LocaleFormatter = int(WINAPI*)(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPS
 
 std::string NowAsText(LocaleFormatter format) {
     constexpr DWORD kFlags = LOCALE_NOUSEROVERRIDE;
-    const int size = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, nullptr, 0);
-    if (size <= 0) {
-        return {};
+    // One call reads the clock and formats it: a size asked for first may be
+    // that of the second before (9:59:59 becoming 10:00:00), and the poll
+    // asks ten times a second. Only a text longer than the buffer asks for
+    // its size first.
+    std::string text(128, '\0');
+    int written = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, text.data(),
+                         static_cast<int>(text.size()));
+    if (written <= 0) {
+        const int size = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, nullptr, 0);
+        if (size <= 0) {
+            return {};
+        }
+        text.assign(static_cast<std::size_t>(size), '\0');
+        written = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, text.data(), size);
     }
-    std::string text(static_cast<std::size_t>(size), '\0');
-    const int written = format(LOCALE_USER_DEFAULT, kFlags, nullptr, nullptr, text.data(), size);
     // The count includes the terminating zero.
     text.resize(written > 0 ? static_cast<std::size_t>(written) - 1 : 0);
     return text;
