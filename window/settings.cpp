@@ -99,15 +99,18 @@ void Client::ApplyAppearance(bool settingsLoaded) {
     if (!settingsLoaded) {
         state.textColour = kPaneText;
     }
-    const Colour background = widgets_.Background(Control::ChatPane);
-    for (Control pane : kStyledPanes) {
-        widgets_.SetFont(pane, state.chatFont);
-        if (pane != Control::ChatPane) {
-            widgets_.SetBackground(pane, background);
-        }
-        widgets_.SetText(pane, "");
-        widgets_.ColourAll(pane, state.textColour);
+    for (Control pane : kMainWindowPanes) {
+        StylePane(pane);
     }
+}
+
+void Client::StylePane(Control pane) {
+    widgets_.SetFont(pane, state.chatFont);
+    if (pane != Control::ChatPane) {
+        widgets_.SetBackground(pane, widgets_.Background(Control::ChatPane));
+    }
+    widgets_.SetText(pane, "");
+    widgets_.ColourAll(pane, state.textColour);
 }
 
 void Client::SaveSettings() {

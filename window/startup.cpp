@@ -1,4 +1,6 @@
 // Start-up, the instance rule and the two ways out.
+#include <string>
+
 #include "common/program_folder.h"
 #include "common/pump_messages.h"
 #include "records/record_files.h"
@@ -45,10 +47,7 @@ void Client::StartUp() {
     state.chatFont.weight = 700;
 
     widgets_.Create(SpecOf(Control::StatusBar));
-    CreateControls(widgets_, Control::AwayWindow, Control::AwayClearButton);
-    CreateControls(widgets_, Control::HotKeysWindow, Control::HotKeysText);
     state.altFont.SetFace("System");
-    widgets_.SetFont(Control::HotKeysText, state.altFont);
 
     state.pollDelayMs = 100;
     pollTimer.interval = 100;
@@ -76,21 +75,27 @@ void Client::StartUp() {
         "for help");
     widgets_.EnableLinkDetection(Control::ChatPane);
 
-    AppendChatLine("Quippet Loaded on " + scheduler_.DateText() + " at " + scheduler_.TimeText());
-    AppendChatLine("Move your mouse over the Buttons etc for immediate operating hints!");
-    AppendChatLine(
-        "Press Ctrl+H to see hotkey functions not covered by the Rt_Click Popup menu.\r\n");
+    // The greeting goes into the pane as one text: one insert and one redraw.
+    std::string greeting = "Quippet Loaded on " + scheduler_.DateText() + " at " +
+                           scheduler_.TimeText() +
+                           "\r\n"
+                           "Move your mouse over the Buttons etc for immediate operating hints!\r\n"
+                           "Press Ctrl+H to see hotkey functions not covered by the Rt_Click Popup "
+                           "menu.\r\n\r\n";
     if (widgets_.Text(Control::IdBox).empty()) {
         widgets_.SetText(Control::IdBox, "Visitor");
     }
     if (TrimBlanks(widgets_.Text(Control::IdBox)) == "Visitor") {
-        AppendChatLine(
-            "Please change the ID above (i.e. Visitor) to your ID or Nic BEFORE PROCEEDING!\r\n");
+        greeting +=
+            "Please change the ID above (i.e. Visitor) to your ID or Nic BEFORE "
+            "PROCEEDING!\r\n\r\n";
     }
-    AppendChatLine("Click the Connect button to contact the Host Server at (" +
-                   widgets_.Text(Control::IpBox) + ")");
-    AppendChatLine("Then click the LOGIN button within 30 seconds -after- Connecting");
-    AppendChatLine("[Enter] OR [Ctrl+S] can be used as alternatives to the Send button.");
+    greeting += "Click the Connect button to contact the Host Server at (" +
+                widgets_.Text(Control::IpBox) +
+                ")\r\n"
+                "Then click the LOGIN button within 30 seconds -after- Connecting\r\n"
+                "[Enter] OR [Ctrl+S] can be used as alternatives to the Send button.";
+    AppendChatLine(greeting);
     LoadClientOptions();
 
     savedFaceName_ = state.chatFont.Face();
@@ -103,7 +108,17 @@ void Client::StartUp() {
     // record its geometry as it stands, so a window the user never resizes
     // keeps its place in the settings file.
     RecordGeometry();
+    BuildHiddenWindows();
     scheduler_.RunMessageLoop();
+}
+
+// AwayWindow and HotKeysWindow show only when asked for: they are built once
+// the main window shows, before any event is handled.
+void Client::BuildHiddenWindows() {
+    CreateControls(widgets_, Control::AwayWindow, Control::AwayClearButton);
+    StylePane(Control::AwayHistoryText);
+    CreateControls(widgets_, Control::HotKeysWindow, Control::HotKeysText);
+    widgets_.SetFont(Control::HotKeysText, state.altFont);
 }
 
 void Client::ToggleMultiInstance() {

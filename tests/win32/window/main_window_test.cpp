@@ -349,7 +349,8 @@ TEST_F(MainWindowTest, BuildsTheAwayAndHotKeysWindowsHidden) {
     ASSERT_TRUE(main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        const Window form = FindForm(program.Id(), c.form);
+        // Built right after the main window shows.
+        const Window form = WaitFor([&] { return FindForm(program.Id(), c.form); });
         ASSERT_TRUE(form);
         EXPECT_EQ(form.Text(), c.title);
         EXPECT_FALSE(form.Visible());

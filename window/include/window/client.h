@@ -30,6 +30,7 @@ public:
     // copy ends in InstanceCheck.
     void StartUp();
     void InstanceCheck();
+    void BuildHiddenWindows();
     void ToggleMultiInstance();
     void MinimiseToTray();
     void RestoreFromTray();
@@ -94,6 +95,8 @@ public:
     void ErrorNotice(std::string_view message);
     void LoadSettings();
     void ApplyAppearance(bool settingsLoaded);
+    // The chat font, the text colour and ChatPane's background on one pane.
+    void StylePane(Control pane);
     void SaveSettings();
     void SelectBgColor();
     void SelectFont();
