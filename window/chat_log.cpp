@@ -1,4 +1,5 @@
 // The chat log "QUIPPETLOG.TXT", its backup and the shared error notice.
+#include <algorithm>
 #include <string>
 
 #include "records/record_files.h"
@@ -49,9 +50,11 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    // A log past the pane's bound would cost far more memory in the pane
-    // than in the file: the newest part that fits is shown.
-    widgets_.InsertAtSelection(Control::ChatPane, LogShownInBound(*content, options.chatPaneLimit));
+    // A large log would cost far more time and memory in the pane than in
+    // the file: its newest part is shown, within the pane's bound.
+    widgets_.InsertAtSelection(
+        Control::ChatPane,
+        LogShownInBound(*content, std::min(options.chatPaneLimit, kShownLogBound)));
     widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);

@@ -88,11 +88,17 @@ void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
             break;
         }
     }
+    // Drawn once, when all is done: selecting the dropped lines, deleting them
+    // and moving the caret back would each repaint the pane, and the pane
+    // deletes faster while it draws nothing.
+    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
     SetSelection(pane, 0, end);
     StreamInPlainText(window, "", SFF_SELECTION);
     // Undo must not bring back what the bound dropped.
     SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
     CaretToEnd(pane);
+    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 void Win32FrontEnd::ColourAll(Control pane, Colour colour) {

@@ -12,6 +12,11 @@ namespace quippet {
 // About ten thousand chat lines.
 inline constexpr std::size_t kDefaultTextBound = 1'000'000;
 
+// The most of a larger log that DisplayChatLog shows: a rich-edit pane takes
+// a few microseconds and a few hundred bytes for each character put into it,
+// so this much shows in about half a second and some 50 MB.
+inline constexpr std::size_t kShownLogBound = 200'000;
+
 // Where the kept part of `text` starts when it may hold at most `bound`
 // characters: 0 when it fits, else just past the line end (`lineEnd`) that
 // ends the line the cut falls in, so only whole lines are dropped (the whole

@@ -6,6 +6,7 @@
 
 #include "client_fixture.h"
 #include "loopback_peer.h"
+#include "records/text_bound.h"
 
 namespace quippet::testing {
 namespace {
@@ -209,6 +210,28 @@ TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBo
     const std::size_t shown = pane.find("\r\n", notice) + 2;
     EXPECT_EQ(log.substr(log.size() - (pane.size() - shown)), pane.substr(shown));
     EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";
+}
+
+TEST_F(ChatLogTest, DisplayOfALogPastTheShownShareShowsItsNewestShareWithinALargerBound) {
+    ASSERT_GT(client.options.chatPaneLimit, kShownLogBound) << "the default bound is larger";
+    std::string log;
+    for (int i = 1; log.size() < 2 * kShownLogBound; ++i) {
+        log += Record("<Ann> line " + std::to_string(i));
+    }
+    PutLog(log);
+    fe.SetText(Control::ChatPane, "");
+    client.DisplayChatLog();
+
+    const std::string pane = Pane(Control::ChatPane);
+    EXPECT_LE(pane.size(), kShownLogBound);
+    const std::size_t shown = pane.find("\r\n") + 2;
+    const std::string older = std::to_string(log.size() - (pane.size() - shown));
+    EXPECT_EQ(pane.substr(0, shown), "[QUIPPETLOG.TXT holds " + older +
+                                         " more characters of older chat, not shown here]\r\n");
+    EXPECT_EQ(log.substr(log.size() - (pane.size() - shown)), pane.substr(shown));
+    EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";
+    EXPECT_GT(pane.size(), kShownLogBound - Record("<Ann> line 100000").size())
+        << "as much as the share holds";
 }
 
 // Situations in which there is no log to show or dump.
