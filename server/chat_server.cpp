@@ -39,11 +39,14 @@ asio::ip::tcp::acceptor Listen(asio::io_context& io, const ServerOptions& option
 }  // namespace
 
 ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
-    : options_(std::move(options)),
+    : io_(io),
+      options_(std::move(options)),
       log_(std::move(log)),
       room_(*this, log_, options_.historyLines, [] { return LocalTimeText("%Y-%m-%d %H:%M:%S"); }),
       acceptor_(Listen(io, options_)),
-      acceptRetry_(io) {
+      acceptRetry_(io),
+      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger),
+      sweep_(io) {
     log_("listening on " + EndpointText(acceptor_.local_endpoint()));
     Accept();
 }
@@ -56,6 +59,7 @@ void ChatServer::Stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
+    sweep_.cancel();
     for (auto& [id, session] : sessions_) {
         session->Stop();
     }
@@ -64,12 +68,12 @@ void ChatServer::Stop() {
 }
 
 void ChatServer::Accept() {
-    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+    acceptor_.async_accept(io_, [this](const asio::error_code& error, Session::Socket socket) {
         OnAccept(error, std::move(socket));
     });
 }
 
-void ChatServer::OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket) {
+void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket) {
     if (stopped_) {
         return;
     }
@@ -122,6 +126,39 @@ void ChatServer::Close(ConnectionId connection) {
         const auto session = found->second;
         session->CloseAfterSending();
     }
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void ChatServer::Schedule(Session& session, Phase phase) {
+    deadlines_.Enter(session, phase, ConnectionDeadlines::Clock::now());
+    ArmSweep();
+}
+
+void ChatServer::ArmSweep() {
+    const auto next = deadlines_.Next();
+    if (stopped_ || !next || (sweepAt_ && *sweepAt_ <= *next)) {
+        return;
+    }
+    sweepAt_ = next;
+    sweep_.expires_at(*next);  // ends the wait for a later deadline
+    sweep_.async_wait([this](const asio::error_code& error) {
+        if (error != asio::error::operation_aborted) {
+            sweepAt_.reset();
+            Sweep();
+        }
+    });
+}
+
+void ChatServer::Sweep() {
+    const auto now = ConnectionDeadlines::Clock::now();
+    while (DeadlineEntry* entry = deadlines_.TakeExpired(now)) {
+        // Expiring may end the session: it stays alive until it has done.
+        static_cast<Session&>(*entry).shared_from_this()->Expire();
+    }
+    ArmSweep();
 }
 
 }  // namespace quippet::server

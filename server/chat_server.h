@@ -1,9 +1,11 @@
 // The server on the network: one acceptor, one session per connection, one
-// chat room, all on the thread that runs the io_context.
+// chat room and one timer for every connection's deadline, all on the thread
+// that runs the io_context.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <asio.hpp>
@@ -28,7 +30,11 @@ public:
 
 private:
     void Accept();
-    void OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket);
+    void OnAccept(const asio::error_code& error, Session::Socket socket);
+    // Arms the timer for the soonest deadline when it comes before the one
+    // the timer waits for; a timer that wakes to find nothing due waits again.
+    void ArmSweep();
+    void Sweep();
 
     void Send(ConnectionId to, const SharedText& text, Layout layout) override;
     void Close(ConnectionId connection) override;
@@ -38,12 +44,18 @@ private:
     const ServerOptions& Options() const override { return options_; }
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
+    ConnectionDeadlines& Deadlines() override { return deadlines_; }
+    void Schedule(Session& session, Phase phase) override;
 
+    asio::io_context& io_;
     ServerOptions options_;
     Logger log_;
     ChatRoom room_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
+    ConnectionDeadlines deadlines_;
+    asio::steady_timer sweep_;
+    std::optional<ConnectionDeadlines::Clock::time_point> sweepAt_;  // while the timer waits
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     ReadBuffer readBuffer_;
     ConnectionId nextId_ = 1;
