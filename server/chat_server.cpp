@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "server/freed_memory.h"
+
 namespace quippet::server {
 
 namespace {
@@ -9,6 +11,11 @@ namespace {
 // Accepting fails mostly when the process is out of file handles; trying
 // again at once would only spin.
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
+
+// Queued texts are many small pieces all over the heap: when the queues have
+// held this much since the last time and have all run empty, as after a storm
+// of logins, what they took goes back to the system.
+constexpr std::ptrdiff_t kReleaseAfterBacklogBytes = 1 << 20;
 
 std::string AddressText(const asio::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -159,6 +166,40 @@ void ChatServer::Sweep() {
         static_cast<Session&>(*entry).shared_from_this()->Expire();
     }
     ArmSweep();
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void ChatServer::Backlog(std::ptrdiff_t bytes) {
+    backlog_ += bytes;
+    backlogSinceRelease_ += std::max<std::ptrdiff_t>(bytes, 0);
+    if (backlog_ == 0 && backlogSinceRelease_ >= kReleaseAfterBacklogBytes) {
+        backlogSinceRelease_ = 0;
+        ReleaseFreedMemory();
+    }
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+// One write per session for everything the messages at hand send it: a room
+// busy with many messages makes fewer, fuller writes.
+void ChatServer::RequestFlush(std::shared_ptr<Session> session) {
+    if (toFlush_.empty()) {
+        asio::post(io_, [this] { FlushAll(); });
+    }
+    toFlush_.push_back(std::move(session));
+}
+
+void ChatServer::FlushAll() {
+    std::swap(toFlush_, flushing_);
+    for (const auto& session : flushing_) {
+        session->Flush();
+    }
+    flushing_.clear();
 }
 
 }  // namespace quippet::server

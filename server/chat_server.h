@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -46,6 +47,9 @@ private:
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
     void Schedule(Session& session, Phase phase) override;
+    void Backlog(std::ptrdiff_t bytes) override;
+    void RequestFlush(std::shared_ptr<Session> session) override;
+    void FlushAll();
 
     asio::io_context& io_;
     ServerOptions options_;
@@ -58,6 +62,12 @@ private:
     std::optional<ConnectionDeadlines::Clock::time_point> sweepAt_;  // while the timer waits
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     ReadBuffer readBuffer_;
+    // Sessions with texts to write once the messages at hand are handled; the
+    // spare keeps the memory of the list between rounds.
+    std::vector<std::shared_ptr<Session>> toFlush_;
+    std::vector<std::shared_ptr<Session>> flushing_;
+    std::ptrdiff_t backlog_ = 0;              // bytes waiting in all the queues
+    std::ptrdiff_t backlogSinceRelease_ = 0;  // bytes queued since memory was last released
     ConnectionId nextId_ = 1;
     bool stopped_ = false;
 };

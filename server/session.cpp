@@ -45,15 +45,28 @@ void Session::Send(const SharedText& text, Layout layout) {
         return;
     }
     queuedBytes_ += text->size();
-    if (!writing_ && !pacing_ && queue_.empty() && Due()) {
-        StartWrite(text);  // nothing to join it with: it needs no queue
-        return;
-    }
     queue_.push_back({text, layout});
+    host_.Backlog(static_cast<std::ptrdiff_t>(text->size()));
     if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
         paceTimer_->cancel();  // a backlog waits for nothing
     }
-    WriteWhenDue();
+    if (writing_ || pacing_ || flushRequested_) {
+        return;
+    }
+    if (Due()) {
+        // What else the messages at hand send it goes out in the same write.
+        flushRequested_ = true;
+        host_.RequestFlush(shared_from_this());
+    } else {
+        WriteWhenDue();
+    }
+}
+
+void Session::Flush() {
+    flushRequested_ = false;
+    if (state_ != State::Closed) {
+        WriteWhenDue();
+    }
 }
 
 void Session::CloseAfterSending() { Dismiss("refused"); }
@@ -61,6 +74,7 @@ void Session::CloseAfterSending() { Dismiss("refused"); }
 void Session::Stop() {
     state_ = State::Closed;
     ConnectionDeadlines::Leave(*this);
+    DropQueue();
     if (paceTimer_) {
         paceTimer_->cancel();
     }
@@ -157,6 +171,9 @@ void Session::WriteNext() {
             bytes += protocol::kLineEnd.size() + end->text->size();
         }
     }
+    const std::size_t lineEndBytes =
+        protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
+    host_.Backlog(-static_cast<std::ptrdiff_t>(bytes - lineEndBytes));
     SharedText text = first->text;
     if (end - first > 1) {
         std::string joined;
@@ -165,7 +182,7 @@ void Session::WriteNext() {
             joined.append(next == first ? "" : protocol::kLineEnd).append(*next->text);
         }
         // The line ends go out with the texts and are counted with them.
-        queuedBytes_ += protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
+        queuedBytes_ += lineEndBytes;
         text = std::make_shared<const std::string>(std::move(joined));
     }
     queueHead_ += static_cast<std::size_t>(end - first);
@@ -284,12 +301,28 @@ void Session::Finish() {
     const auto keep = shared_from_this();
     state_ = State::Closed;
     ConnectionDeadlines::Leave(*this);
+    DropQueue();
     if (paceTimer_) {
         paceTimer_->cancel();
     }
     asio::error_code ignored;
     socket_.close(ignored);
     host_.Forget(id_);
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void Session::DropQueue() {
+    std::ptrdiff_t bytes = 0;
+    for (auto next = queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_); next != queue_.end();
+         ++next) {
+        bytes += static_cast<std::ptrdiff_t>(next->text->size());
+    }
+    host_.Backlog(-bytes);
+    queue_ = std::vector<Queued>();
+    queueHead_ = 0;
 }
 
 }  // namespace quippet::server

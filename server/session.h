@@ -42,6 +42,11 @@ public:
     // session's time in the phase on it.
     virtual ConnectionDeadlines& Deadlines() = 0;
     virtual void Schedule(Session& session, Phase phase) = 0;
+    // Texts of this many bytes more, or fewer, wait in a session's queue.
+    virtual void Backlog(std::ptrdiff_t bytes) = 0;
+    // The session's Flush is called once the messages already at hand have
+    // been handled.
+    virtual void RequestFlush(std::shared_ptr<Session> session) = 0;
 
 protected:
     ~SessionHost() = default;
@@ -74,6 +79,8 @@ public:
     // The time of the current phase has run out; the session is no longer
     // among the host's deadlines.
     void Expire();
+    // Writes what waits, as the pace allows.
+    void Flush();
 
 private:
     using Clock = ConnectionDeadlines::Clock;
@@ -108,6 +115,8 @@ private:
     void Leave(std::string_view reason);
     void Depart(std::string_view reason);
     void Finish();
+    // Lets go of what waits in the queue.
+    void DropQueue();
 
     Socket socket_;
     ConnectionId id_;
@@ -123,7 +132,8 @@ private:
     std::size_t written_ = 0;      // of `writing_`
     std::unique_ptr<asio::steady_timer> paceTimer_;
     Clock::time_point lastWrite_{};
-    bool pacing_ = false;    // the pace timer is armed
+    bool pacing_ = false;  // the pace timer is armed
+    bool flushRequested_ = false;
     bool flushing_ = false;  // a backlog goes out without pacing until it is gone
 };
 
