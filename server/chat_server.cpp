@@ -13,9 +13,10 @@ namespace {
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 
 // Queued texts are many small pieces all over the heap: when the queues have
-// held this much since the last time and have all run empty, as after a storm
-// of logins, what they took goes back to the system.
+// held this much since the last time and have all stayed empty for a while,
+// as after a storm of logins, what they took goes back to the system.
 constexpr std::ptrdiff_t kReleaseAfterBacklogBytes = 1 << 20;
+constexpr std::chrono::milliseconds kReleaseWhenQuietFor{100};
 
 std::string AddressText(const asio::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -53,7 +54,8 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
       acceptor_(Listen(io, options_)),
       acceptRetry_(io),
       deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger),
-      sweep_(io) {
+      sweep_(io),
+      release_(io) {
     log_("listening on " + EndpointText(acceptor_.local_endpoint()));
     Accept();
 }
@@ -67,6 +69,7 @@ void ChatServer::Stop() {
     acceptor_.close(ignored);
     acceptRetry_.cancel();
     sweep_.cancel();
+    release_.cancel();
     for (auto& [id, session] : sessions_) {
         session->Stop();
     }
@@ -175,10 +178,30 @@ namespace quippet::server {
 void ChatServer::Backlog(std::ptrdiff_t bytes) {
     backlog_ += bytes;
     backlogSinceRelease_ += std::max<std::ptrdiff_t>(bytes, 0);
-    if (backlog_ == 0 && backlogSinceRelease_ >= kReleaseAfterBacklogBytes) {
+    if (backlog_ != 0 || backlogSinceRelease_ < kReleaseAfterBacklogBytes) {
+        return;
+    }
+    emptiedAt_ = ConnectionDeadlines::Clock::now();
+    if (!releasePending_ && !stopped_) {
+        releasePending_ = true;
+        WaitToRelease();
+    }
+}
+
+void ChatServer::WaitToRelease() {
+    release_.expires_at(emptiedAt_ + kReleaseWhenQuietFor);
+    release_.async_wait([this](const asio::error_code& error) {
+        if (error) {
+            return;
+        }
+        if (ConnectionDeadlines::Clock::now() < emptiedAt_ + kReleaseWhenQuietFor) {
+            WaitToRelease();  // the queues ran empty again since
+            return;
+        }
+        releasePending_ = false;
         backlogSinceRelease_ = 0;
         ReleaseFreedMemory();
-    }
+    });
 }
 
 }  // namespace quippet::server

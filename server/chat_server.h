@@ -48,6 +48,7 @@ private:
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
     void Schedule(Session& session, Phase phase) override;
     void Backlog(std::ptrdiff_t bytes) override;
+    void WaitToRelease();
     void RequestFlush(std::shared_ptr<Session> session) override;
     void FlushAll();
 
@@ -68,6 +69,10 @@ private:
     std::vector<std::shared_ptr<Session>> flushing_;
     std::ptrdiff_t backlog_ = 0;              // bytes waiting in all the queues
     std::ptrdiff_t backlogSinceRelease_ = 0;  // bytes queued since memory was last released
+    // The queues' freed memory goes back once they have stayed empty a while.
+    asio::steady_timer release_;
+    ConnectionDeadlines::Clock::time_point emptiedAt_{};
+    bool releasePending_ = false;
     ConnectionId nextId_ = 1;
     bool stopped_ = false;
 };

@@ -44,9 +44,8 @@ void Session::Send(const SharedText& text, Layout layout) {
         Leave("output queue full, the client does not read");
         return;
     }
-    queuedBytes_ += text->size();
+    Count(static_cast<std::ptrdiff_t>(text->size()));
     queue_.push_back({text, layout});
-    host_.Backlog(static_cast<std::ptrdiff_t>(text->size()));
     if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
         paceTimer_->cancel();  // a backlog waits for nothing
     }
@@ -173,7 +172,6 @@ void Session::WriteNext() {
     }
     const std::size_t lineEndBytes =
         protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
-    host_.Backlog(-static_cast<std::ptrdiff_t>(bytes - lineEndBytes));
     SharedText text = first->text;
     if (end - first > 1) {
         std::string joined;
@@ -182,7 +180,7 @@ void Session::WriteNext() {
             joined.append(next == first ? "" : protocol::kLineEnd).append(*next->text);
         }
         // The line ends go out with the texts and are counted with them.
-        queuedBytes_ += lineEndBytes;
+        Count(static_cast<std::ptrdiff_t>(lineEndBytes));
         text = std::make_shared<const std::string>(std::move(joined));
     }
     queueHead_ += static_cast<std::size_t>(end - first);
@@ -233,7 +231,7 @@ void Session::OnWritable(const asio::error_code& error) {
 }
 
 void Session::OnWritten() {
-    queuedBytes_ -= writing_->size();
+    Count(-static_cast<std::ptrdiff_t>(writing_->size()));
     writing_.reset();
     if (!queue_.empty()) {
         WriteWhenDue();
@@ -314,13 +312,13 @@ void Session::Finish() {
 
 namespace quippet::server {
 
+void Session::Count(std::ptrdiff_t bytes) {
+    queuedBytes_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(queuedBytes_) + bytes);
+    host_.Backlog(bytes);
+}
+
 void Session::DropQueue() {
-    std::ptrdiff_t bytes = 0;
-    for (auto next = queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_); next != queue_.end();
-         ++next) {
-        bytes += static_cast<std::ptrdiff_t>(next->text->size());
-    }
-    host_.Backlog(-bytes);
+    Count(-static_cast<std::ptrdiff_t>(queuedBytes_));
     queue_ = std::vector<Queued>();
     queueHead_ = 0;
 }

@@ -42,7 +42,8 @@ public:
     // session's time in the phase on it.
     virtual ConnectionDeadlines& Deadlines() = 0;
     virtual void Schedule(Session& session, Phase phase) = 0;
-    // Texts of this many bytes more, or fewer, wait in a session's queue.
+    // Texts of this many bytes more, or fewer, wait in a session's queue or
+    // its write under way.
     virtual void Backlog(std::ptrdiff_t bytes) = 0;
     // The session's Flush is called once the messages already at hand have
     // been handled.
@@ -115,7 +116,9 @@ private:
     void Leave(std::string_view reason);
     void Depart(std::string_view reason);
     void Finish();
-    // Lets go of what waits in the queue.
+    // Bytes more, or fewer, to write; the host counts them too.
+    void Count(std::ptrdiff_t bytes);
+    // Lets go of what waits to be written.
     void DropQueue();
 
     Socket socket_;
