@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "server/freed_memory.h"
+
 namespace quippet::server {
 
 namespace {
@@ -9,6 +11,12 @@ namespace {
 // Accepting fails mostly when the process is out of file handles; trying
 // again at once would only spin.
 constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
+
+// Queued texts are many small pieces all over the heap: when the queues have
+// held this much since the last time and have all stayed empty for a while,
+// as after a storm of logins, what they took goes back to the system.
+constexpr std::ptrdiff_t kReleaseAfterBacklogBytes = 1 << 20;
+constexpr std::chrono::milliseconds kReleaseWhenQuietFor{100};
 
 std::string AddressText(const asio::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -39,11 +47,15 @@ asio::ip::tcp::acceptor Listen(asio::io_context& io, const ServerOptions& option
 }  // namespace
 
 ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
-    : options_(std::move(options)),
+    : io_(io),
+      options_(std::move(options)),
       log_(std::move(log)),
       room_(*this, log_, options_.historyLines, [] { return LocalTimeText("%Y-%m-%d %H:%M:%S"); }),
       acceptor_(Listen(io, options_)),
-      acceptRetry_(io) {
+      acceptRetry_(io),
+      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger),
+      sweep_(io),
+      release_(io) {
     log_("listening on " + EndpointText(acceptor_.local_endpoint()));
     Accept();
 }
@@ -56,6 +68,8 @@ void ChatServer::Stop() {
     asio::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
+    sweep_.cancel();
+    release_.cancel();
     for (auto& [id, session] : sessions_) {
         session->Stop();
     }
@@ -64,12 +78,12 @@ void ChatServer::Stop() {
 }
 
 void ChatServer::Accept() {
-    acceptor_.async_accept([this](const asio::error_code& error, asio::ip::tcp::socket socket) {
+    acceptor_.async_accept(io_, [this](const asio::error_code& error, Session::Socket socket) {
         OnAccept(error, std::move(socket));
     });
 }
 
-void ChatServer::OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket) {
+void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket) {
     if (stopped_) {
         return;
     }
@@ -122,6 +136,93 @@ void ChatServer::Close(ConnectionId connection) {
         const auto session = found->second;
         session->CloseAfterSending();
     }
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void ChatServer::Schedule(Session& session, Phase phase) {
+    deadlines_.Enter(session, phase, ConnectionDeadlines::Clock::now());
+    ArmSweep();
+}
+
+void ChatServer::ArmSweep() {
+    const auto next = deadlines_.Next();
+    if (stopped_ || !next || (sweepAt_ && *sweepAt_ <= *next)) {
+        return;
+    }
+    sweepAt_ = next;
+    sweep_.expires_at(*next);  // ends the wait for a later deadline
+    sweep_.async_wait([this](const asio::error_code& error) {
+        if (error != asio::error::operation_aborted) {
+            sweepAt_.reset();
+            Sweep();
+        }
+    });
+}
+
+void ChatServer::Sweep() {
+    const auto now = ConnectionDeadlines::Clock::now();
+    while (DeadlineEntry* entry = deadlines_.TakeExpired(now)) {
+        // Expiring may end the session: it stays alive until it has done.
+        static_cast<Session&>(*entry).shared_from_this()->Expire();
+    }
+    ArmSweep();
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void ChatServer::Backlog(std::ptrdiff_t bytes) {
+    backlog_ += bytes;
+    backlogSinceRelease_ += std::max<std::ptrdiff_t>(bytes, 0);
+    if (backlog_ != 0 || backlogSinceRelease_ < kReleaseAfterBacklogBytes) {
+        return;
+    }
+    emptiedAt_ = ConnectionDeadlines::Clock::now();
+    if (!releasePending_ && !stopped_) {
+        releasePending_ = true;
+        WaitToRelease();
+    }
+}
+
+void ChatServer::WaitToRelease() {
+    release_.expires_at(emptiedAt_ + kReleaseWhenQuietFor);
+    release_.async_wait([this](const asio::error_code& error) {
+        if (error) {
+            return;
+        }
+        if (ConnectionDeadlines::Clock::now() < emptiedAt_ + kReleaseWhenQuietFor) {
+            WaitToRelease();  // the queues ran empty again since
+            return;
+        }
+        releasePending_ = false;
+        backlogSinceRelease_ = 0;
+        ReleaseFreedMemory();
+    });
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+// One write per session for everything the messages at hand send it: a room
+// busy with many messages makes fewer, fuller writes.
+void ChatServer::RequestFlush(std::shared_ptr<Session> session) {
+    if (toFlush_.empty()) {
+        asio::post(io_, [this] { FlushAll(); });
+    }
+    toFlush_.push_back(std::move(session));
+}
+
+void ChatServer::FlushAll() {
+    std::swap(toFlush_, flushing_);
+    for (const auto& session : flushing_) {
+        session->Flush();
+    }
+    flushing_.clear();
 }
 
 }  // namespace quippet::server

@@ -1,10 +1,13 @@
 // The server on the network: one acceptor, one session per connection, one
-// chat room, all on the thread that runs the io_context.
+// chat room and one timer for every connection's deadline, all on the thread
+// that runs the io_context.
 #pragma once
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <asio.hpp>
 
@@ -28,7 +31,11 @@ public:
 
 private:
     void Accept();
-    void OnAccept(const asio::error_code& error, asio::ip::tcp::socket socket);
+    void OnAccept(const asio::error_code& error, Session::Socket socket);
+    // Arms the timer for the soonest deadline when it comes before the one
+    // the timer waits for; a timer that wakes to find nothing due waits again.
+    void ArmSweep();
+    void Sweep();
 
     void Send(ConnectionId to, const SharedText& text, Layout layout) override;
     void Close(ConnectionId connection) override;
@@ -38,14 +45,34 @@ private:
     const ServerOptions& Options() const override { return options_; }
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
+    ConnectionDeadlines& Deadlines() override { return deadlines_; }
+    void Schedule(Session& session, Phase phase) override;
+    void Backlog(std::ptrdiff_t bytes) override;
+    void WaitToRelease();
+    void RequestFlush(std::shared_ptr<Session> session) override;
+    void FlushAll();
 
+    asio::io_context& io_;
     ServerOptions options_;
     Logger log_;
     ChatRoom room_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
+    ConnectionDeadlines deadlines_;
+    asio::steady_timer sweep_;
+    std::optional<ConnectionDeadlines::Clock::time_point> sweepAt_;  // while the timer waits
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     ReadBuffer readBuffer_;
+    // Sessions with texts to write once the messages at hand are handled; the
+    // spare keeps the memory of the list between rounds.
+    std::vector<std::shared_ptr<Session>> toFlush_;
+    std::vector<std::shared_ptr<Session>> flushing_;
+    std::ptrdiff_t backlog_ = 0;              // bytes waiting in all the queues
+    std::ptrdiff_t backlogSinceRelease_ = 0;  // bytes queued since memory was last released
+    // The queues' freed memory goes back once they have stayed empty a while.
+    asio::steady_timer release_;
+    ConnectionDeadlines::Clock::time_point emptiedAt_{};
+    bool releasePending_ = false;
     ConnectionId nextId_ = 1;
     bool stopped_ = false;
 };

@@ -6,9 +6,6 @@ namespace quippet::server {
 
 namespace {
 
-// How long a closing connection may take to collect its last texts.
-constexpr std::chrono::seconds kLinger{2};
-
 // Past this many written texts the queue's front is let go of.
 constexpr std::size_t kQueueCompaction = 64;
 
@@ -23,17 +20,13 @@ std::string Seconds(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-Session::Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& host)
-    : socket_(std::move(socket)),
-      timer_(socket_.get_executor()),
-      id_(id),
-      host_(host),
-      deadline_(Clock::now(), host.Options().loginTimeout, host.Options().idleTimeout) {}
+Session::Session(Socket socket, ConnectionId id, SessionHost& host)
+    : socket_(std::move(socket)), id_(id), host_(host) {}
 
 void Session::Start() {
     asio::error_code ignored;
     socket_.non_blocking(true, ignored);
-    ArmTimer();
+    host_.Schedule(*this, Phase::LoggingIn);
     WaitForMessage();
 }
 
@@ -51,23 +44,36 @@ void Session::Send(const SharedText& text, Layout layout) {
         Leave("output queue full, the client does not read");
         return;
     }
-    queuedBytes_ += text->size();
-    if (!writing_ && !pacing_ && queue_.empty() && Due()) {
-        StartWrite(text);  // nothing to join it with: it needs no queue
-        return;
-    }
+    Count(static_cast<std::ptrdiff_t>(text->size()));
     queue_.push_back({text, layout});
     if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
         paceTimer_->cancel();  // a backlog waits for nothing
     }
-    WriteWhenDue();
+    if (writing_ || pacing_ || flushRequested_) {
+        return;
+    }
+    if (Due()) {
+        // What else the messages at hand send it goes out in the same write.
+        flushRequested_ = true;
+        host_.RequestFlush(shared_from_this());
+    } else {
+        WriteWhenDue();
+    }
+}
+
+void Session::Flush() {
+    flushRequested_ = false;
+    if (state_ != State::Closed) {
+        WriteWhenDue();
+    }
 }
 
 void Session::CloseAfterSending() { Dismiss("refused"); }
 
 void Session::Stop() {
     state_ = State::Closed;
-    timer_.cancel();
+    ConnectionDeadlines::Leave(*this);
+    DropQueue();
     if (paceTimer_) {
         paceTimer_->cancel();
     }
@@ -99,14 +105,12 @@ void Session::OnReadable(const asio::error_code& error) {
                                             : "read failed: " + readError.message());
         return;
     }
-    deadline_.Heard(Clock::now());
+    host_.Deadlines().Heard(*this, Clock::now());
     if (state_ == State::Open) {
         ChatRoom& room = host_.Room();
         room.Receive(id_, std::string_view(buffer.data(), length));
-        if (deadline_.CurrentPhase() == ConnectionDeadline::Phase::LoggingIn &&
-            room.IsLoggedIn(id_)) {
-            deadline_.LoggedIn();
-            ArmTimer();  // the idle timeout may end sooner than the login timeout
+        if (CurrentPhase() == Phase::LoggingIn && room.IsLoggedIn(id_)) {
+            host_.Schedule(*this, Phase::LoggedIn);
         }
     }
     // A closing connection is still read, and what comes is dropped, until
@@ -166,6 +170,8 @@ void Session::WriteNext() {
             bytes += protocol::kLineEnd.size() + end->text->size();
         }
     }
+    const std::size_t lineEndBytes =
+        protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
     SharedText text = first->text;
     if (end - first > 1) {
         std::string joined;
@@ -174,7 +180,7 @@ void Session::WriteNext() {
             joined.append(next == first ? "" : protocol::kLineEnd).append(*next->text);
         }
         // The line ends go out with the texts and are counted with them.
-        queuedBytes_ += protocol::kLineEnd.size() * static_cast<std::size_t>(end - first - 1);
+        Count(static_cast<std::ptrdiff_t>(lineEndBytes));
         text = std::make_shared<const std::string>(std::move(joined));
     }
     queueHead_ += static_cast<std::size_t>(end - first);
@@ -190,14 +196,30 @@ void Session::WriteNext() {
 
 void Session::StartWrite(SharedText text) {
     writing_ = std::move(text);
+    written_ = 0;
     lastWrite_ = Clock::now();
-    asio::async_write(socket_, asio::buffer(*writing_),
-                      [self = shared_from_this()](const asio::error_code& error, std::size_t) {
-                          self->OnWritten(error);
-                      });
+    WriteOut();
 }
 
-void Session::OnWritten(const asio::error_code& error) {
+// What the socket takes at once is written at once, which costs no waiting
+// operation; only the rest waits for room. Nothing may touch the session
+// after a Leave here: it may have been the last to hold it.
+void Session::WriteOut() {
+    asio::error_code error;
+    written_ += socket_.write_some(asio::buffer(*writing_) + written_, error);
+    if (error && error != asio::error::would_block && error != asio::error::try_again) {
+        Leave("write failed: " + error.message());
+    } else if (written_ < writing_->size()) {
+        socket_.async_wait(asio::socket_base::wait_write,
+                           [self = shared_from_this()](const asio::error_code& waitError) {
+                               self->OnWritable(waitError);
+                           });
+    } else {
+        OnWritten();
+    }
+}
+
+void Session::OnWritable(const asio::error_code& error) {
     if (state_ == State::Closed) {
         return;
     }
@@ -205,7 +227,11 @@ void Session::OnWritten(const asio::error_code& error) {
         Leave("write failed: " + error.message());
         return;
     }
-    queuedBytes_ -= writing_->size();
+    WriteOut();
+}
+
+void Session::OnWritten() {
+    Count(-static_cast<std::ptrdiff_t>(writing_->size()));
     writing_.reset();
     if (!queue_.empty()) {
         WriteWhenDue();
@@ -221,37 +247,22 @@ void Session::OnWritten(const asio::error_code& error) {
     }
 }
 
-// The timer is moved only when the deadline comes sooner; when a read has
-// pushed it later, the timer wakes early and simply waits again.
-void Session::ArmTimer() {
-    timer_.expires_at(deadline_.When());
-    timer_.async_wait(
-        [self = shared_from_this()](const asio::error_code& error) { self->OnTimer(error); });
-}
-
-void Session::OnTimer(const asio::error_code& error) {
-    if (error == asio::error::operation_aborted || state_ == State::Closed) {
-        return;
-    }
-    if (Clock::now() < deadline_.When()) {
-        ArmTimer();
-        return;
-    }
-    switch (deadline_.CurrentPhase()) {
-        case ConnectionDeadline::Phase::LoggingIn:
+void Session::Expire() {
+    switch (CurrentPhase()) {
+        case Phase::LoggingIn:
             TimeOut(Notice::LoginTimeout);
             break;
-        case ConnectionDeadline::Phase::LoggedIn:
+        case Phase::LoggedIn:
             TimeOut(Notice::IdleTimeout);
             break;
-        case ConnectionDeadline::Phase::Closing:
+        case Phase::Closing:
             Finish();
             break;
     }
 }
 
 void Session::TimeOut(Notice notice) {
-    const auto after = deadline_.Timeout();
+    const auto after = host_.Deadlines().Timeout(CurrentPhase());
     Send(std::make_shared<const std::string>(NoticeText(notice)), Layout::Joinable);
     Dismiss(std::string(NoticeLogText(notice)) + " (" + Seconds(after) + ")");
 }
@@ -262,8 +273,7 @@ void Session::Dismiss(std::string_view reason) {
     }
     Depart(reason);
     state_ = State::Draining;
-    deadline_.Closing(Clock::now() + kLinger);
-    ArmTimer();
+    host_.Schedule(*this, Phase::Closing);
     if (Idle()) {
         asio::error_code ignored;
         socket_.shutdown(asio::socket_base::shutdown_send, ignored);
@@ -288,13 +298,29 @@ void Session::Depart(std::string_view reason) {
 void Session::Finish() {
     const auto keep = shared_from_this();
     state_ = State::Closed;
-    timer_.cancel();
+    ConnectionDeadlines::Leave(*this);
+    DropQueue();
     if (paceTimer_) {
         paceTimer_->cancel();
     }
     asio::error_code ignored;
     socket_.close(ignored);
     host_.Forget(id_);
+}
+
+}  // namespace quippet::server
+
+namespace quippet::server {
+
+void Session::Count(std::ptrdiff_t bytes) {
+    queuedBytes_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(queuedBytes_) + bytes);
+    host_.Backlog(bytes);
+}
+
+void Session::DropQueue() {
+    Count(-static_cast<std::ptrdiff_t>(queuedBytes_));
+    queue_ = std::vector<Queued>();
+    queueHead_ = 0;
 }
 
 }  // namespace quippet::server

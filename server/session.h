@@ -15,7 +15,7 @@
 
 #include "protocol/wire.h"
 #include "server/chat_room.h"
-#include "server/connection_deadline.h"
+#include "server/connection_deadlines.h"
 #include "server/options.h"
 
 namespace quippet::server {
@@ -24,6 +24,8 @@ namespace quippet::server {
 // shows a message that is too long.
 inline constexpr std::size_t kReadBufferBytes = protocol::kMaxTextBytes + 1;
 using ReadBuffer = std::array<char, kReadBufferBytes>;
+
+class Session;
 
 // What a session needs from the server that holds it.
 class SessionHost {
@@ -36,20 +38,36 @@ public:
     // Where every session of the host's one thread reads: a message is
     // handled before the next read.
     virtual ReadBuffer& SharedReadBuffer() = 0;
+    // The one clock of every session's deadline; Schedule also puts the
+    // session's time in the phase on it.
+    virtual ConnectionDeadlines& Deadlines() = 0;
+    virtual void Schedule(Session& session, Phase phase) = 0;
+    // Texts of this many bytes more, or fewer, wait in a session's queue or
+    // its write under way.
+    virtual void Backlog(std::ptrdiff_t bytes) = 0;
+    // The session's Flush is called once the messages already at hand have
+    // been handled.
+    virtual void RequestFlush(std::shared_ptr<Session> session) = 0;
 
 protected:
     ~SessionHost() = default;
 };
 
-class Session : public std::enable_shared_from_this<Session> {
+// The session's place among the host's deadlines is its own: the host's
+// sweep calls Expire when its time has run out.
+class Session : public std::enable_shared_from_this<Session>, public DeadlineEntry {
 public:
+    using Socket = asio::basic_stream_socket<asio::ip::tcp, asio::io_context::executor_type>;
+
     // Texts waiting for a reader beyond this many bytes mean the reader has
     // stalled: the connection is closed rather than letting memory grow.
     static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
+    // How long a closing connection may take to collect its last texts.
+    static constexpr std::chrono::milliseconds kLinger{2000};
 
-    Session(asio::ip::tcp::socket socket, ConnectionId id, SessionHost& host);
+    Session(Socket socket, ConnectionId id, SessionHost& host);
 
-    // Starts reading and the login timer of a connection the room knows.
+    // Starts reading and the login time of a connection the room knows.
     void Start();
     // Tells a connection the room never saw why it is turned away, then
     // closes it.
@@ -59,9 +77,14 @@ public:
     void CloseAfterSending();
     // Closes at once and quietly: the server is stopping.
     void Stop();
+    // The time of the current phase has run out; the session is no longer
+    // among the host's deadlines.
+    void Expire();
+    // Writes what waits, as the pace allows.
+    void Flush();
 
 private:
-    using Clock = ConnectionDeadline::Clock;
+    using Clock = ConnectionDeadlines::Clock;
 
     enum class State {
         Open,
@@ -80,11 +103,11 @@ private:
     bool Due() const;
     void WriteNext();
     void StartWrite(SharedText text);
-    void OnWritten(const asio::error_code& error);
+    void WriteOut();
+    void OnWritable(const asio::error_code& error);
+    void OnWritten();
     void OnPaced(const asio::error_code& error);
     bool Idle() const { return queue_.empty() && !writing_; }
-    void ArmTimer();
-    void OnTimer(const asio::error_code& error);
     void TimeOut(Notice notice);
 
     // The ways out: Dismiss lets queued texts go first, Leave closes at once.
@@ -93,13 +116,15 @@ private:
     void Leave(std::string_view reason);
     void Depart(std::string_view reason);
     void Finish();
+    // Bytes more, or fewer, to write; the host counts them too.
+    void Count(std::ptrdiff_t bytes);
+    // Lets go of what waits to be written.
+    void DropQueue();
 
-    asio::ip::tcp::socket socket_;
-    asio::steady_timer timer_;
+    Socket socket_;
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
-    ConnectionDeadline deadline_;
     // Texts not yet written, from `queueHead_` on. The queue and the pace
     // timer are let go of whenever the queue runs empty, so that an idle
     // connection holds neither.
@@ -107,9 +132,11 @@ private:
     std::size_t queueHead_ = 0;
     std::size_t queuedBytes_ = 0;  // of the queue and the write under way
     SharedText writing_;           // the text of the write under way
+    std::size_t written_ = 0;      // of `writing_`
     std::unique_ptr<asio::steady_timer> paceTimer_;
     Clock::time_point lastWrite_{};
-    bool pacing_ = false;    // the pace timer is armed
+    bool pacing_ = false;  // the pace timer is armed
+    bool flushRequested_ = false;
     bool flushing_ = false;  // a backlog goes out without pacing until it is gone
 };
 

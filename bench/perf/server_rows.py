@@ -82,7 +82,8 @@ def measure_memory(count):
 
 def measure_throughput(clients, repeat, no_build):
     """run_bench.py's figures for quippet-server and ncat --broker at `clients` clients."""
-    command = [sys.executable, str(RUN_BENCH), "--clients", str(clients), "--repeat", str(repeat)]
+    command = [sys.executable, str(RUN_BENCH), "--clients", str(clients), "--repeat", str(repeat),
+               "--idle", ""]
     if no_build:
         command.append("--no-build")
     output = subprocess.run(command, check=True, capture_output=True, text=True).stdout

@@ -14,9 +14,10 @@
 // away list over and over, each asking again as soon as its answer arrives,
 // while the chat is measured.
 //
-// With --idle, the clients only log in and read until all is quiet; the
-// program then prints "idle" and holds the connections until its standard
-// input closes, so that the relay's memory can be taken with idle clients.
+// With --idle, the clients only log in, one after another as each is
+// welcomed, and read until all is quiet; the program then prints "idle" and
+// holds the connections until its standard input closes, so that the relay's
+// memory can be taken with idle clients.
 //
 // Prints one line of key=value results.
 #include <algorithm>
@@ -105,7 +106,6 @@ struct Shared {
     std::atomic<std::int64_t> outOfOrder{0};
     std::atomic<std::int64_t> lastDelivery{0};
     std::atomic<std::int64_t> lastReceipt{0};
-    std::atomic<bool> lastLoggedIn{false};
     std::atomic<bool> failed{false};
 };
 
@@ -128,11 +128,6 @@ void Client::Read() {
             }
             pending.append(buffer.data(), length);
             if (shared->settings.idle) {
-                // The last login is announced after every other.
-                if (index == shared->settings.clients - 1 &&
-                    pending.find("<" + IdOf(index) + "> just Logged In!") != std::string::npos) {
-                    shared->lastLoggedIn = true;
-                }
                 pending.clear();
                 Read();
                 return;
@@ -304,8 +299,9 @@ double Percentile(std::vector<std::int64_t>& values, double fraction) {
     return static_cast<double>(values[at]) / 1000.0;
 }
 
-// Logs every client in while all of them read, waits until nothing has
-// arrived for a while, and holds the connections until stdin closes.
+// Logs the clients in at the pace the relay welcomes them, each reading from
+// its welcome on, waits until nothing has arrived for a while, and holds the
+// connections until stdin closes.
 int RunIdle(const Settings& settings) {
     asio::io_context io(1);  // outlives the clients' sockets
     Shared shared;
@@ -320,20 +316,16 @@ int RunIdle(const Settings& settings) {
         client->socket.set_option(tcp::no_delay(true));
         if (settings.loginFirst) {
             asio::write(client->socket, asio::buffer("<" + IdOf(i) + "> /LOGIN"));
+            ReadUntil(*client, "<" + IdOf(i) + "> just Logged In!");
         }
         asio::post(io, [&client = *client] { client.Read(); });
         shared.clients.push_back(std::move(client));
     }
-    shared.lastLoggedIn = shared.lastLoggedIn || !settings.loginFirst;
     const auto deadline =
         Clock::now() + std::chrono::milliseconds(static_cast<int>(settings.timeoutSeconds * 1000));
     constexpr std::int64_t kQuietNanoseconds = 1'000'000'000;
     const bool settled = WaitUntil(
-        [&] {
-            return shared.lastLoggedIn &&
-                   NowNanoseconds() - shared.lastReceipt.load() > kQuietNanoseconds;
-        },
-        deadline);
+        [&] { return NowNanoseconds() - shared.lastReceipt.load() > kQuietNanoseconds; }, deadline);
     std::printf("idle clients=%d settled=%d\n", settings.clients, settled ? 1 : 0);
     std::fflush(stdout);
     while (std::getchar() != EOF) {

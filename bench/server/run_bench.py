@@ -37,7 +37,7 @@ REPO = Path(__file__).resolve().parents[2]
 LOADS = {10: (2, 20000), 100: (4, 2500), 1000: (4, 250)}
 WINDOW = 2
 LOAD_TIMEOUT_S = 120
-# Every login is announced to everyone: 10 000 logins take minutes.
+# Every login is announced to everyone: 10 000 logins, each awaiting its welcome, take a while.
 IDLE_TIMEOUT_S = 600
 # ncat's select loop holds no more connections than this.
 NCAT_MOST_CLIENTS = 1000
@@ -239,7 +239,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--clients", default="10,100,1000")
     parser.add_argument("--idle", default="1000,10000",
-                        help="idle client counts for the memory per connection")
+                        help="idle client counts for the memory per connection (none: \"\")")
     parser.add_argument("--build-dir", default=str(REPO / "build" / "bench"))
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--no-build", action="store_true")
@@ -274,7 +274,7 @@ def main():
                                                 extra_load=flood_load))
         idle = [(relay, n, statistics.median(idle_memory(relay, n, bin_dir, log)
                                              for _ in range(repeat)))
-                for n in (int(n) for n in args.idle.split(","))
+                for n in (int(n) for n in args.idle.split(",") if n)
                 for relay in ("quippet", "ncat") if relay == "quippet" or n <= NCAT_MOST_CLIENTS]
 
     print_comparison(comparison, repeat)

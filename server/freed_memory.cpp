@@ -1,0 +1,17 @@
+#include "server/freed_memory.h"
+
+#include <cstdlib>  // defines __GLIBC__ with the C library
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace quippet::server {
+
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+}  // namespace quippet::server
