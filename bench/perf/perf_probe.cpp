@@ -4,7 +4,8 @@
 // Linux side (CPU, memory, socket queues) and tells the probe on standard input when to
 // go on, so every step waits on a condition, never for a fixed time.
 //
-//   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms>" for each pair of starts
+//   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms> <quippet answering ms>
+//                                  <bare answering ms>" for each pair of starts
 //   perf_probe.exe bare            "ready <folder>", then waits for a line
 //   perf_probe.exe client PORT     connects and logs in to 127.0.0.1:PORT, "ready <folder>"
 //   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
@@ -52,37 +53,52 @@ double MillisecondsSince(Clock::time_point begin) {
     return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
 }
 
-// Milliseconds from the start of `exe` until `shown` finds its window visible.
-double TimeStart(const std::filesystem::path& exe, bool (*shown)(DWORD)) {
+struct StartTimes {
+    double visible = 0;
+    double answering = 0;
+};
+
+// Milliseconds from the start of `exe` until `shown` finds its window visible, and until
+// the window answers a message: the program's thread has come to its message loop, after
+// the show has laid out and painted the window.
+StartTimes TimeStart(const std::filesystem::path& exe, driver::Window (*shown)(DWORD)) {
     const auto begin = Clock::now();
     driver::Program program = driver::Program::Start(exe);
-    if (!shown(program.Id())) {
+    const driver::Window window = shown(program.Id());
+    if (!window) {
         throw std::runtime_error(exe.filename().string() + " showed no window");
     }
-    return MillisecondsSince(begin);
+    StartTimes times;
+    times.visible = MillisecondsSince(begin);
+    window.Send(WM_NULL);
+    times.answering = MillisecondsSince(begin);
+    return times;
 }
 
-bool QuippetShown(DWORD id) { return static_cast<bool>(driver::WaitForMainWindow(id)); }
-bool BareShown(DWORD id) { return static_cast<bool>(driver::WaitForWindow(id, kBareTitle)); }
+driver::Window QuippetShown(DWORD id) { return driver::WaitForMainWindow(id); }
+driver::Window BareShown(DWORD id) { return driver::WaitForWindow(id, kBareTitle); }
 
 struct Subject {
     std::filesystem::path exe;
-    bool (*shown)(DWORD);
-    double ms = 0;
+    driver::Window (*shown)(DWORD);
+    StartTimes ms;
 };
 
-// Pairs of starts, each program killed once its window shows; the order within a pair
+// Pairs of starts, each program killed once its window answers; the order within a pair
 // alternates, so that neither program always starts on a server the other just warmed.
 void Startup(int pairs) {
     driver::TestFolder folder;
-    Subject subjects[] = {{folder.CopyProgram(driver::kClientProgram), QuippetShown},
-                          {folder.CopyProgram(kBareProgram), BareShown}};
+    Subject subjects[] = {{folder.CopyProgram(driver::kClientProgram), QuippetShown, {}},
+                          {folder.CopyProgram(kBareProgram), BareShown, {}}};
     for (int pair = 0; pair < pairs; ++pair) {
         for (int turn = 0; turn < 2; ++turn) {
             Subject& subject = subjects[(pair + turn) % 2];
             subject.ms = TimeStart(subject.exe, subject.shown);
         }
-        Say("start " + std::to_string(subjects[0].ms) + " " + std::to_string(subjects[1].ms));
+        Say("start " + std::to_string(subjects[0].ms.visible) + " " +
+            std::to_string(subjects[1].ms.visible) + " " +
+            std::to_string(subjects[0].ms.answering) + " " +
+            std::to_string(subjects[1].ms.answering));
     }
 }
 

@@ -3,7 +3,8 @@
 
 Rows (pick them with --rows; all by default, a few minutes in all):
   startup   quippet.exe start to its visible main window against the bare window
-            (bare_window.exe: one RichEdit20A pane and a status bar), pairs of starts,
+            (bare_window.exe: one RichEdit20A pane and a status bar), and to the
+            window answering a message (the show laid out and painted), pairs of starts,
             the ratio taken pair by pair, the median of each round and of the rounds
   idle      CPU of the client connected, logged in and idle against the bare window
             over the same time, each with wineserver's CPU beside it
@@ -99,12 +100,15 @@ def measure_startup(pairs, rounds):
     rounds_out = []
     for _ in range(rounds):
         probe = Probe("startup", pairs)
-        starts = [(float(q), float(b)) for q, b in probe.lines("start")]
+        starts = [tuple(map(float, fields)) for fields in probe.lines("start")]
         probe.finish()
         rounds_out.append({
-            "ratio": statistics.median(q / b for q, b in starts),
-            "quippet_ms": statistics.median(q for q, _ in starts),
-            "bare_ms": statistics.median(b for _, b in starts),
+            "ratio": statistics.median(s[0] / s[1] for s in starts),
+            "quippet_ms": statistics.median(s[0] for s in starts),
+            "bare_ms": statistics.median(s[1] for s in starts),
+            "answering_ratio": statistics.median(s[2] / s[3] for s in starts),
+            "quippet_answering_ms": statistics.median(s[2] for s in starts),
+            "bare_answering_ms": statistics.median(s[3] for s in starts),
         })
     return rounds_out
 
@@ -183,13 +187,14 @@ def table(results, args):
     rows = []
     if "startup" in results:
         rounds = results["startup"]
-        rows.append((
-            "client start to visible main window (median of %d rounds of %d pairs)"
-            % (args.rounds, args.pairs),
-            "%.0f ms" % statistics.median(r["quippet_ms"] for r in rounds),
-            "bare window %.0f ms" % statistics.median(r["bare_ms"] for r in rounds),
-            "%.2f x (rounds %s)" % (statistics.median(r["ratio"] for r in rounds),
-                                    ", ".join("%.2f" % r["ratio"] for r in rounds))))
+        for what, key in (("visible main window", ""), ("main window answering", "answering_")):
+            rows.append((
+                "client start to %s (median of %d rounds of %d pairs)"
+                % (what, args.rounds, args.pairs),
+                "%.0f ms" % statistics.median(r["quippet_%sms" % key] for r in rounds),
+                "bare window %.0f ms" % statistics.median(r["bare_%sms" % key] for r in rounds),
+                "%.2f x (rounds %s)" % (statistics.median(r[key + "ratio"] for r in rounds),
+                                        ", ".join("%.2f" % r[key + "ratio"] for r in rounds))))
     if "idle" in results:
         (client, client_server), (bare, bare_server) = (
             results["idle"]["client"], results["idle"]["bare"])

@@ -17,6 +17,16 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
         ShowWindow(window, SW_HIDE);
         return;
     }
+    if (form == Control::MainWindow && IsWindowVisible(window) == FALSE &&
+        IsIconic(window) == FALSE) {
+        // The panes take their places while the window is hidden, where a move
+        // repaints nothing; the size event of the show then finds them there.
+        // A minimised window has no client area to lay out.
+        RECT client{};
+        GetClientRect(window, &client);
+        PlaceStatusBar();
+        sink_->OnSize(form, client.right, client.bottom);
+    }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
 }
