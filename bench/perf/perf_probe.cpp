@@ -7,7 +7,8 @@
 //   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms> <quippet answering ms>
 //                                  <bare answering ms>" for each pair of starts
 //   perf_probe.exe bare            "ready <folder>", then waits for a line
-//   perf_probe.exe client PORT     connects and logs in to 127.0.0.1:PORT, "ready <folder>"
+//   perf_probe.exe client PORT [LIMIT]  connects and logs in to 127.0.0.1:PORT (ChatPaneLimit
+//                                  LIMIT when given), "ready <folder>"
 //   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
 //                                  line, presses Ctrl+J, "done <ms> <pane length>"
 // After "ready" and "done" the probe waits for a line on standard input before it goes on;
@@ -113,8 +114,15 @@ void Bare() {
     WaitForGoAhead();
 }
 
-void Client(int port) {
+// A pane limit of 0 leaves the client's own default; another is set in its
+// quippet.cfg, which the client reads when it starts.
+void Client(int port, int paneLimit) {
     chat_test::ChatClient client;
+    if (paneLimit > 0) {
+        client.Folder().WriteFile("quippet.cfg",
+                                  "ChatPaneLimit = " + std::to_string(paneLimit) + "\r\n");
+        client.Restart();
+    }
     if (!client.Connect(static_cast<std::uint16_t>(port), "Bench") || !client.LogIn()) {
         throw std::runtime_error("quippet.exe did not log in");
     }
@@ -190,12 +198,12 @@ int main(int argc, char** argv) {
         } else if (mode == "bare") {
             Bare();
         } else if (mode == "client") {
-            Client(Number(argc, argv, 2));
+            Client(Number(argc, argv, 2), argc > 3 ? Number(argc, argv, 3) : 0);
         } else if (mode == "chatlog") {
             ChatLog(static_cast<std::size_t>(Number(argc, argv, 2)));
         } else {
             std::fprintf(stderr,
-                         "usage: perf_probe.exe startup N | bare | client PORT | "
+                         "usage: perf_probe.exe startup N | bare | client PORT [LIMIT] | "
                          "chatlog BYTES\n");
             return 2;
         }

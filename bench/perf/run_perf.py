@@ -21,7 +21,8 @@ CPU and memory are read from /proc of the Linux processes that run the Windows p
 the script runs itself inside scripts/with-wine.sh. Run by hand, never by the tests.
 
 Usage: bench/perf/run_perf.py [--rows startup,idle,incoming,chatlog,server]
-       [--pairs 20] [--rounds 3] [--idle-seconds 60] [--feed-seconds 60] [--log-mb 10]
+       [--pairs 20] [--rounds 3] [--idle-seconds 60] [--feed-seconds 60] [--pane-limit N]
+       [--log-mb 10]
        [--connections 1000] [--server-clients 1000] [--server-repeat 1] [--no-build]
 Needs the win32 preset's build tools, Wine, Xvfb, ncat, cmake and ninja.
 """
@@ -149,9 +150,9 @@ def rate_between(samples, begin, end):
     return (read1 - read0) / (t1 - t0)
 
 
-def measure_incoming(seconds):
+def measure_incoming(seconds, pane_limit):
     with Feeder(send_blocks=True) as feeder:
-        probe = Probe("client", feeder.port)
+        probe = Probe("client", feeder.port, pane_limit)
         pid = ready_program(probe, "quippet.exe")
         memory_start = linux_processes.memory_mb(pid)
         samples = feeder.feed(seconds)
@@ -254,6 +255,8 @@ def parse_arguments():
     parser.add_argument("--idle-seconds", type=int, default=60,
                         help="idle time of the client and of the bare window")
     parser.add_argument("--feed-seconds", type=int, default=60, help="length of the feed")
+    parser.add_argument("--pane-limit", type=int, default=0,
+                        help="ChatPaneLimit of the fed client (0: the client's default)")
     parser.add_argument("--log-mb", type=float, default=10, help="size of the chat log shown")
     parser.add_argument("--connections", type=int, default=1000,
                         help="idle logged-in connections for the server's memory")
@@ -284,7 +287,7 @@ def main():
     measures = {
         "startup": lambda: measure_startup(args.pairs, args.rounds),
         "idle": lambda: measure_idle(args.idle_seconds),
-        "incoming": lambda: measure_incoming(args.feed_seconds),
+        "incoming": lambda: measure_incoming(args.feed_seconds, args.pane_limit),
         "chatlog": lambda: measure_chatlog(args.log_mb),
         "server": lambda: server_rows.measure(args.connections, args.server_clients,
                                               args.server_repeat, args.no_build),

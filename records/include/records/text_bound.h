@@ -9,8 +9,12 @@
 
 namespace quippet {
 
-// About ten thousand chat lines.
-inline constexpr std::size_t kDefaultTextBound = 1'000'000;
+// About a thousand chat lines. The rich-edit pane pays for each line it drops
+// in proportion to the lines it holds, and a pane kept at its bound drops
+// lines at every block that comes in: at this bound a full block at every poll
+// costs a poll some 30 ms more and stays so, at 100 000 characters some 100 ms
+// more, rising under load, at a million characters seconds, rising with time.
+inline constexpr std::size_t kDefaultTextBound = 50'000;
 
 // The most of a larger log that DisplayChatLog shows: a rich-edit pane takes
 // a few microseconds and a few hundred bytes for each character put into it,

@@ -213,7 +213,7 @@ TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBo
 }
 
 TEST_F(ChatLogTest, DisplayOfALogPastTheShownShareShowsItsNewestShareWithinALargerBound) {
-    ASSERT_GT(client.options.chatPaneLimit, kShownLogBound) << "the default bound is larger";
+    client.options.chatPaneLimit = 2 * kShownLogBound;
     std::string log;
     for (int i = 1; log.size() < 2 * kShownLogBound; ++i) {
         log += Record("<Ann> line " + std::to_string(i));
