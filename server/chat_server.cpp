@@ -200,6 +200,9 @@ void ChatServer::WaitToRelease() {
         }
         releasePending_ = false;
         backlogSinceRelease_ = 0;
+        if (backlog_ == 0) {
+            queueMemory_.release();  // every queue is empty and holds none of it
+        }
         ReleaseFreedMemory();
     });
 }

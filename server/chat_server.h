@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,9 @@
 #include "server/session.h"
 
 namespace quippet::server {
+
+// Queues larger than this take their memory straight from the allocator.
+inline constexpr std::size_t kLargestPooledQueue = 1 << 20;
 
 class ChatServer final : private RoomOutput, private SessionHost {
 public:
@@ -48,6 +52,7 @@ private:
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
     void Schedule(Session& session, Phase phase) override;
     void Backlog(std::ptrdiff_t bytes) override;
+    std::pmr::memory_resource& QueueMemory() override { return queueMemory_; }
     void WaitToRelease();
     void RequestFlush(std::shared_ptr<Session> session) override;
     void FlushAll();
@@ -61,6 +66,10 @@ private:
     ConnectionDeadlines deadlines_;
     asio::steady_timer sweep_;
     std::optional<ConnectionDeadlines::Clock::time_point> sweepAt_;  // while the timer waits
+    // The queues' own memory, released as a whole once every queue is empty;
+    // it outlives the sessions that take from it.
+    std::pmr::unsynchronized_pool_resource queueMemory_{
+        std::pmr::pool_options{0, kLargestPooledQueue}};
     std::unordered_map<ConnectionId, std::shared_ptr<Session>> sessions_;
     ReadBuffer readBuffer_;
     // Sessions with texts to write once the messages at hand are handled; the

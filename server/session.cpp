@@ -21,7 +21,7 @@ std::string Seconds(std::chrono::milliseconds duration) {
 }  // namespace
 
 Session::Session(Socket socket, ConnectionId id, SessionHost& host)
-    : socket_(std::move(socket)), id_(id), host_(host) {}
+    : socket_(std::move(socket)), id_(id), host_(host), queue_(&host.QueueMemory()) {}
 
 void Session::Start() {
     asio::error_code ignored;
@@ -185,7 +185,8 @@ void Session::WriteNext() {
     }
     queueHead_ += static_cast<std::size_t>(end - first);
     if (queueHead_ == queue_.size()) {
-        queue_ = std::vector<Queued>();  // lets go of its memory, as clear() would not
+        queue_ = std::pmr::vector<Queued>(
+            queue_.get_allocator());  // lets go of its memory, as clear() would not
         queueHead_ = 0;
     } else if (queueHead_ >= kQueueCompaction) {
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
@@ -319,7 +320,7 @@ void Session::Count(std::ptrdiff_t bytes) {
 
 void Session::DropQueue() {
     Count(-static_cast<std::ptrdiff_t>(queuedBytes_));
-    queue_ = std::vector<Queued>();
+    queue_ = std::pmr::vector<Queued>(queue_.get_allocator());
     queueHead_ = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,9 @@ public:
     // Texts of this many bytes more, or fewer, wait in a session's queue or
     // its write under way.
     virtual void Backlog(std::ptrdiff_t bytes) = 0;
+    // Where the queues take their memory: apart from the long-lived objects,
+    // so that what a burst of texts took goes back as whole pages.
+    virtual std::pmr::memory_resource& QueueMemory() = 0;
     // The session's Flush is called once the messages already at hand have
     // been handled.
     virtual void RequestFlush(std::shared_ptr<Session> session) = 0;
@@ -128,7 +132,7 @@ private:
     // Texts not yet written, from `queueHead_` on. The queue and the pace
     // timer are let go of whenever the queue runs empty, so that an idle
     // connection holds neither.
-    std::vector<Queued> queue_;
+    std::pmr::vector<Queued> queue_;
     std::size_t queueHead_ = 0;
     std::size_t queuedBytes_ = 0;  // of the queue and the write under way
     SharedText writing_;           // the text of the write under way
