@@ -138,10 +138,6 @@ void ChatServer::Close(ConnectionId connection) {
     }
 }
 
-}  // namespace quippet::server
-
-namespace quippet::server {
-
 void ChatServer::Schedule(Session& session, Phase phase) {
     deadlines_.Enter(session, phase, ConnectionDeadlines::Clock::now());
     ArmSweep();
@@ -170,10 +166,6 @@ void ChatServer::Sweep() {
     }
     ArmSweep();
 }
-
-}  // namespace quippet::server
-
-namespace quippet::server {
 
 void ChatServer::Backlog(std::ptrdiff_t bytes) {
     backlog_ += bytes;
@@ -206,10 +198,6 @@ void ChatServer::WaitToRelease() {
         ReleaseFreedMemory();
     });
 }
-
-}  // namespace quippet::server
-
-namespace quippet::server {
 
 // One write per session for everything the messages at hand send it: a room
 // busy with many messages makes fewer, fuller writes.

@@ -298,20 +298,9 @@ void Session::Depart(std::string_view reason) {
 
 void Session::Finish() {
     const auto keep = shared_from_this();
-    state_ = State::Closed;
-    ConnectionDeadlines::Leave(*this);
-    DropQueue();
-    if (paceTimer_) {
-        paceTimer_->cancel();
-    }
-    asio::error_code ignored;
-    socket_.close(ignored);
+    Stop();
     host_.Forget(id_);
 }
-
-}  // namespace quippet::server
-
-namespace quippet::server {
 
 void Session::Count(std::ptrdiff_t bytes) {
     queuedBytes_ = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(queuedBytes_) + bytes);

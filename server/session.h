@@ -79,7 +79,8 @@ public:
     void Send(const SharedText& text, Layout layout);
     // Closes once what was sent has gone out.
     void CloseAfterSending();
-    // Closes at once and quietly: the server is stopping.
+    // Closes at once and quietly: the server is stopping, or a closing
+    // connection has had its time.
     void Stop();
     // The time of the current phase has run out; the session is no longer
     // among the host's deadlines.
