@@ -13,7 +13,9 @@ void ArmTimer(Scheduler& scheduler, Timer& timer) {
     auto fired = std::make_shared<Scheduler::TimerId>(0);
     *fired = scheduler.StartTimer(timer.interval, [record, fired] {
         if (record->enabled == 1 && record->id == *fired) {
-            record->handler();
+            // A handler may give the timer its next handler: run a copy.
+            const Timer::Handler handler = record->handler;
+            handler();
         }
     });
     timer.id = *fired;

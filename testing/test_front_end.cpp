@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 namespace quippet::testing {
@@ -43,36 +41,6 @@ std::string FromPaneModel(std::string_view model) {
 TestFrontEnd::TestFrontEnd() = default;
 
 // --- Test controls -----------------------------------------------------------
-
-void TestFrontEnd::RunFor(unsigned milliseconds) {
-    const std::uint64_t end = now_ + milliseconds;
-    DrainMessages();
-    while (true) {
-        std::uint64_t next = end;
-        for (const auto& [id, timer] : timers_) {
-            next = std::min(next, timer.due);
-        }
-        now_ = std::max(now_, next);
-        AnswerDueLookUps();
-        PostDueTimers(now_);
-        DrainMessages();
-        if (now_ >= end) {
-            break;
-        }
-    }
-}
-
-bool TestFrontEnd::RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs) {
-    const std::uint64_t end = now_ + maxMs;
-    while (!done()) {
-        if (now_ >= end) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        RunFor(stepMs);
-    }
-    return true;
-}
 
 void TestFrontEnd::Click(Control c) {
     if (IsEnabled(c)) {
@@ -304,66 +272,6 @@ void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
 
 void TestFrontEnd::DeleteTrayIcon() { trayIconsShown = std::max(0, trayIconsShown - 1); }
 
-// --- Queue, timers, waits --------------------------------------------------------
-
-void TestFrontEnd::DrainMessages() {
-    while (!posted_.empty()) {
-        Task task = std::move(posted_.front());
-        posted_.pop_front();
-        task();
-    }
-}
-
-Scheduler::TimerId TestFrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
-    const TimerId id = nextTimerId_++;
-    timers_[id] = {now_ + intervalMs, std::move(onFire)};
-    return id;
-}
-
-void TestFrontEnd::PostDueTimers(std::uint64_t until) {
-    while (true) {
-        auto next = std::min_element(
-            timers_.begin(), timers_.end(),
-            [](const auto& a, const auto& b) { return a.second.due < b.second.due; });
-        if (next == timers_.end() || next->second.due > until) {
-            return;
-        }
-        posted_.push_back(std::move(next->second.onFire));
-        timers_.erase(next);
-    }
-}
-
-void TestFrontEnd::Wait(unsigned milliseconds) {
-    // The GUI thread sleeps: timers that fall due only queue their posts.
-    now_ += milliseconds;
-    AnswerDueLookUps();
-    PostDueTimers(now_);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
-// --- Name look-ups -------------------------------------------------------------
-
-std::future<std::string> TestFrontEnd::ResolveIPv4Elsewhere(const std::string& name) {
-    if (!lookUpDelayMs) {
-        return PosixSocketApi::ResolveIPv4Elsewhere(name);
-    }
-    // The answer is the real one; only its arrival follows the virtual clock.
-    PendingLookUp lookUp{now_ + *lookUpDelayMs, ResolveIPv4(name), {}};
-    std::future<std::string> answer = lookUp.answer.get_future();
-    lookUps_.push_back(std::move(lookUp));
-    return answer;
-}
-
-void TestFrontEnd::AnswerDueLookUps() {
-    std::erase_if(lookUps_, [this](PendingLookUp& lookUp) {
-        if (lookUp.due > now_) {
-            return false;
-        }
-        lookUp.answer.set_value(lookUp.address);
-        return true;
-    });
-}
-
 // --- Dialogs -----------------------------------------------------------------------
 
 MessageBoxAnswer TestFrontEnd::ShowMessageBox(std::optional<Control> owner, std::string_view text,
@@ -477,12 +385,10 @@ std::string TestFrontEnd::LineAtSelection(Control pane) {
 
 // --- Name look-ups and printers -------------------------------------------------
 
-void TestFrontEnd::LookUpHostName(const std::string& address, OnHostName onName) {
+std::string TestFrontEnd::HostNameOf(const std::string& address) {
     hostLookUps.push_back(address);
     const auto found = hostNames.find(address);
-    Post([onName = std::move(onName), name = found == hostNames.end() ? "" : found->second] {
-        onName(name);
-    });
+    return found == hostNames.end() ? "" : found->second;
 }
 
 namespace {

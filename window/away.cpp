@@ -1,8 +1,6 @@
 // Away messages and the away history window.
 #include <array>
 
-#include "connection/socket_tests.h"
-#include "protocol/lines.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -27,17 +25,10 @@ void Client::CycleAwayMessage() {
 }
 
 void Client::SendAwayMessage() {
-    StopTimer(scheduler_, pollTimer);
-    scheduler_.Wait(200);
-    const std::string line = protocol::AwayLineText(
-        scheduler_.TimeText(), widgets_.Text(Control::IdBox), widgets_.Text(Control::AwayBox));
-    state.lastSendResult = SendWhenWritable(sockets_, state.socket, line);
-    if (state.lastSendResult <= 0) {
+    if (!link_.SendAwayLine(scheduler_.TimeText(), widgets_.Text(Control::IdBox),
+                            widgets_.Text(Control::AwayBox))) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
-        PumpMessages();
     }
-    ArmTimer(scheduler_, pollTimer);
-    scheduler_.Wait(200);
     widgets_.Focus(Control::InputPane);
 }
 

@@ -4,23 +4,24 @@ namespace quippet {
 
 namespace {
 
-using Row = std::array<Enabling, kChatControls.size()>;
-
 constexpr Enabling Off = Enabling::Off;
-constexpr Enabling On = Enabling::On;
 constexpr Enabling Keep = Enabling::Keep;
 
-// Columns: InputPane, AwaySendButton, PollingButton, SendButton, AwayFlashButton.
-// A drop leaves AwaySendButton as it was.
-constexpr std::array<Row, 4> kRows{{
-    /* Disconnected */ {Off, Off, Off, Off, Off},
-    /* Failed */ {Off, Off, Off, Off, Off},
-    /* Dropped */ {Off, Keep, Off, Off, Off},
-    /* LoggedIn */ {On, On, On, On, On},
+// In LinkEnd's order. Controls: InputPane, AwaySendButton, PollingButton,
+// SendButton, AwayFlashButton.
+// Every end offers the connection settings again. A drop leaves
+// AwaySendButton, LoginButton and ConnectButton as they were; an attempt
+// that failed leaves the caption, UsersPane and LoginButton.
+constexpr std::array<EndView, 3> kEndViews{{
+    /* UserDisconnect */ {
+        "1. Connect", "Disconnected from Server", {Off, Off, Off, Off, Off}, true, true, true},
+    /* FailedAttempt */ {"", "", {Off, Off, Off, Off, Off}, false, true, false},
+    /* Dropped */
+    {"1. Connect", "Server Disconnected!", {Off, Keep, Off, Off, Off}, true, false, false},
 }};
 
 }  // namespace
 
-const Row& ChatControlsAfter(LinkChange change) { return kRows[static_cast<int>(change)]; }
+const EndView& ViewAfter(LinkEnd end) { return kEndViews[static_cast<int>(end)]; }
 
 }  // namespace quippet

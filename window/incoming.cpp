@@ -1,7 +1,5 @@
-// Polling the connection and reacting to the server's fixed phrases.
-#include "connection/block_meaning.h"
-#include "protocol/lines.h"
-#include "protocol/wire.h"
+// What the window does with each received block and at the end of each poll.
+#include "records/text_bound.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -22,13 +20,7 @@ void SetEnabled(Widgets& widgets, Control c, bool enabled) {
 
 }  // namespace
 
-void Client::SendUserListRequest() {
-    state.lastSendResult = sockets_.Send(
-        state.socket, protocol::ChatLineText(widgets_.Text(Control::IdBox), "/users"));
-}
-
-void Client::SetChatControls(LinkChange change) {
-    const auto& row = ChatControlsAfter(change);
+void Client::SetChatControls(const ChatControlsRow& row) {
     for (std::size_t i = 0; i < kChatControls.size(); ++i) {
         if (row[i] != Enabling::Keep) {
             SetEnabled(widgets_, kChatControls[i], row[i] == Enabling::On);
@@ -43,89 +35,51 @@ void Client::EnableConnectionSettings(bool enabled) {
     }
 }
 
-void Client::PollIncoming() {
-    StopTimer(scheduler_, pollTimer);
-    if (state.socket <= 0) {
-        ArmTimer(scheduler_, pollTimer);
-        return;
+void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meaning) {
+    RecordIncoming(block);
+
+    const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
+    if (state.pollingSuspended.IsSet()) {
+        state.heldText += stamp + block + "\r\n";
+        KeepNewestLines(state.heldText, options.chatPaneLimit);
+    } else {
+        AppendChatLine(stamp + block);
     }
 
-    const bool waiting = ReadableTest(state.socket) != 0;
-    if (waiting) {
-        // One receive reads at most this much: the server never sends more.
-        char buffer[protocol::kMaxTextBytes];
-        const int got = sockets_.Receive(state.socket, buffer, sizeof buffer);
-        const std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
-
-        RecordIncoming(block);
-
-        const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
-        if (state.pollingSuspended.IsSet()) {
-            state.heldText += stamp + block + "\r\n";
-            KeepNewestLines(state.heldText, options.chatPaneLimit);
-        } else {
-            AppendChatLine(stamp + block);
-        }
-
-        const BlockMeaning meaning = MeaningOf(block);
-        for (int i = 0; i < meaning.userListRequests; ++i) {
-            SendUserListRequest();
-        }
-        if (meaning.usersText) {
-            widgets_.SetText(Control::UsersPane, "");
-            widgets_.SetFont(Control::UsersPane,
-                             state.usersAltFont.IsSet() ? state.altFont : state.chatFont);
-            const Colour background = widgets_.Background(Control::ChatPane);
-            widgets_.SetBackground(Control::UsersPane, background);
-            widgets_.ColourAll(Control::UsersPane, state.textColour);
-            widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
-        }
-        if (meaning.flashMessages) {
-            PumpMessages();
-        }
-        if (meaning.away) {
-            widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
-            widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
-            widgets_.DropOldestLines(Control::AwayHistoryText, options.chatPaneLimit);
-            if (widgets_.IsChecked(Control::AwayListCheck)) {
-                widgets_.Show(Control::AwayWindow, ShowMode::Normal);
-            }
-            widgets_.SetText(Control::StatusBar, meaning.away->status);
-            PumpMessages();
-        }
-
-        if (state.popUp.IsSet()) {
-            PopUpMainWindow();
-        }
-        if (state.sound.IsSet()) {
-            shell_.PlayWave("echo.wav");
-        }
+    for (int i = 0; i < meaning.userListRequests; ++i) {
+        link_.RequestUserList(widgets_.Text(Control::IdBox));
     }
-
-    // A socket that is readable again is closed only when what waits is the
-    // end of the connection (or an error): text that arrived since the
-    // receive stays for the next run instead of ending the chat. When nothing
-    // waited, an idle run tests the socket once: an end arriving since is
-    // the next run's to find.
-    if (waiting && ReadableTest(state.socket) > 0 && sockets_.Peek(state.socket) <= 0) {
-        StopTimer(scheduler_, pollTimer);
-        // A connection dropped before the login must not reconnect by itself
-        // when the logon watchdog fires later.
-        StopTimer(scheduler_, logonTimer);
-        widgets_.SetText(Control::ConnectButton, "1. Connect");
-        sockets_.Close(state.socket);
-        AppendChatLine("Server Disconnected!");
-        StopTimer(scheduler_, keepAliveTimer);
-        SetChatControls(LinkChange::Dropped);
+    if (meaning.usersText) {
         widgets_.SetText(Control::UsersPane, "");
-        PumpMessages();
-        state.socket = 0;
-        // As after a user disconnect, the user may now change the server or
-        // upgrade.
-        EnableConnectionSettings(true);
+        widgets_.SetFont(Control::UsersPane,
+                         state.usersAltFont.IsSet() ? state.altFont : state.chatFont);
+        const Colour background = widgets_.Background(Control::ChatPane);
+        widgets_.SetBackground(Control::UsersPane, background);
+        widgets_.ColourAll(Control::UsersPane, state.textColour);
+        widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
+    }
+    if (meaning.away) {
+        widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
+        widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
+        widgets_.DropOldestLines(Control::AwayHistoryText, options.chatPaneLimit);
+        if (widgets_.IsChecked(Control::AwayListCheck)) {
+            widgets_.Show(Control::AwayWindow, ShowMode::Normal);
+        }
+        widgets_.SetText(Control::StatusBar, meaning.away->status);
     }
 
-    if (state.socket > 0) {
+    if (state.popUp.IsSet()) {
+        PopUpMainWindow();
+    }
+    if (state.sound.IsSet()) {
+        shell_.PlayWave("echo.wav");
+    }
+}
+
+// Every poll of an open link keeps the connection settings out of reach and
+// shows the clock.
+void Client::OnPollDone() {
+    if (link_.IsOpen()) {
         EnableConnectionSettings(false);
     }
 
@@ -141,8 +95,6 @@ void Client::PollIncoming() {
     if (state.statusClock != status) {
         widgets_.SetText(Control::StatusBar, state.statusClock);
     }
-
-    ArmTimer(scheduler_, pollTimer);
 }
 
 }  // namespace quippet

@@ -1,6 +1,5 @@
-// Login, the keep-alive and the logon watchdog; the polling delay.
-#include "connection/socket_tests.h"
-#include "protocol/wire.h"
+// Login, the keep-alive and the logon watchdog as the window shows them; the
+// polling delay.
 #include "window/client.h"
 
 namespace quippet {
@@ -12,29 +11,19 @@ void Client::Login() {
     widgets_.SetText(Control::UsersPane, "");
     PumpMessages();
     SendClick();
-    ArmTimer(scheduler_, keepAliveTimer);
-    StopTimer(scheduler_, logonTimer);
-    SetChatControls(LinkChange::LoggedIn);
+    link_.LoginSent();
+    SetChatControls(kLoggedInControls);
 }
 
-void Client::SendKeepAlive() {
-    StopTimer(scheduler_, keepAliveTimer);
-    StopTimer(scheduler_, pollTimer);
-    scheduler_.Wait(200);
-    state.lastSendResult = SendWhenWritable(sockets_, state.socket, protocol::kKeepAlive);
-    if (state.lastSendResult <= 0) {
+void Client::OnKeepAliveSent(bool sent) {
+    if (!sent) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
-        PumpMessages();
     }
     widgets_.Focus(Control::InputPane);
-    ArmTimer(scheduler_, keepAliveTimer);
-    ArmTimer(scheduler_, pollTimer);
-    PumpMessages();
 }
 
-void Client::LogonTimeout() {
-    StopTimer(scheduler_, logonTimer);
-    scheduler_.Wait(200);
+// The watchdog's disconnect is the user's, then the user is told why.
+void Client::OnLogonTimedOut() {
     ConnectOrDisconnect();
     shell_.ShowMessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON",
                           "quippet", MessageBoxKind::Ok);
@@ -42,12 +31,12 @@ void Client::LogonTimeout() {
 }
 
 void Client::StepPollDelay() {
-    if (pollTimer.enabled == 1) {
+    if (link_.IsPolling()) {
         AppendChatLine("Cannot change delay while Connected!");
         return;
     }
     state.pollDelayMs += 50;
-    pollTimer.interval = static_cast<std::uint32_t>(state.pollDelayMs);
+    link_.SetPollInterval(static_cast<unsigned>(state.pollDelayMs));
     AppendChatLine("Delay =:" + std::to_string(state.pollDelayMs));
     if (state.pollDelayMs > 450) {
         state.pollDelayMs = 50;

@@ -1,6 +1,7 @@
 // The commands that reach outside the chat: the maker's pages, links, the web
 // search, the scratch file, the voice programs, a user's address and the
 // About box.
+#include <memory>
 #include <string>
 
 #include "window/client.h"
@@ -87,9 +88,11 @@ void Client::ResolveUserIp() {
     } else if (const std::optional<UsersLine> user =
                    ParseUsersLine(widgets_.LineAtSelection(Control::UsersPane).substr(0, 255))) {
         if (IsDottedIPv4(user->address) && user->address != kBroadcast) {
-            shell_.LookUpHostName(user->address, [this, user = *user](const std::string& name) {
-                WriteUserLinks(user, name);
-            });
+            // A name server may take seconds: the window answers meanwhile.
+            auto name = std::make_shared<std::string>();
+            scheduler_.RunElsewhere([&sockets = sockets_, address = user->address,
+                                     name] { *name = sockets.HostNameOf(address); },
+                                    [this, user = *user, name] { WriteUserLinks(user, *name); });
         } else {
             WriteUserLinks(*user, "");
         }

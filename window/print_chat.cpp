@@ -37,10 +37,7 @@ void Client::PrintChat() {
         ErrorNotice("Job Cancelled - Nothing to Print");
         return;
     }
-    const bool wasPolling = pollTimer.enabled == 1;
-    if (wasPolling) {
-        StopTimer(scheduler_, pollTimer);
-    }
+    link_.PausePolling();
     scheduler_.Wait(200);
     widgets_.SetText(Control::StatusBar, "Printing.....");
     PumpMessages();
@@ -68,9 +65,7 @@ void Client::PrintChat() {
     }
     widgets_.SetText(Control::StatusBar, status);
     PumpMessages();
-    if (wasPolling) {
-        ArmTimer(scheduler_, pollTimer);
-    }
+    link_.ResumePolling();
 }
 
 }  // namespace quippet

@@ -1,6 +1,4 @@
 // Sending chat lines and commands; suspending the incoming display.
-#include "connection/socket_tests.h"
-#include "protocol/lines.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -42,18 +40,15 @@ void Client::SendInputLine() {
     if (text.find("/away") != std::string::npos) {
         ClearAwayHistory();
     }
-    StopTimer(scheduler_, pollTimer);
     scheduler_.Wait(200);
     text = RemoveTripleLineBreaks(text);
     widgets_.SetText(Control::InputPane, text);
     state.lastLine = text;
     PumpMessages();
 
-    const std::string line = protocol::ChatLineText(widgets_.Text(Control::IdBox), text);
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
-    state.lastSendResult = SendWhenWritable(sockets_, state.socket, line);
-    if (state.lastSendResult <= 0) {
+    if (!link_.SendChatLine(widgets_.Text(Control::IdBox), text)) {
         AppendChatLine("Server not Connected");
     }
 
@@ -62,7 +57,6 @@ void Client::SendInputLine() {
     widgets_.ClearUndo(Control::InputPane);
     widgets_.Focus(Control::InputPane);
     PumpMessages();
-    ArmTimer(scheduler_, pollTimer);
 }
 
 void Client::ListUsers() {

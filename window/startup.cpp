@@ -3,6 +3,7 @@
 
 #include "common/program_folder.h"
 #include "common/pump_messages.h"
+#include "common/trim_blanks.h"
 #include "records/record_files.h"
 #include "window/client.h"
 
@@ -50,8 +51,6 @@ void Client::StartUp() {
     state.altFont.SetFace("System");
 
     state.pollDelayMs = 100;
-    pollTimer.interval = 100;
-    state.socket = 0;
 
     programFolder = ProgramFolder(shell_.CommandLine());
     PumpMessages();

@@ -68,14 +68,12 @@ void Win32FrontEnd::Post(Task task) {
     PostMessageA(taskWindow_, kRunTaskMessage, id, 0);
 }
 
-void Win32FrontEnd::RunAwayFromGuiThread(std::function<std::string()> work,
-                                         std::function<void(std::string)> done) {
-    auto result = std::make_shared<std::string>();
-    const TimerId id = AddPending([result, done = std::move(done)] { done(std::move(*result)); });
-    std::thread([work = std::move(work), result, id, window = taskWindow_] {
-        *result = work();
-        // The message hands the result over: the GUI thread reads it only
-        // after receiving it.
+void Win32FrontEnd::RunElsewhere(Task work, Task done) {
+    const TimerId id = AddPending(std::move(done));
+    std::thread([work = std::move(work), id, window = taskWindow_] {
+        work();
+        // The message hands the work's result over: the GUI thread reads it
+        // only after receiving it.
         PostMessageA(window, kRunTaskMessage, id, 0);
     }).detach();
 }

@@ -1,7 +1,8 @@
 // The client's front end on Win32: windows and controls, the message loop,
 // timers, the tray icon, dialogs, files and processes. Sockets come from
-// WinsockApi. Everything runs on the GUI thread except the host-name look-ups,
-// each on a thread of its own that only posts its result back to that thread.
+// WinsockApi. Everything runs on the GUI thread except the work handed to
+// RunElsewhere (name look-ups), each on a thread of its own that only posts its
+// result back to that thread.
 #pragma once
 
 #include "win32/quippet/platform.h"
@@ -101,7 +102,6 @@ public:
     // --- Shell: outside programs (outside_programs.cpp), printing (printing.cpp)
     std::string SystemFolder() override;
     void OpenAddress(const std::string& address) override;
-    void LookUpHostName(const std::string& address, OnHostName onName) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files (files.cpp) -------------------------------------------------------
@@ -116,6 +116,7 @@ public:
     void RunMessageLoop() override;
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override;
+    void RunElsewhere(Task work, Task done) override;
     void Wait(unsigned milliseconds) override;
     std::string DateText() override;
     std::string TimeText() override;
@@ -171,10 +172,6 @@ private:
     void CreateTaskWindow();
     static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     TimerId AddPending(Task task);
-    // Runs work on a thread of its own, then done with its result on the GUI
-    // thread.
-    void RunAwayFromGuiThread(std::function<std::string()> work,
-                              std::function<void(std::string)> done);
     void RunPending(TimerId id);
 
     HINSTANCE instance_;

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,17 +63,13 @@ public:
     // shutdown() of both directions.
     virtual int Shutdown(SocketHandle /*s*/) { return -1; }
     virtual int Close(SocketHandle /*s*/) { return -1; }
+    // The two name look-ups wait for a name server, so callers make them
+    // off the GUI thread; both may be called on any thread.
     // gethostbyname + inet_ntoa: the dotted text of the first IPv4 address,
     // or empty when the name does not resolve to IPv4.
     virtual std::string ResolveIPv4(const std::string& /*name*/) { return {}; }
-    // ResolveIPv4 made where it cannot hold up the caller, which takes the
-    // answer from the future when it is ready. By default the answer is
-    // ready at once.
-    virtual std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) {
-        std::promise<std::string> answer;
-        answer.set_value(ResolveIPv4(name));
-        return answer.get_future();
-    }
+    // gethostbyaddr: the official name of a dotted IPv4 address, or empty.
+    virtual std::string HostNameOf(const std::string& /*address*/) { return {}; }
 };
 
 }  // namespace quippet

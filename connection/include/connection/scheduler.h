@@ -32,6 +32,12 @@ public:
         return 0;
     }
     virtual void KillTimer(TimerId /*id*/) {}
+    // Runs `work` on another thread, then posts `done` to the GUI thread; for
+    // calls that may take seconds (name look-ups). `work` must touch nothing
+    // the GUI thread uses; it hands its result to `done` through what both
+    // capture. (The defaults drop both.)
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep them
+    virtual void RunElsewhere(Task /*work*/, Task /*done*/) {}
     // Blocks the GUI thread (the test front end advances its virtual clock).
     virtual void Wait(unsigned /*milliseconds*/) {}
     // Date and time texts of the user's default locale, overrides ignored.

@@ -11,11 +11,12 @@ namespace quippet {
 class Scheduler;
 
 struct Timer {
+    using Handler = std::function<void()>;
     std::int32_t enabled = 0;
     std::uint32_t interval = 0;  // milliseconds
     std::uint32_t resolution = 50;
     std::uint32_t id = 0;
-    std::function<void()> handler;
+    Handler handler;
 };
 
 void ArmTimer(Scheduler& scheduler, Timer& timer);

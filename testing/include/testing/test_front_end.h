@@ -4,9 +4,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "testing/posix_socket_api.h"
+#include "testing/virtual_scheduler.h"
 #include "window/front_end.h"
 
 namespace quippet::testing {
@@ -70,20 +69,12 @@ struct MessageBoxCall {
 class TestFrontEnd : public Widgets,
                      public Shell,
                      public Files,
-                     public Scheduler,
+                     public VirtualScheduler,
                      public PosixSocketApi {
 public:
     TestFrontEnd();
 
-    // --- Test controls ----------------------------------------------------
-    // Advances the virtual clock by ms, running every timer that falls due and
-    // every posted task, in order.
-    void RunFor(unsigned milliseconds);
-    // Runs in steps of stepMs until the predicate holds or maxMs of virtual
-    // time have passed; real time passes too (a little per step), so that
-    // bytes on loopback sockets can arrive. True when the predicate held.
-    bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
-    std::uint64_t Now() const { return now_; }
+    // --- Test controls (the clock's are VirtualScheduler's) ------------------
     // Raise the user's events as the message loop would: a click (of an
     // enabled control), a key going down and up, a key pressed with Ctrl
     // held, a form's close box, a menu item, the tray icon's mouse events and
@@ -110,7 +101,6 @@ public:
     void LosePointer();
     bool MenuCharacter(char character) { return sink_->OnMenuCharacter(character); }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
-    bool TimerPending() const { return !timers_.empty(); }
 
     // What the program did.
     std::vector<Control> creationOrder;
@@ -120,8 +110,8 @@ public:
     bool programStartsFail = false;
     std::vector<std::string> openedAddresses;
     std::map<std::string, std::string> hostNames;  // dotted address -> name
-    std::vector<std::string> hostLookUps;
-    std::optional<TestPrinter> printer;  // nothing: no printer, or the dialog cancelled
+    std::vector<std::string> hostLookUps;          // the addresses asked for
+    std::optional<TestPrinter> printer;            // nothing: no printer, or the dialog cancelled
     int printDialogs = 0;
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
@@ -129,8 +119,6 @@ public:
     int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
-    std::string dateText = "12/21/2011";
-    std::string timeText = "3:04:05 PM";
     std::map<MenuItem, std::string> menuLabels;
     bool popupMenuCreated = false;
     int fontsMade = 0;
@@ -150,9 +138,6 @@ public:
     std::map<Control, PointerShape> pointerShapes;
     std::map<Control, Point> carets;  // where each pane shows its caret
     std::vector<Point> popupMenusOpened;
-    // Name look-ups answer this many virtual milliseconds after they start;
-    // nothing = at once.
-    std::optional<unsigned> lookUpDelayMs;
 
     // --- In-memory files (names match without regard to case) -------------
     std::map<std::string, std::string> files;  // upper-cased path -> content
@@ -236,7 +221,6 @@ public:
     void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
     std::string SystemFolder() override { return "C:\\windows\\system32\\"; }
     void OpenAddress(const std::string& address) override { openedAddresses.push_back(address); }
-    void LookUpHostName(const std::string& address, OnHostName onName) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files --------------------------------------------------------------
@@ -245,49 +229,22 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
-    // --- Sockets --------------------------------------------------------------
-    std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) override;
-
-    // --- Scheduler ------------------------------------------------------------
-    void Post(Task task) override { posted_.push_back(std::move(task)); }
-    void DrainMessages() override;
-    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override { timers_.erase(id); }
-    void Wait(unsigned milliseconds) override;
-    std::string DateText() override { return dateText; }
-    std::string TimeText() override { return timeText; }
+    // --- Sockets: the reverse look-up answers from hostNames ----------------
+    std::string HostNameOf(const std::string& address) override;
 
 private:
-    struct PendingTimer {
-        std::uint64_t due;
-        Task onFire;
-    };
     bool IsPane(Control c) const;
     // The selected text of a pane's model, and the pane's text before an
     // edit the pane's Undo takes back.
     std::string Selected(Control pane);
     void ReplaceSelection(Control pane, std::string_view text);
-    // Moves every timer due by `until` to the posted queue, earliest first.
-    void PostDueTimers(std::uint64_t until);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
-    // Answers the look-ups due by now.
-    void AnswerDueLookUps();
 
     EventSink* sink_ = nullptr;
     std::array<ControlState, kControlCount> controls_{};
-    std::uint64_t now_ = 0;
-    TimerId nextTimerId_ = 1;
-    std::map<TimerId, PendingTimer> timers_;
-    std::deque<Task> posted_;
     // The font objects made so far, by description; an object's number is
     // its place here plus one.
     std::vector<FontSpec> fontObjects_;
-    struct PendingLookUp {
-        std::uint64_t due;
-        std::string address;
-        std::promise<std::string> answer;
-    };
-    std::vector<PendingLookUp> lookUps_;
 };
 
 }  // namespace quippet::testing

@@ -17,6 +17,14 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override { client.StartUp(); }
 
+    // Clicks ConnectButton and runs the clock (and a little real time, for
+    // loopback) until the attempt has ended either way.
+    void ClickConnect() {
+        fe.Click(Control::ConnectButton);
+        ASSERT_TRUE(fe.RunUntil([&] { return fe.IsEnabled(Control::ConnectButton); }, 10000, 50))
+            << "the attempt never ended";
+    }
+
     std::string Pane(Control c) { return fe.Text(c); }
     std::string Status() { return fe.Text(Control::StatusBar); }
 
@@ -30,7 +38,7 @@ protected:
     void SetUp() override {
         ClientTest::SetUp();
         fe.SetText(Control::PortBox, std::to_string(peer.Port()));
-        fe.Click(Control::ConnectButton);
+        ClickConnect();
         ASSERT_TRUE(peer.Accept());
         fe.SetText(Control::ChatPane, "");
     }

@@ -87,7 +87,7 @@ TEST_F(ChatLogTest, BlockReceivedFromTheServerIsRecordedWithItsNulBytes) {
     client.state.autoRecord = 1;
     fe.SetText(Control::IpBox, "127.0.0.1");
     fe.SetText(Control::PortBox, std::to_string(peer.Port()));
-    fe.Click(Control::ConnectButton);
+    ClickConnect();
     ASSERT_TRUE(peer.Accept());
 
     constexpr std::string_view block = "one\0two\r\n"sv;

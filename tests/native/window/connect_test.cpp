@@ -1,6 +1,7 @@
 // Connecting to a real loopback listener, refused ports, bad addresses and
 // host names, and disconnecting.
 #include <functional>
+#include <set>
 
 #include "client_fixture.h"
 #include "loopback_peer.h"
@@ -19,7 +20,7 @@ protected:
         fe.SetText(Control::IpBox, ip);
         fe.SetText(Control::PortBox, port);
         fe.SetText(Control::FqdnBox, fqdn);
-        fe.Click(Control::ConnectButton);
+        ClickConnect();
     }
 
     std::string FailureLines(const std::string& ip, const std::string& port) {
@@ -36,11 +37,8 @@ protected:
             EXPECT_FALSE(fe.IsEnabled(c)) << ControlId(c);
         }
         EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
-        EXPECT_EQ(client.state.socket, 0);
-        EXPECT_EQ(client.state.connectTries, 0);
-        EXPECT_EQ(client.pollTimer.enabled, 0);
-        EXPECT_EQ(client.keepAliveTimer.enabled, 0);
-        EXPECT_EQ(client.logonTimer.enabled, 0);
+        EXPECT_TRUE(fe.OpenSockets().empty());
+        EXPECT_FALSE(fe.TimerPending()) << "no poll, keep-alive or watchdog";
     }
 
     LoopbackPeer peer;
@@ -55,16 +53,12 @@ TEST_F(ConnectTest, AcceptedConnectionOpensWithOneTryAndArmsTheTimers) {
                                            "\r\nConnect try # 1\r\nConnected!\r\n");
     EXPECT_EQ(fe.Now() - before, 2000u) << "a one-second wait before and after the first test";
     EXPECT_TRUE(peer.Accept());
-    EXPECT_GT(client.state.socket, 0);
+    EXPECT_EQ(fe.OpenSockets().size(), 1u);
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
     EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton));
-    EXPECT_EQ(client.pollTimer.enabled, 1);
-    EXPECT_EQ(client.logonTimer.enabled, 1);
-    EXPECT_EQ(client.keepAliveTimer.enabled, 0);
-    EXPECT_EQ(client.state.connectTries, 0);
-    EXPECT_EQ(client.state.serverAddress, "127.0.0.1");
-    EXPECT_EQ(client.state.serverPort, port);
+    EXPECT_EQ(fe.ArmedIntervals(), (std::multiset<unsigned>{100, 30000}))
+        << "the poll and the logon watchdog";
 }
 
 TEST_F(ConnectTest, RefusedConnectionMakesFiveTriesAndFails) {
@@ -95,7 +89,7 @@ class AttemptTest : public ConnectTest, public ::testing::WithParamInterface<Att
 TEST_P(AttemptTest, ConnectsOnlyToAResolvedAddressAndANumericPort) {
     const AttemptCase& c = GetParam();
     Connect(c.ip, c.port(peer.Port()), c.fqdn);
-    EXPECT_EQ(client.state.socket > 0, c.connects);
+    EXPECT_EQ(fe.OpenSockets().size(), c.connects ? 1u : 0u);
     EXPECT_EQ(fe.Text(Control::ConnectButton), c.connects ? "Disconnect" : "1. CONNECT");
     EXPECT_EQ(fe.Text(Control::IpBox), c.ipAfter);
     const std::string pane = Pane(Control::ChatPane);
@@ -152,12 +146,12 @@ TEST_F(ConnectTest, DisconnectClosesStopsTheTimersAndOffersTheSettingsAgain) {
 
     // The next attempt counts its tries from 1 again.
     fe.SetText(Control::ChatPane, "");
-    fe.Click(Control::ConnectButton);
+    ClickConnect();
     EXPECT_NE(Pane(Control::ChatPane).find("Connect try # 1\r\nConnected!"), std::string::npos);
 }
 
 TEST_F(ConnectTest, ASlowNameLookUpLeavesTheWindowAnsweringAndTheAttemptWaitsForIt) {
-    fe.lookUpDelayMs = 3000;
+    fe.elsewhereDelayMs = 3000;
     std::string ipBoxWhileLookingUp;
     fe.Post([&] { ipBoxWhileLookingUp = fe.Text(Control::IpBox); });
     const std::uint64_t start = fe.Now();
@@ -167,7 +161,7 @@ TEST_F(ConnectTest, ASlowNameLookUpLeavesTheWindowAnsweringAndTheAttemptWaitsFor
     EXPECT_GE(fe.Now() - start, 3000u);
     EXPECT_EQ(fe.Text(Control::IpBox), "127.0.0.1");
     EXPECT_EQ(Pane(Control::ChatPane).rfind("\r\nAttempting to connect to 127.0.0.1\r\n", 0), 0u);
-    EXPECT_GT(client.state.socket, 0);
+    EXPECT_EQ(fe.OpenSockets().size(), 1u);
 }
 
 TEST_F(ConnectTest, ConnectButtonIsDisabledWhileTheAttemptRuns) {

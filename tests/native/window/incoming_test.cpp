@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "client_fixture.h"
@@ -195,7 +196,7 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     fe.Enable(Control::AwaySendButton, true);
     fe.SetText(Control::UsersPane, "<Ann> 1.2.3.4 [x]");
     peer.CloseConnection();
-    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+    ASSERT_TRUE(fe.RunUntil([&] { return fe.OpenSockets().empty(); }, 5000));
 
     EXPECT_EQ(Pane(Control::ChatPane), "\r\nServer Disconnected!\r\n");
     EXPECT_EQ(fe.Text(Control::ConnectButton), "1. Connect");
@@ -207,9 +208,8 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     ExpectConnectionSettingsOpen();
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton)) << "left as it was";
     EXPECT_TRUE(fe.IsEnabled(Control::AwaySendButton)) << "left as it was";
-    EXPECT_EQ(client.keepAliveTimer.enabled, 0);
-    EXPECT_EQ(client.pollTimer.enabled, 1) << "the poll keeps ticking";
-    EXPECT_EQ(client.logonTimer.enabled, 0);
+    EXPECT_EQ(fe.ArmedIntervals(), std::multiset<unsigned>{100})
+        << "the poll keeps ticking; no keep-alive, no watchdog";
 
     // Thirty seconds later the watchdog does not reconnect by itself.
     fe.SetText(Control::ChatPane, "");
@@ -221,10 +221,10 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
 
 TEST_F(IncomingTest, AFailedReconnectAfterADropLeavesTheConnectionSettingsOpen) {
     peer.CloseConnection();
-    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
+    ASSERT_TRUE(fe.RunUntil([&] { return fe.OpenSockets().empty(); }, 5000));
     fe.SetText(Control::PortBox, std::to_string(RefusedPort()));
-    fe.Click(Control::ConnectButton);  // the ticking poll runs during the attempt
-    ASSERT_EQ(client.state.socket, 0);
+    ClickConnect();  // the ticking poll runs during the attempt
+    ASSERT_TRUE(fe.OpenSockets().empty());
     ExpectConnectionSettingsOpen();
 }
 
@@ -235,7 +235,7 @@ TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop)
         fe.RunUntil([&] { return Pane(Control::ChatPane).size() >= big.size() + 4; }, 5000));
     EXPECT_EQ(Pane(Control::ChatPane),
               std::string(8182, 'x') + "\r\n" + std::string(100, 'x') + "\r\n");
-    EXPECT_GT(client.state.socket, 0);
+    EXPECT_EQ(fe.OpenSockets().size(), 1u);
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
 }
 

@@ -147,7 +147,6 @@ TEST_F(PrintChatTest, TheMenuItemPrintsToo) {
 // look connected after a printout.
 TEST_F(PrintChatTest, PollingStaysOffWithoutAConnection) {
     Print(MessageBoxAnswer::No);
-    EXPECT_EQ(client.pollTimer.enabled, 0);
     EXPECT_FALSE(fe.TimerPending());
 }
 
@@ -156,10 +155,10 @@ class ConnectedPrintTest : public ConnectedTest {};
 TEST_F(ConnectedPrintTest, PollingResumesAfterPrinting) {
     fe.SetText(Control::ChatPane, "line\r\n");
     fe.printer.emplace();
-    ASSERT_EQ(client.pollTimer.enabled, 1);
+    ASSERT_EQ(fe.ArmedIntervals().count(100), 1u);
     fe.messageBoxAnswers.push_back(MessageBoxAnswer::Cancel);
     fe.PressCtrlKey(Control::InputPane, Key::R);
-    EXPECT_EQ(client.pollTimer.enabled, 1);
+    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll is armed again";
     EXPECT_EQ(Status(), "Print Job Canceled");
 }
 

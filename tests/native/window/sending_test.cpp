@@ -23,7 +23,7 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     EXPECT_EQ(client.state.lastLine, "hello");
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
-    EXPECT_EQ(client.pollTimer.enabled, 1);
+    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
 }
 
 TEST_F(LoggedInTest, IdIsTakenUntrimmedAtTheMomentOfSending) {
@@ -113,8 +113,8 @@ TEST_F(ConnectedTest, LoginSwitchesToTheLoggedInState) {
     }
     EXPECT_EQ(Pane(Control::UsersPane), "");
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
-    EXPECT_EQ(client.logonTimer.enabled, 0);
-    EXPECT_EQ(client.keepAliveTimer.enabled, 1);
+    EXPECT_EQ(fe.ArmedIntervals().count(30000), 0u) << "no logon watchdog";
+    EXPECT_EQ(fe.ArmedIntervals().count(300000), 1u) << "the keep-alive";
 }
 
 TEST_F(ConnectedTest, NoLoginWithinThirtySecondsDisconnects) {
@@ -128,7 +128,7 @@ TEST_F(ConnectedTest, NoLoginWithinThirtySecondsDisconnects) {
     EXPECT_EQ(fe.messageBoxes[0].caption, "quippet");
     EXPECT_EQ(fe.messageBoxes[0].owner, Control::MainWindow);
     EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
-    EXPECT_EQ(client.state.socket, 0);
+    EXPECT_TRUE(fe.OpenSockets().empty());
 }
 
 TEST_F(ConnectedTest, LoginAtTwentyNineSecondsStaysConnected) {
@@ -153,8 +153,10 @@ TEST_F(LoggedInTest, KeepAliveGoesOutEveryFiveMinutes) {
 
 TEST_F(LoggedInTest, ADropStopsTheKeepAlive) {
     peer.CloseConnection();
-    ASSERT_TRUE(fe.RunUntil([&] { return client.state.socket == 0; }, 5000));
-    EXPECT_EQ(client.keepAliveTimer.enabled, 0);
+    ASSERT_TRUE(fe.RunUntil([&] { return fe.OpenSockets().empty(); }, 5000));
+    EXPECT_EQ(fe.ArmedIntervals().count(300000), 0u);
+    fe.RunFor(300000);
+    EXPECT_EQ(Sent(), "") << "no keep-alive";
 }
 
 TEST_F(ClientTest, SendingWithoutAConnectionSaysSoAndKeepsTheLine) {
@@ -184,7 +186,12 @@ TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
         expected += "Delay =:" + std::to_string(delay) + "\r\n";
     }
     EXPECT_EQ(Pane(Control::ChatPane), expected);
-    EXPECT_EQ(client.pollTimer.interval, 150u);
+    // The next connection polls every 150 ms.
+    LoopbackPeer server;
+    fe.SetText(Control::PortBox, std::to_string(server.Port()));
+    ClickConnect();
+    ASSERT_TRUE(server.Accept());
+    EXPECT_EQ(fe.ArmedIntervals().count(150), 1u);
 }
 
 TEST_F(ConnectedTest, PollDelayIsRefusedWhileConnected) {
@@ -234,7 +241,7 @@ TEST_F(LoggedInTest, AwayLineCarriesTheTimeTheIdAndTheAwayText) {
     fe.Click(Control::AwaySendButton);
     EXPECT_EQ(Sent(), "3:04:05 PM <Visitor> <<BRB >>");
     EXPECT_EQ(Pane(Control::ChatPane), "");
-    EXPECT_EQ(client.pollTimer.enabled, 1);
+    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
 }
 
 TEST_F(ClientTest, AwayLineWithoutAConnectionSaysSoInTheStatusBar) {

@@ -49,11 +49,7 @@ TEST_F(StartUpTest, ControlsStartInTheirStates) {
     EXPECT_EQ(fe.Text(Control::PortBox), "54537");
     EXPECT_EQ(fe.Text(Control::IdBox), "Visitor");
     EXPECT_EQ(fe.Text(Control::AwayBox), "Away");
-    EXPECT_EQ(client.pollTimer.enabled + client.keepAliveTimer.enabled + client.logonTimer.enabled,
-              0);
-    EXPECT_EQ(client.pollTimer.interval, 100u);
-    EXPECT_EQ(client.keepAliveTimer.interval, 300000u);
-    EXPECT_EQ(client.logonTimer.interval, 30000u);
+    EXPECT_FALSE(fe.TimerPending()) << "nothing polls before a connection";
 }
 
 TEST_F(StartUpTest, PanesTakeLongConversations) {

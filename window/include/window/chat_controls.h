@@ -1,14 +1,15 @@
-// Which chat controls each change of the connection enables or disables: one
-// row per change.
+// What the window shows after each change of the chat link: the chat controls
+// it enables and disables, and, for each end of the link, its line, captions
+// and panes. One row per change.
 #pragma once
 
 #include <array>
+#include <string_view>
 
+#include "connection/link_events.h"
 #include "window/controls.h"
 
 namespace quippet {
-
-enum class LinkChange { Disconnected, Failed, Dropped, LoggedIn };
 
 // InputPane and the buttons that send, in the order they are changed.
 inline constexpr std::array<Control, 5> kChatControls{Control::InputPane, Control::AwaySendButton,
@@ -16,8 +17,21 @@ inline constexpr std::array<Control, 5> kChatControls{Control::InputPane, Contro
                                                       Control::AwayFlashButton};
 
 enum class Enabling { Off, On, Keep };
+using ChatControlsRow = std::array<Enabling, kChatControls.size()>;
 
-// The enabling of each of kChatControls after the change.
-const std::array<Enabling, kChatControls.size()>& ChatControlsAfter(LinkChange change);
+inline constexpr ChatControlsRow kLoggedInControls{Enabling::On, Enabling::On, Enabling::On,
+                                                   Enabling::On, Enabling::On};
+
+struct EndView {
+    std::string_view connectCaption;  // empty: the caption stays
+    // The line ChatPane gets; empty: the failure line, which names the server.
+    std::string_view chatLine;
+    ChatControlsRow controls;
+    bool emptiesUsersPane;
+    bool enablesConnectButton;
+    bool disablesLoginButton;
+};
+
+const EndView& ViewAfter(LinkEnd end);
 
 }  // namespace quippet

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "common/socket_api.h"
 #include "records/font_spec.h"
 #include "window/controls.h"
 #include "window/flag.h"
@@ -12,12 +11,7 @@
 namespace quippet {
 
 struct ChatState {
-    // Connection.
-    SocketHandle socket = 0;
-    std::int32_t connectTries = 0;
-    std::string serverAddress;
-    std::string serverPort;
-    std::int32_t lastSendResult = 0;
+    // The chat.
     std::int32_t pollDelayMs = 100;
     Flag pollingSuspended = 0;
     std::string heldText;

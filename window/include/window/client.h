@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "connection/chat_link.h"
 #include "connection/timer.h"
 #include "records/client_options.h"
 #include "records/outside_addresses.h"
@@ -21,7 +22,7 @@
 
 namespace quippet {
 
-class Client : public EventSink {
+class Client : public EventSink, private LinkEvents {
 public:
     explicit Client(FrontEnd frontEnd);
 
@@ -63,15 +64,10 @@ public:
     void DragSplitter(Control bar);
     void EndSplitterDrag();
 
-    // --- client.cpp, connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp
-    std::int32_t WritableTest(SocketHandle s, int timeoutSeconds);
-    std::int32_t ReadableTest(SocketHandle s);
-    void ResolveFqdn();
+    // --- connect.cpp, incoming.cpp, login.cpp, sending.cpp, away.cpp -----------
+    // The link's state decides, as ConnectButton's caption shows it.
     void ConnectOrDisconnect();
-    void PollIncoming();
     void Login();
-    void SendKeepAlive();
-    void LogonTimeout();
     void StepPollDelay();
     void SendClick();
     void SendInputLine();
@@ -139,9 +135,6 @@ public:
 
     // State, public so that tests can read it.
     ChatState state;
-    Timer pollTimer;
-    Timer keepAliveTimer;
-    Timer logonTimer;
     std::string programFolder;
     Flag inTray = 0;
     std::int32_t ctrlDownCount = 0;
@@ -162,6 +155,17 @@ public:
     std::map<Control, SplitterSpec> splitterSpecs;
 
 private:
+    // --- LinkEvents (connect.cpp, incoming.cpp, login.cpp) ----------------------
+    void OnAddressResolved(const std::string& address) override;
+    void OnAttempting(const std::string& address, const std::string& port) override;
+    void OnConnectTry(int tryNumber) override;
+    void OnConnected() override;
+    void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) override;
+    void OnClosed(LinkEnd end) override;
+    void OnPollDone() override;
+    void OnKeepAliveSent(bool sent) override;
+    void OnLogonTimedOut() override;
+
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
     // Takes the geometry the settings file keeps from the windows as they are.
@@ -180,10 +184,8 @@ private:
     void KeepSplitInRange(int ch);
     // Lays the split out again from InputPane's place, as the settings left it.
     void RestoreSplit();
-    // Sends the user-list request with no readiness test.
-    void SendUserListRequest();
-    // Enables and disables the chat controls as the change asks.
-    void SetChatControls(LinkChange change);
+    // Enables and disables the chat controls as the row asks.
+    void SetChatControls(const ChatControlsRow& row);
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
     // Reads quippet.cfg when it is there.
@@ -198,6 +200,7 @@ private:
     Files& files_;
     Scheduler& scheduler_;
     SocketApi& sockets_;
+    ChatLink link_;
     // The drag in progress: the bar, its range, where its edge and the
     // pointer were at the press.
     struct SplitterDrag {
@@ -210,8 +213,5 @@ private:
     int splitOffset_ = 0;
     std::string savedFaceName_;
 };
-
-// Removes blanks and tabs from both ends.
-std::string TrimBlanks(std::string_view text);
 
 }  // namespace quippet

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,9 +22,6 @@ enum class MessageBoxAnswer { Ok, Yes, No, Cancel };
 
 class Shell {
 public:
-    // Called on the GUI thread with a looked-up host name.
-    using OnHostName = std::function<void(std::string)>;
-
     virtual ~Shell() = default;
 
     // Is a top-level window with exactly this title open (any process)?
@@ -63,11 +59,6 @@ public:
     // Opens the address with the program registered for its scheme, handing
     // it over as one argument that is never read as a command line.
     virtual void OpenAddress(const std::string& /*address*/) {}
-    // Asks the resolver for the name of a dotted IPv4 address without
-    // blocking the GUI thread; onName is posted to the GUI thread with the
-    // official name, empty when there is none.
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep it
-    virtual void LookUpHostName(const std::string& /*address*/, OnHostName /*onName*/) {}
     // The print dialog; the chosen printer, or nothing when the user cancels
     // or there is no printer.
     virtual std::unique_ptr<PrintTarget> ChoosePrinter() { return nullptr; }

@@ -1,0 +1,42 @@
+// What the chat link reports to the window: each step of a connect attempt, a
+// received block, the end of the link and what its timers did. The link calls
+// these on the GUI thread at the step where the user is to see them.
+#pragma once
+
+#include <string>
+
+#include "connection/block_meaning.h"
+
+namespace quippet {
+
+enum class LinkState { Closed, Connecting, Open, LoggedIn };
+
+// How a link ended: the user's Disconnect (also the logon watchdog's), an
+// attempt that never connected, or the server closing it.
+enum class LinkEnd { UserDisconnect, FailedAttempt, Dropped };
+
+class LinkEvents {
+public:
+    virtual ~LinkEvents() = default;
+
+    // The host name asked for resolved to this dotted address (empty when it
+    // did not resolve); the attempt goes on with it.
+    virtual void OnAddressResolved(const std::string& address) = 0;
+    // The attempt starts on the address and port it names.
+    virtual void OnAttempting(const std::string& address, const std::string& port) = 0;
+    // Completion test number `tryNumber` (1 to 5) is being made.
+    virtual void OnConnectTry(int tryNumber) = 0;
+    virtual void OnConnected() = 0;
+    // One receive's block, with what its phrases ask for.
+    virtual void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) = 0;
+    // The link is closed; a poll that found the drop ends with OnPollDone.
+    virtual void OnClosed(LinkEnd end) = 0;
+    // A poll of an open link is over (also the one that found a drop).
+    virtual void OnPollDone() = 0;
+    // The five-minute keep-alive went out, or could not.
+    virtual void OnKeepAliveSent(bool sent) = 0;
+    // No login within 30 seconds of the connection.
+    virtual void OnLogonTimedOut() = 0;
+};
+
+}  // namespace quippet

@@ -1,0 +1,68 @@
+// The scheduler of the tests: a virtual clock that runs timers and posted
+// tasks in order as a test advances it, so a 30-second watchdog is tested in
+// microseconds. Work handed to RunElsewhere runs at once; its answer comes
+// back after elsewhereDelayMs of virtual time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "connection/scheduler.h"
+
+namespace quippet::testing {
+
+class VirtualScheduler : public Scheduler {
+public:
+    // Advances the virtual clock by ms, running every timer that falls due and
+    // every posted task, in order.
+    void RunFor(unsigned milliseconds);
+    // Runs in steps of stepMs until the predicate holds or maxMs of virtual
+    // time have passed; real time passes too (a little per step), so that
+    // bytes on loopback sockets can arrive. True when the predicate held.
+    bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
+    std::uint64_t Now() const { return now_; }
+    bool TimerPending() const { return !timers_.empty(); }
+    // The intervals of the timers armed and not yet fired or killed.
+    std::multiset<unsigned> ArmedIntervals() const;
+
+    // What the clock texts read; how long work handed elsewhere takes to
+    // answer (nothing: it answers at the next turn of the loop).
+    std::string dateText = "12/21/2011";
+    std::string timeText = "3:04:05 PM";
+    std::optional<unsigned> elsewhereDelayMs;
+
+    // --- Scheduler ----------------------------------------------------------
+    void Post(Task task) override { posted_.push_back(std::move(task)); }
+    void DrainMessages() override;
+    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override { timers_.erase(id); }
+    void RunElsewhere(Task work, Task done) override;
+    void Wait(unsigned milliseconds) override;
+    std::string DateText() override { return dateText; }
+    std::string TimeText() override { return timeText; }
+
+private:
+    struct PendingTimer {
+        std::uint64_t due;
+        unsigned interval;
+        Task onFire;
+    };
+    // Moves every timer and answer due by `until` to the posted queue,
+    // earliest first.
+    void PostDue(std::uint64_t until);
+    std::uint64_t NextDue(std::uint64_t atLatest) const;
+
+    std::uint64_t now_ = 0;
+    TimerId nextTimerId_ = 1;
+    std::map<TimerId, PendingTimer> timers_;
+    // The answers of work handed elsewhere, by when they arrive.
+    std::multimap<std::uint64_t, Task> answers_;
+    std::deque<Task> posted_;
+};
+
+}  // namespace quippet::testing
