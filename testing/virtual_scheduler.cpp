@@ -96,11 +96,4 @@ void VirtualScheduler::RunElsewhere(Task work, Task done) {
     }
 }
 
-void VirtualScheduler::Wait(unsigned milliseconds) {
-    // The GUI thread sleeps: timers that fall due only queue their posts.
-    now_ += milliseconds;
-    PostDue(now_);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-}
-
 }  // namespace quippet::testing

@@ -21,7 +21,6 @@ void Client::CycleAwayMessage() {
         widgets_.SetReadOnly(Control::AwayBox, false);
     }
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 void Client::SendAwayMessage() {
@@ -33,9 +32,11 @@ void Client::SendAwayMessage() {
 }
 
 void Client::AwayFlashClick() {
+    if (SendIsHeld()) {
+        return;
+    }
     ToggleAwayWindow();
     widgets_.SetText(Control::InputPane, "/away");
-    PumpMessages();
     SendClick();
 }
 

@@ -36,7 +36,6 @@ void Client::ToggleAutoRecord() {
         status = "AutoRecord is ON";
     }
     widgets_.SetText(Control::StatusBar, status);
-    PumpMessages();
 }
 
 void Client::DisplayChatLog() {
@@ -81,7 +80,6 @@ void Client::DumpLog() {
         }
     }
     widgets_.SetText(Control::StatusBar, status);
-    PumpMessages();
 }
 
 void Client::ErrorNotice(std::string_view message) {

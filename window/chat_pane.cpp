@@ -9,7 +9,6 @@ void Client::AppendChatLine(std::string_view line) {
     widgets_.AppendText(Control::ChatPane, text);
     widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 }  // namespace quippet

@@ -9,6 +9,8 @@ Client::Client(FrontEnd frontEnd)
       scheduler_(frontEnd.scheduler),
       sockets_(frontEnd.sockets),
       link_(scheduler_, sockets_, *this) {
+    sendHold_.interval = 500;
+    sendHold_.handler = [this] { EndSendHold(); };
     widgets_.SetEventSink(this);
 }
 

@@ -47,7 +47,6 @@ bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
     } else {
         Run(KeyDownIn{key});
     }
-    PumpMessages();
     return IsKeptFromPane(c, key, held);
 }
 
@@ -69,7 +68,6 @@ void Client::OnKeyUp(Control c, Key key, Modifiers held) {
         ctrlDownCount = 0;
         (this->**command)();
     }
-    PumpMessages();
 }
 
 void Client::OnMouse(Control c, MouseEvent mouse) {

@@ -36,14 +36,12 @@ void Client::ShowHotKeys() {
     widgets_.Show(Control::HotKeysWindow, ShowMode::Normal);
     widgets_.SetText(Control::HotKeysText, kHotKeysText);
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 // The next text typed or shown takes the text colour.
 void Client::ClearChat() {
     widgets_.SetText(Control::ChatPane, "");
     widgets_.ColourAll(Control::ChatPane, state.textColour);
-    PumpMessages();
 }
 
 // Always at the end of the text, wherever the caret was.

@@ -22,8 +22,14 @@ void SetEnabled(Widgets& widgets, Control c, bool enabled) {
 
 void Client::SetChatControls(const ChatControlsRow& row) {
     for (std::size_t i = 0; i < kChatControls.size(); ++i) {
-        if (row[i] != Enabling::Keep) {
-            SetEnabled(widgets_, kChatControls[i], row[i] == Enabling::On);
+        const bool enabled = row[i] == Enabling::On;
+        if (row[i] == Enabling::Keep) {
+            continue;
+        }
+        if (kChatControls[i] == Control::SendButton) {
+            EnableSendButton(enabled);
+        } else {
+            SetEnabled(widgets_, kChatControls[i], enabled);
         }
     }
 }

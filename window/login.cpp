@@ -7,9 +7,8 @@ namespace quippet {
 void Client::Login() {
     widgets_.Enable(Control::LoginButton, false);
     widgets_.SetText(Control::InputPane, "/LOGIN");
-    widgets_.Enable(Control::SendButton, true);
+    EnableSendButton(true);
     widgets_.SetText(Control::UsersPane, "");
-    PumpMessages();
     SendClick();
     link_.LoginSent();
     SetChatControls(kLoggedInControls);

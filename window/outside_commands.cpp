@@ -37,7 +37,6 @@ void Client::SearchSelection() {
         widgets_.CollapseSelection(Control::ChatPane);
     }
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 void Client::SaveScratch() {
@@ -56,7 +55,6 @@ void Client::SaveScratch() {
         widgets_.CollapseSelection(Control::ChatPane);
     }
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 void Client::RunVoip1() { RunVoip("VOIP.EXE"); }
@@ -77,7 +75,6 @@ void Client::RunVoip(std::string_view program) {
         shell_.ShowMessageBox(Control::MainWindow, problem, "quippet", MessageBoxKind::Ok);
     }
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 void Client::ResolveUserIp() {
@@ -101,7 +98,6 @@ void Client::ResolveUserIp() {
             "\r\nError: that line of the Users Window holds no <ID> and IP address!\r\n");
     }
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 void Client::WriteUserLinks(const UsersLine& user, std::string_view hostName) {

@@ -29,7 +29,6 @@ void Client::SelectBgColor() {
     } else {
         widgets_.SetText(Control::StatusBar, "BGC change Canceled");
     }
-    PumpMessages();
 }
 
 void Client::SelectFont() {
@@ -71,14 +70,12 @@ void Client::ToggleTimeStamp() {
     const bool wasOn = state.timeStamps.IsOn();
     state.timeStamps = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
-    PumpMessages();
 }
 
 void Client::TogglePopUp() {
     const bool wasOn = state.popUp.IsOn();
     state.popUp = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
-    PumpMessages();
 }
 
 void Client::ToggleSound() {
@@ -87,7 +84,6 @@ void Client::ToggleSound() {
     widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
     widgets_.SetMenuItemText(MenuItem::ToggleSound,
                              wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
-    PumpMessages();
 }
 
 void Client::ToggleOnTop() {
@@ -96,7 +92,6 @@ void Client::ToggleOnTop() {
     state.onTop = wasOff ? 1 : 0;
     widgets_.SetTopmost(Control::MainWindow, wasOff);
     widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
-    PumpMessages();
     widgets_.Focus(Control::InputPane);
 }
 

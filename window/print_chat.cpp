@@ -38,9 +38,7 @@ void Client::PrintChat() {
         return;
     }
     link_.PausePolling();
-    scheduler_.Wait(200);
     widgets_.SetText(Control::StatusBar, "Printing.....");
-    PumpMessages();
 
     std::string_view status = "Print Job Canceled";
     const MessageBoxAnswer spacing = shell_.ShowMessageBox(
@@ -64,7 +62,6 @@ void Client::PrintChat() {
         }
     }
     widgets_.SetText(Control::StatusBar, status);
-    PumpMessages();
     link_.ResumePolling();
 }
 

@@ -18,34 +18,45 @@ std::string RemoveTripleLineBreaks(std::string text) {
 
 }  // namespace
 
+// SendButton stays disabled for half a second after a send, so a second
+// Enter, Ctrl+S or click sends nothing; the window answers meanwhile, and
+// what the user types stays in InputPane.
 void Client::SendClick() {
     if (!widgets_.IsEnabled(Control::SendButton)) {
         return;
     }
     widgets_.Enable(Control::SendButton, false);
-    PumpMessages();
+    sendButtonAfterHold_ = true;
     SendInputLine();
-    scheduler_.Wait(500);
+    ArmTimer(scheduler_, sendHold_);
+}
+
+void Client::EndSendHold() {
+    StopTimer(scheduler_, sendHold_);
     widgets_.SetText(Control::SendButton, "Send");
-    widgets_.Enable(Control::SendButton, true);
-    PumpMessages();
+    widgets_.Enable(Control::SendButton, sendButtonAfterHold_);
+}
+
+// What the link's changes ask of SendButton during the hold waits for its end.
+void Client::EnableSendButton(bool enabled) {
+    if (SendIsHeld()) {
+        sendButtonAfterHold_ = enabled;
+    } else if (widgets_.IsEnabled(Control::SendButton) != enabled) {
+        widgets_.Enable(Control::SendButton, enabled);
+    }
 }
 
 void Client::SendInputLine() {
-    std::string text = widgets_.Text(Control::InputPane);
-    if (text.empty()) {
+    const std::string typed = widgets_.Text(Control::InputPane);
+    if (typed.empty()) {
         widgets_.SetText(Control::SendButton, "??");
         return;
     }
-    if (text.find("/away") != std::string::npos) {
+    if (typed.find("/away") != std::string::npos) {
         ClearAwayHistory();
     }
-    scheduler_.Wait(200);
-    text = RemoveTripleLineBreaks(text);
-    widgets_.SetText(Control::InputPane, text);
+    const std::string text = RemoveTripleLineBreaks(typed);
     state.lastLine = text;
-    PumpMessages();
-
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
     if (!link_.SendChatLine(widgets_.Text(Control::IdBox), text)) {
@@ -56,22 +67,27 @@ void Client::SendInputLine() {
     widgets_.ColourAll(Control::InputPane, state.textColour);
     widgets_.ClearUndo(Control::InputPane);
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
+bool Client::SendIsHeld() const { return sendHold_.enabled == 1; }
+
+// The commands that send a line of their own would replace what the user
+// typed by a line they could not send while the send is held.
 void Client::ListUsers() {
+    if (SendIsHeld()) {
+        return;
+    }
     widgets_.SetText(Control::InputPane, "/users");
     SendClick();
 }
 
-void Client::RecoverLastLine() {
-    widgets_.SetText(Control::InputPane, state.lastLine);
-    PumpMessages();
-}
+void Client::RecoverLastLine() { widgets_.SetText(Control::InputPane, state.lastLine); }
 
 void Client::ResendLastLine() {
+    if (SendIsHeld()) {
+        return;
+    }
     widgets_.SetText(Control::InputPane, state.lastLine);
-    PumpMessages();
     SendClick();
 }
 
@@ -87,7 +103,6 @@ void Client::TogglePolling() {
         widgets_.SetText(Control::PollingButton, "Polling Active");
         widgets_.SetText(Control::StatusBar, "Incoming Chat are Resumed");
     }
-    PumpMessages();
 }
 
 }  // namespace quippet

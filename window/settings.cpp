@@ -114,7 +114,6 @@ void Client::StylePane(Control pane) {
 }
 
 void Client::SaveSettings() {
-    PumpMessages();
     // The geometry as the last resize recorded it, not as the window stands.
     SettingsRecord r = HeldSettings(widgets_, state);
     r.mainTop = geometry.mainWindow.top;

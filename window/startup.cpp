@@ -2,7 +2,6 @@
 #include <string>
 
 #include "common/program_folder.h"
-#include "common/pump_messages.h"
 #include "common/trim_blanks.h"
 #include "records/record_files.h"
 #include "window/client.h"
@@ -53,7 +52,6 @@ void Client::StartUp() {
     state.pollDelayMs = 100;
 
     programFolder = ProgramFolder(shell_.CommandLine());
-    PumpMessages();
 
     const bool settingsFound = files_.FileExists(programFolder + std::string(kSettingsFile));
     if (settingsFound) {
@@ -128,7 +126,6 @@ void Client::ToggleMultiInstance() {
         widgets_.SetText(Control::MainWindow, kNormalTitle);
         widgets_.SetText(Control::StatusBar, "Quippet now in Normal Mode");
     }
-    PumpMessages();
 }
 
 void Client::ConfirmExit() {
@@ -140,13 +137,8 @@ void Client::ConfirmExit() {
 
 void Client::ExitProgram() {
     SaveSettings();
-    PumpMessages();
     widgets_.DeleteTrayIcon();
     shell_.ExitProcess(0);
-}
-
-void Client::PumpMessages() {
-    quippet::PumpMessages([this] { scheduler_.DrainMessages(); });
 }
 
 }  // namespace quippet

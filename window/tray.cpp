@@ -30,14 +30,12 @@ void Client::RestoreFromTray() {
 // minimise then hides the window and adds exactly one.
 void Client::MinimiseToTray() {
     scheduler_.Post([this] { OnTrayMessage({MouseButton::Left, Press::Up}); });
-    PumpMessages();
     scheduler_.Post([this] { OnMinimised(); });
 }
 
 void Client::PopUpMainWindow() {
     widgets_.Show(Control::MainWindow, ShowMode::Normal);
     widgets_.Focus(Control::InputPane);
-    PumpMessages();
 }
 
 }  // namespace quippet

@@ -1,4 +1,4 @@
-// Posted tasks, one-shot timers, waits and the message loop. A task runs on
+// Posted tasks, one-shot timers, work on other threads and the message loop. A task runs on
 // the GUI thread when a message carrying its id reaches the message-only task
 // window: a posted one, or the window's own timer of that id, which is killed
 // as it fires so that it fires once. A killed timer's id is no longer
@@ -93,12 +93,6 @@ void Win32FrontEnd::KillTimer(TimerId id) {
     if (pending_.erase(id) != 0) {
         ::KillTimer(taskWindow_, id);
     }
-}
-
-void Win32FrontEnd::Wait(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
-
-void Win32FrontEnd::DrainMessages() {
-    win32::DrainMessages([this](const MSG& msg) { return RouteInput(msg); });
 }
 
 void Win32FrontEnd::RunMessageLoop() {

@@ -112,12 +112,10 @@ public:
 
     // --- Scheduler (tasks.cpp, clock_locale.cpp) ----------------------------------
     void Post(Task task) override;
-    void DrainMessages() override;
     void RunMessageLoop() override;
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override;
     void RunElsewhere(Task work, Task done) override;
-    void Wait(unsigned milliseconds) override;
     std::string DateText() override;
     std::string TimeText() override;
 

@@ -1,6 +1,7 @@
 // Time on the GUI thread, as one role of the front end: posted tasks, one-shot
-// timers, waits, the message loop and the clock's texts. Every method does
-// nothing until a front end overrides it.
+// timers, work handed to another thread, the message loop and the clock's
+// texts. Nothing here blocks the GUI thread. Every method does nothing until a
+// front end overrides it.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +20,6 @@ public:
     // Queues a task behind the messages already waiting on the GUI thread.
     // (Overrides keep the task; the defaults drop it.)
     virtual void Post(Task /*task*/) {}  // NOLINT(performance-unnecessary-value-param)
-    // Runs the waiting messages and posted tasks until none is left, without
-    // waiting for more. Only PumpMessages calls it, whose guard makes it
-    // never re-entered.
-    virtual void DrainMessages() {}
     // Runs the message loop until the main window is destroyed.
     virtual void RunMessageLoop() {}
     // A one-shot timer: after intervalMs, onFire is posted to the GUI thread.
@@ -38,8 +35,6 @@ public:
     // capture. (The defaults drop both.)
     // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep them
     virtual void RunElsewhere(Task /*work*/, Task /*done*/) {}
-    // Blocks the GUI thread (the test front end advances its virtual clock).
-    virtual void Wait(unsigned /*milliseconds*/) {}
     // Date and time texts of the user's default locale, overrides ignored.
     virtual std::string DateText() { return {}; }
     virtual std::string TimeText() { return {}; }

@@ -38,15 +38,15 @@ public:
 
     // --- Scheduler ----------------------------------------------------------
     void Post(Task task) override { posted_.push_back(std::move(task)); }
-    void DrainMessages() override;
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override { timers_.erase(id); }
     void RunElsewhere(Task work, Task done) override;
-    void Wait(unsigned milliseconds) override;
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }
 
 private:
+    // Runs the posted tasks until none is left.
+    void DrainMessages();
     struct PendingTimer {
         std::uint64_t due;
         unsigned interval;

@@ -53,6 +53,8 @@ protected:
     }
 
     void Type(const std::string& text) { fe.SetText(Control::InputPane, text); }
+    // SendButton stays disabled this long after a send.
+    void WaitOutTheSend() { fe.RunFor(500); }
 
     LoopbackPeer peer;
 

@@ -11,6 +11,7 @@ protected:
         ConnectedTest::SetUp();
         fe.Click(Control::LoginButton);
         ASSERT_EQ(Sent(), "<Visitor> /LOGIN");
+        WaitOutTheSend();
     }
 };
 
@@ -21,6 +22,7 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     EXPECT_EQ(Pane(Control::ChatPane), "") << "the client never shows its own line";
     EXPECT_EQ(Pane(Control::InputPane), "");
     EXPECT_EQ(client.state.lastLine, "hello");
+    WaitOutTheSend();
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
     EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
@@ -62,16 +64,52 @@ TEST_F(LoggedInTest, EnterInEitherPaneSendsTheInputPane) {
     Type("one");
     fe.KeyDown(Control::InputPane, Key::Enter);
     EXPECT_EQ(Sent(), "<Visitor> one");
+    WaitOutTheSend();
     Type("two");
     fe.KeyDown(Control::ChatPane, Key::Enter);
     EXPECT_EQ(Sent(), "<Visitor> two");
 }
 
+TEST_F(LoggedInTest, SendButtonIsHeldForHalfASecondAndWhatIsTypedMeanwhileStays) {
+    Type("first");
+    fe.KeyDown(Control::InputPane, Key::Enter);
+    EXPECT_EQ(Sent(), "<Visitor> first");
+    EXPECT_FALSE(fe.IsEnabled(Control::SendButton));
+
+    fe.RunFor(100);
+    Type("second");
+    fe.KeyDown(Control::InputPane, Key::Enter);
+    fe.PressCtrlKey(Control::InputPane, Key::S);
+    fe.PressCtrlKey(Control::InputPane, Key::L);
+    fe.PressCtrlKey(Control::InputPane, Key::Q);
+    fe.Click(Control::AwayFlashButton);
+    EXPECT_EQ(Sent(), "") << "nothing is sent while SendButton is held";
+    EXPECT_EQ(Pane(Control::InputPane), "second") << "and nothing replaces what was typed";
+    EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
+
+    fe.RunFor(399);
+    EXPECT_FALSE(fe.IsEnabled(Control::SendButton));
+    fe.RunFor(1);
+    EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
+    fe.KeyDown(Control::InputPane, Key::Enter);
+    EXPECT_EQ(Sent(), "<Visitor> second");
+}
+
+TEST_F(LoggedInTest, ADisconnectDuringTheHoldLeavesSendButtonDisabled) {
+    Type("bye");
+    fe.Click(Control::SendButton);
+    fe.Click(Control::ConnectButton);
+    WaitOutTheSend();
+    EXPECT_FALSE(fe.IsEnabled(Control::SendButton));
+    EXPECT_EQ(fe.Text(Control::SendButton), "Send");
+}
+
 TEST_F(LoggedInTest, EmptyInputSendsNothingAndShowsQuestionMarks) {
     Type("");
-    client.SendInputLine();
-    EXPECT_EQ(fe.Text(Control::SendButton), "??");
     fe.Click(Control::SendButton);
+    EXPECT_EQ(fe.Text(Control::SendButton), "??");
+    WaitOutTheSend();
+    EXPECT_EQ(fe.Text(Control::SendButton), "Send") << "for half a second";
     EXPECT_EQ(Sent(), "");
     EXPECT_EQ(client.state.lastLine, "/LOGIN");
     EXPECT_EQ(Pane(Control::ChatPane), "");
@@ -80,6 +118,7 @@ TEST_F(LoggedInTest, EmptyInputSendsNothingAndShowsQuestionMarks) {
 TEST_F(LoggedInTest, CommandsGoOutAsChatLines) {
     fe.PressCtrlKey(Control::ChatPane, Key::L);
     EXPECT_EQ(Sent(), "<Visitor> /users");
+    WaitOutTheSend();
     fe.PressCtrlKey(Control::ChatPane, Key::Q);
     EXPECT_EQ(Sent(), "<Visitor> /users");
     Type("something else");
@@ -107,11 +146,14 @@ TEST_F(ConnectedTest, LoginSwitchesToTheLoggedInState) {
     fe.Click(Control::LoginButton);
     EXPECT_EQ(Sent(), "<Visitor> /LOGIN");
     EXPECT_FALSE(fe.IsEnabled(Control::LoginButton));
-    for (Control c : {Control::InputPane, Control::SendButton, Control::PollingButton,
-                      Control::AwaySendButton, Control::AwayFlashButton}) {
+    for (Control c : {Control::InputPane, Control::PollingButton, Control::AwaySendButton,
+                      Control::AwayFlashButton}) {
         EXPECT_TRUE(fe.IsEnabled(c)) << ControlId(c);
     }
+    EXPECT_FALSE(fe.IsEnabled(Control::SendButton)) << "held for half a second after the send";
     EXPECT_EQ(Pane(Control::UsersPane), "");
+    WaitOutTheSend();
+    EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_EQ(fe.ArmedIntervals().count(30000), 0u) << "no logon watchdog";
     EXPECT_EQ(fe.ArmedIntervals().count(300000), 1u) << "the keep-alive";
@@ -255,6 +297,7 @@ TEST_F(LoggedInTest, AwayFlashButtonTogglesTheWindowAndAsksForTheList) {
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
     EXPECT_EQ(Pane(Control::AwayHistoryText), "");
     EXPECT_EQ(Sent(), "<Visitor> /away");
+    WaitOutTheSend();
 
     fe.SetText(Control::AwayHistoryText, "again");
     fe.Click(Control::AwayFlashButton);

@@ -38,7 +38,6 @@ public:
     void PopUpMainWindow();
     void ConfirmExit();
     void ExitProgram();  // ends the process through the front end
-    void PumpMessages();
 
     // --- chat_pane.cpp, layout.cpp ---------------------------------------------
     void AppendChatLine(std::string_view line);
@@ -186,6 +185,12 @@ private:
     void RestoreSplit();
     // Enables and disables the chat controls as the row asks.
     void SetChatControls(const ChatControlsRow& row);
+    // SendButton as the link's changes ask, also during a send's hold.
+    void EnableSendButton(bool enabled);
+    // The half second after a send is over: SendButton reads "Send" and
+    // takes the state asked for meanwhile.
+    void EndSendHold();
+    bool SendIsHeld() const;
     // UpgradeButton and the boxes of the address, port and ID.
     void EnableConnectionSettings(bool enabled);
     // Reads quippet.cfg when it is there.
@@ -201,6 +206,8 @@ private:
     Scheduler& scheduler_;
     SocketApi& sockets_;
     ChatLink link_;
+    Timer sendHold_;
+    bool sendButtonAfterHold_ = true;
     // The drag in progress: the bar, its range, where its edge and the
     // pointer were at the press.
     struct SplitterDrag {

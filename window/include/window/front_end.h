@@ -17,7 +17,7 @@
 namespace quippet {
 
 // What the front end tells the core. The front end calls these on the GUI
-// thread, and only from its message loop or from PumpMessages.
+// thread, from its message loop (or a modal dialog's).
 class EventSink {
 public:
     virtual ~EventSink() = default;
