@@ -104,6 +104,13 @@ SelectOutcome PosixSocketApi::Select(SocketHandle s, SelectSet set, int timeoutS
     return {result, inSet};
 }
 
+int PosixSocketApi::Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) {
+    if (Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
+        return -1;
+    }
+    return Select(s, set, timeoutSeconds).result;
+}
+
 int PosixSocketApi::Send(SocketHandle s, std::string_view bytes) {
     const ssize_t sent = ::send(Fd(s), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     return sent < 0 ? -1 : static_cast<int>(sent);
@@ -146,6 +153,20 @@ std::string PosixSocketApi::ResolveIPv4(const std::string& name) {
     ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text);
     ::freeaddrinfo(found);
     return text;
+}
+
+std::string PosixSocketApi::HostNameOf(const std::string& address) {
+    sockaddr_in ip{};
+    ip.sin_family = AF_INET;
+    if (::inet_pton(AF_INET, address.c_str(), &ip.sin_addr) != 1) {
+        return {};
+    }
+    char name[NI_MAXHOST] = {};
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&ip), sizeof ip, name, sizeof name, nullptr,
+                      0, NI_NAMEREQD) != 0) {
+        return {};
+    }
+    return name;
 }
 
 }  // namespace quippet::testing

@@ -1,7 +1,7 @@
 // Time on the GUI thread, as one role of the front end: posted tasks, one-shot
 // timers, work handed to another thread, the message loop and the clock's
-// texts. Nothing here blocks the GUI thread. Every method does nothing until a
-// front end overrides it.
+// texts. Nothing here blocks the GUI thread. A pure interface: testing/ has a
+// virtual clock, and null_platform.h one that does nothing.
 #pragma once
 
 #include <cstdint>
@@ -18,26 +18,21 @@ public:
     virtual ~Scheduler() = default;
 
     // Queues a task behind the messages already waiting on the GUI thread.
-    // (Overrides keep the task; the defaults drop it.)
-    virtual void Post(Task /*task*/) {}  // NOLINT(performance-unnecessary-value-param)
+    virtual void Post(Task task) = 0;
     // Runs the message loop until the main window is destroyed.
-    virtual void RunMessageLoop() {}
+    virtual void RunMessageLoop() = 0;
     // A one-shot timer: after intervalMs, onFire is posted to the GUI thread.
     // 0 when no timer could be started.
-    virtual TimerId StartTimer(unsigned /*intervalMs*/,
-                               Task /*onFire*/) {  // NOLINT(performance-unnecessary-value-param)
-        return 0;
-    }
-    virtual void KillTimer(TimerId /*id*/) {}
+    virtual TimerId StartTimer(unsigned intervalMs, Task onFire) = 0;
+    virtual void KillTimer(TimerId id) = 0;
     // Runs `work` on another thread, then posts `done` to the GUI thread; for
     // calls that may take seconds (name look-ups). `work` must touch nothing
     // the GUI thread uses; it hands its result to `done` through what both
-    // capture. (The defaults drop both.)
-    // NOLINTNEXTLINE(performance-unnecessary-value-param): overrides keep them
-    virtual void RunElsewhere(Task /*work*/, Task /*done*/) {}
+    // capture.
+    virtual void RunElsewhere(Task work, Task done) = 0;
     // Date and time texts of the user's default locale, overrides ignored.
-    virtual std::string DateText() { return {}; }
-    virtual std::string TimeText() { return {}; }
+    virtual std::string DateText() = 0;
+    virtual std::string TimeText() = 0;
 };
 
 }  // namespace quippet

@@ -1,5 +1,6 @@
 // The client's files (paths are ProgramFolder + name, Windows style), as one
-// role of the front end. Every method fails until a front end overrides it.
+// role of the front end. A pure interface; testing/null_roles.h has one whose
+// every call fails.
 #pragma once
 
 #include <optional>
@@ -13,20 +14,14 @@ public:
     virtual ~Files() = default;
 
     // An entry of that name exists and is not a folder.
-    virtual bool FileExists(const std::string& /*path*/) { return false; }
-    virtual std::optional<std::string> ReadFile(const std::string& /*path*/) {
-        return std::nullopt;
-    }
+    virtual bool FileExists(const std::string& path) = 0;
+    virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     // Opens (creating it when missing) with others allowed to read, moves to
     // the end and appends in one write; false when nothing was written.
-    virtual bool AppendFile(const std::string& /*path*/, std::string_view /*bytes*/) {
-        return false;
-    }
+    virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;
     // Replaces the file by one holding exactly these bytes: the new content
     // is written beside it and moved over it only when whole.
-    virtual bool RewriteFile(const std::string& /*path*/, std::string_view /*bytes*/) {
-        return false;
-    }
+    virtual bool RewriteFile(const std::string& path, std::string_view bytes) = 0;
 };
 
 }  // namespace quippet

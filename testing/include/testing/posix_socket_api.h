@@ -18,12 +18,15 @@ public:
     std::optional<std::uint32_t> InetAddr(const std::string& dotted) override;
     int Connect(SocketHandle s, std::uint32_t address, std::uint16_t port) override;
     SelectOutcome Select(SocketHandle s, SelectSet set, int timeoutSeconds) override;
+    // The exception set first, then `set`: two select() calls.
+    int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) override;
     int Send(SocketHandle s, std::string_view bytes) override;
     int Receive(SocketHandle s, char* buffer, int size) override;
     int Peek(SocketHandle s) override;
     int Shutdown(SocketHandle s) override;
     int Close(SocketHandle s) override;
     std::string ResolveIPv4(const std::string& name) override;
+    std::string HostNameOf(const std::string& address) override;
 
     // Sockets opened and not yet closed.
     const std::set<SocketHandle>& OpenSockets() const { return open_; }

@@ -38,6 +38,8 @@ public:
 
     // --- Scheduler ----------------------------------------------------------
     void Post(Task task) override { posted_.push_back(std::move(task)); }
+    // The test runs the loop itself, with RunFor.
+    void RunMessageLoop() override {}
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override { timers_.erase(id); }
     void RunElsewhere(Task work, Task done) override;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loopback_peer.h"
+#include "testing/null_platform.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
 
@@ -146,6 +147,18 @@ TEST_F(ChatLinkTest, ARefusedAttemptMakesFiveTestsAndFailsASecondAfterTheLast) {
     EXPECT_FALSE(clock.TimerPending());
     EXPECT_TRUE(sockets.OpenSockets().empty());
     EXPECT_EQ(sockets.shutdowns, 1) << "a failed attempt is shut down before it is closed";
+}
+
+TEST(ChatLinkWithoutSocketsTest, AnAttemptWithoutASocketStillMakesItsFiveTestsAndFails) {
+    VirtualScheduler clock;
+    NullSocketApi none;
+    RecordingEvents events{clock};
+    ChatLink link{clock, none, events};
+    link.Connect({"", "127.0.0.1", "54537"});
+    clock.RunFor(6000);
+    EXPECT_EQ(events.events.size(), 7u);
+    EXPECT_EQ(events.events.back(), "6000 closed as failed");
+    EXPECT_FALSE(clock.TimerPending());
 }
 
 TEST_F(ChatLinkTest, AHostNameIsLookedUpElsewhereAndAnUnknownOneFails) {

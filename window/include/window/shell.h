@@ -1,11 +1,9 @@
 // The client's place among the system's programs and its conversations with the
 // user outside its own windows: the instance search, the command line, the end of
 // the process, message boxes, the colour and font dialogs, sounds and other
-// programs. Every method does nothing (or answers "no") until a front end
-// overrides it.
+// programs. A pure interface; testing/null_roles.h has one that answers "no".
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,43 +23,35 @@ public:
     virtual ~Shell() = default;
 
     // Is a top-level window with exactly this title open (any process)?
-    virtual bool FindTopLevelWindow(std::string_view /*title*/) { return false; }
+    virtual bool FindTopLevelWindow(std::string_view title) = 0;
     // The command line the program was started with.
-    virtual std::string CommandLine() { return {}; }
+    virtual std::string CommandLine() = 0;
     // Ends the process; never returns.
-    [[noreturn]] virtual void ExitProcess(int code) { std::exit(code); }
+    [[noreturn]] virtual void ExitProcess(int code) = 0;
     // Starts a program without waiting for it (an empty folder: the client's
     // own working folder); false when it could not be started.
-    virtual bool StartProgram(const std::string& /*commandLine*/,
-                              const std::string& /*workingFolder*/) {
-        return false;
-    }
+    virtual bool StartProgram(const std::string& commandLine, const std::string& workingFolder) = 0;
 
-    virtual MessageBoxAnswer ShowMessageBox(std::optional<Control> /*owner*/,
-                                            std::string_view /*text*/, std::string_view /*caption*/,
-                                            MessageBoxKind kind) {
-        return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
-    }
+    virtual MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
+                                            std::string_view caption, MessageBoxKind kind) = 0;
     // The colour dialog; the chosen colour, or nothing on Cancel.
-    virtual std::optional<Colour> ChooseColour(Colour /*initial*/, const Colour (&/*custom*/)[16]) {
-        return std::nullopt;
-    }
+    virtual std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) = 0;
     // The font dialog, starting on the font and colour given; writes the
     // chosen ones, false on Cancel.
-    virtual bool PickFont(FontSpec& /*font*/, Colour& /*colour*/) { return false; }
+    virtual bool PickFont(FontSpec& font, Colour& colour) = 0;
     // Plays a sound file without waiting for it.
-    virtual void PlayWave(std::string_view /*name*/) {}
-    virtual void Beep(unsigned /*frequency*/, unsigned /*milliseconds*/) {}
+    virtual void PlayWave(std::string_view name) = 0;
+    virtual void Beep(unsigned frequency, unsigned milliseconds) = 0;
 
     // --- Outside programs, addresses, name look-ups and printers -------------
     // The folder of the system's own programs, with a trailing backslash.
-    virtual std::string SystemFolder() { return {}; }
+    virtual std::string SystemFolder() = 0;
     // Opens the address with the program registered for its scheme, handing
     // it over as one argument that is never read as a command line.
-    virtual void OpenAddress(const std::string& /*address*/) {}
+    virtual void OpenAddress(const std::string& address) = 0;
     // The print dialog; the chosen printer, or nothing when the user cancels
     // or there is no printer.
-    virtual std::unique_ptr<PrintTarget> ChoosePrinter() { return nullptr; }
+    virtual std::unique_ptr<PrintTarget> ChoosePrinter() = 0;
 };
 
 }  // namespace quippet

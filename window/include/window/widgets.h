@@ -1,6 +1,6 @@
 // The client's windows, controls, rich-edit panes, popup menu and tray icon, as
-// one role of the front end. Every method does nothing (or reads as empty) until
-// a front end overrides it, so a test double overrides only what it checks.
+// one role of the front end. A pure interface; testing/null_roles.h has one that
+// does nothing and reads as empty, for test doubles to start from.
 #pragma once
 
 #include <cstddef>
@@ -48,93 +48,93 @@ public:
     virtual ~Widgets() = default;
 
     // Where the front end delivers the user's events.
-    virtual void SetEventSink(EventSink* /*sink*/) {}
+    virtual void SetEventSink(EventSink* sink) = 0;
 
     // --- Windows -------------------------------------------------------------
     // Creates a window or control of the table, hidden when it is a form.
-    virtual void Create(const ControlSpec& /*entry*/) {}
-    virtual void Show(Control /*form*/, ShowMode /*mode*/) {}
-    virtual void BringToForeground(Control /*form*/) {}
-    virtual void SetTopmost(Control /*form*/, bool /*topmost*/) {}
+    virtual void Create(const ControlSpec& entry) = 0;
+    virtual void Show(Control form, ShowMode mode) = 0;
+    virtual void BringToForeground(Control form) = 0;
+    virtual void SetTopmost(Control form, bool topmost) = 0;
     // Outer rectangle: screen coordinates for forms, parent client
     // coordinates for controls.
-    virtual Rect WindowRect(Control /*c*/) { return {}; }
-    virtual void Move(Control /*c*/, const Rect& /*place*/) {}
-    virtual void ClientSize(Control /*form*/, int& /*width*/, int& /*height*/) {}
+    virtual Rect WindowRect(Control c) = 0;
+    virtual void Move(Control c, const Rect& place) = 0;
+    virtual void ClientSize(Control form, int& width, int& height) = 0;
     // The desktop's work area in screen coordinates; empty when not known.
-    virtual Rect WorkArea() { return {}; }
+    virtual Rect WorkArea() = 0;
 
     // --- Controls ------------------------------------------------------------
     // A pane's text shows each line break as CR LF.
-    virtual std::string Text(Control /*c*/) { return {}; }
-    virtual void SetText(Control /*c*/, std::string_view /*text*/) {}
-    virtual void Enable(Control /*c*/, bool /*enabled*/) {}
-    virtual bool IsEnabled(Control /*c*/) { return false; }
-    virtual void SetReadOnly(Control /*c*/, bool /*readOnly*/) {}
-    virtual bool IsChecked(Control /*c*/) { return false; }
-    virtual void SetChecked(Control /*c*/, bool /*checked*/) {}
-    virtual void Focus(Control /*c*/) {}
+    virtual std::string Text(Control c) = 0;
+    virtual void SetText(Control c, std::string_view text) = 0;
+    virtual void Enable(Control c, bool enabled) = 0;
+    virtual bool IsEnabled(Control c) = 0;
+    virtual void SetReadOnly(Control c, bool readOnly) = 0;
+    virtual bool IsChecked(Control c) = 0;
+    virtual void SetChecked(Control c, bool checked) = 0;
+    virtual void Focus(Control c) = 0;
 
     // --- Rich-edit panes (text goes in as plain text, never parsed) ------------
     // Puts the caret after the last character, nothing selected, in view.
-    virtual void CaretToEnd(Control /*pane*/) {}
+    virtual void CaretToEnd(Control pane) = 0;
     // Adds the text after the last character, as an edit Undo takes back;
     // the caret ends after it, in view.
-    virtual void AppendText(Control /*pane*/, std::string_view /*text*/) {}
+    virtual void AppendText(Control pane, std::string_view text) = 0;
     // Replaces the selection by the text, as an edit Undo takes back.
-    virtual void InsertAtSelection(Control /*pane*/, std::string_view /*text*/) {}
+    virtual void InsertAtSelection(Control pane, std::string_view text) = 0;
     // Drops the pane's oldest whole lines until it holds at most `bound`
     // characters (a line break counts one), as no edit Undo takes back;
     // after a drop the caret is after the last character, in view.
-    virtual void DropOldestLines(Control /*pane*/, std::size_t /*bound*/) {}
+    virtual void DropOldestLines(Control pane, std::size_t bound) = 0;
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
-    virtual void ColourAll(Control /*pane*/, Colour /*colour*/) {}
+    virtual void ColourAll(Control pane, Colour colour) = 0;
     // Nothing the pane holds can be undone any more.
-    virtual void ClearUndo(Control /*pane*/) {}
+    virtual void ClearUndo(Control pane) = 0;
     // Background of a pane or control.
-    virtual void SetBackground(Control /*c*/, Colour /*colour*/) {}
-    virtual Colour Background(Control /*c*/) { return 0; }
+    virtual void SetBackground(Control c, Colour colour) = 0;
+    virtual Colour Background(Control c) = 0;
     // The front end keeps the font object made for each description.
-    virtual void SetFont(Control /*c*/, const FontSpec& /*font*/) {}
-    virtual void SetMaxTextLength(Control /*pane*/, long /*length*/) {}
-    virtual void EnableLinkDetection(Control /*pane*/) {}
+    virtual void SetFont(Control c, const FontSpec& font) = 0;
+    virtual void SetMaxTextLength(Control pane, long length) = 0;
+    virtual void EnableLinkDetection(Control pane) = 0;
 
     // --- Selections, for the commands that act on them --------------------------
     // The selected text, each line break as CR LF.
-    virtual std::string SelectedText(Control /*pane*/) { return {}; }
+    virtual std::string SelectedText(Control pane) = 0;
     // Nothing selected any more, the caret at the selection's end.
-    virtual void CollapseSelection(Control /*pane*/) {}
+    virtual void CollapseSelection(Control pane) = 0;
     // The line holding the selection's start (the caret's line when nothing
     // is selected), without its line break.
-    virtual std::string LineAtSelection(Control /*pane*/) { return {}; }
+    virtual std::string LineAtSelection(Control pane) = 0;
 
     // --- Editing, the popup menu and the pointer ----------------------------------
     // The pane runs its own command; a paste takes the clipboard as plain text.
-    virtual void Edit(Control /*pane*/, PaneEdit /*edit*/) {}
+    virtual void Edit(Control pane, PaneEdit edit) = 0;
     // Selects start..end (-1: the end) and scrolls the caret into view.
-    virtual void Select(Control /*pane*/, long /*start*/, long /*end*/) {}
-    virtual bool HasFocus(Control /*c*/) { return false; }
+    virtual void Select(Control pane, long start, long end) = 0;
+    virtual bool HasFocus(Control c) = 0;
     // Opens PopupMenu with its top-left corner at the point; the chosen item
     // arrives as a menu item.
-    virtual void OpenPopupMenu(Point /*at*/) {}
+    virtual void OpenPopupMenu(Point at) = 0;
     // Where a pane shows its caret, on the screen.
-    virtual Point CaretPosition(Control /*pane*/) { return {}; }
+    virtual Point CaretPosition(Control pane) = 0;
     // Where the pointer was, on the screen, when the mouse event being handled
     // happened.
-    virtual Point PointerPosition() { return {}; }
+    virtual Point PointerPosition() = 0;
     // The control receives every pointer event until released.
-    virtual void CapturePointer(Control /*c*/) {}
-    virtual void ReleasePointer() {}
-    virtual void SetPointerShape(Control /*c*/, PointerShape /*shape*/) {}
+    virtual void CapturePointer(Control c) = 0;
+    virtual void ReleasePointer() = 0;
+    virtual void SetPointerShape(Control c, PointerShape shape) = 0;
 
     // --- PopupMenu and the tray icon -------------------------------------------
     // Builds PopupMenu as the drop-down of MainWindow's one captionless
     // menu-bar entry.
-    virtual void CreatePopupMenu() {}
-    virtual void SetMenuItemText(MenuItem /*item*/, std::string_view /*label*/) {}
-    virtual void AddTrayIcon(std::string_view /*tip*/) {}
-    virtual void DeleteTrayIcon() {}
+    virtual void CreatePopupMenu() = 0;
+    virtual void SetMenuItemText(MenuItem item, std::string_view label) = 0;
+    virtual void AddTrayIcon(std::string_view tip) = 0;
+    virtual void DeleteTrayIcon() = 0;
 };
 
 }  // namespace quippet

@@ -1,0 +1,97 @@
+// One implementation of each of the client's window-side roles that does
+// nothing: reads answer empty, "no" or failure, and nothing is ever shown, run
+// or written (the scheduler's and the sockets' are in null_platform.h). A test
+// double starts from the role it fakes and overrides only what it checks.
+#pragma once
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "records/files.h"
+#include "testing/null_platform.h"
+#include "window/shell.h"
+#include "window/widgets.h"
+
+namespace quippet::testing {
+
+class NullWidgets : public Widgets {
+public:
+    void SetEventSink(EventSink*) override {}
+    void Create(const ControlSpec&) override {}
+    void Show(Control, ShowMode) override {}
+    void BringToForeground(Control) override {}
+    void SetTopmost(Control, bool) override {}
+    Rect WindowRect(Control) override { return {}; }
+    void Move(Control, const Rect&) override {}
+    void ClientSize(Control, int& width, int& height) override { width = height = 0; }
+    Rect WorkArea() override { return {}; }
+    std::string Text(Control) override { return {}; }
+    void SetText(Control, std::string_view) override {}
+    void Enable(Control, bool) override {}
+    bool IsEnabled(Control) override { return false; }
+    void SetReadOnly(Control, bool) override {}
+    bool IsChecked(Control) override { return false; }
+    void SetChecked(Control, bool) override {}
+    void Focus(Control) override {}
+    void CaretToEnd(Control) override {}
+    void AppendText(Control, std::string_view) override {}
+    void InsertAtSelection(Control, std::string_view) override {}
+    void DropOldestLines(Control, std::size_t) override {}
+    void ColourAll(Control, Colour) override {}
+    void ClearUndo(Control) override {}
+    void SetBackground(Control, Colour) override {}
+    Colour Background(Control) override { return 0; }
+    void SetFont(Control, const FontSpec&) override {}
+    void SetMaxTextLength(Control, long) override {}
+    void EnableLinkDetection(Control) override {}
+    std::string SelectedText(Control) override { return {}; }
+    void CollapseSelection(Control) override {}
+    std::string LineAtSelection(Control) override { return {}; }
+    void Edit(Control, PaneEdit) override {}
+    void Select(Control, long, long) override {}
+    bool HasFocus(Control) override { return false; }
+    void OpenPopupMenu(Point) override {}
+    Point CaretPosition(Control) override { return {}; }
+    Point PointerPosition() override { return {}; }
+    void CapturePointer(Control) override {}
+    void ReleasePointer() override {}
+    void SetPointerShape(Control, PointerShape) override {}
+    void CreatePopupMenu() override {}
+    void SetMenuItemText(MenuItem, std::string_view) override {}
+    void AddTrayIcon(std::string_view) override {}
+    void DeleteTrayIcon() override {}
+};
+
+class NullShell : public Shell {
+public:
+    bool FindTopLevelWindow(std::string_view) override { return false; }
+    std::string CommandLine() override { return {}; }
+    [[noreturn]] void ExitProcess(int code) override { std::exit(code); }
+    bool StartProgram(const std::string&, const std::string&) override { return false; }
+    MessageBoxAnswer ShowMessageBox(std::optional<Control>, std::string_view, std::string_view,
+                                    MessageBoxKind kind) override {
+        return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
+    }
+    std::optional<Colour> ChooseColour(Colour, const Colour (&)[16]) override {
+        return std::nullopt;
+    }
+    bool PickFont(FontSpec&, Colour&) override { return false; }
+    void PlayWave(std::string_view) override {}
+    void Beep(unsigned, unsigned) override {}
+    std::string SystemFolder() override { return {}; }
+    void OpenAddress(const std::string&) override {}
+    std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
+};
+
+class NullFiles : public Files {
+public:
+    bool FileExists(const std::string&) override { return false; }
+    std::optional<std::string> ReadFile(const std::string&) override { return std::nullopt; }
+    bool AppendFile(const std::string&, std::string_view) override { return false; }
+    bool RewriteFile(const std::string&, std::string_view) override { return false; }
+};
+
+}  // namespace quippet::testing
