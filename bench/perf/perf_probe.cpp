@@ -11,17 +11,28 @@
 //                                  LIMIT when given), "ready <folder>"
 //   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
 //                                  line, presses Ctrl+J, "done <ms> <pane length>"
+//   perf_probe.exe answering PORT REFUSED  logs in to 127.0.0.1:PORT, sends ten lines, then
+//                                  disconnects and connects to REFUSED, where nothing
+//                                  listens: "answering <send ms> <connect ms> <seconds>", the
+//                                  longest a message to the main window waited for its
+//                                  answer during each, and how long both took
+//   perf_probe.exe bare-answering SECONDS  the same watch on the idle bare window:
+//                                  "answering <ms>"
 // After "ready" and "done" the probe waits for a line on standard input before it goes on;
 // it ends the programs it started when it ends.
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "chat_client.h"
 #include "driver/client.h"
@@ -181,6 +192,67 @@ void ChatLog(std::size_t bytes) {
     WaitForGoAhead();
 }
 
+// The longest a message sent to `window` waited for its answer while `work` ran: a
+// watcher thread sends it WM_NULL every few milliseconds.
+double LongestUnanswered(const driver::Window& window, const std::function<void()>& work) {
+    constexpr UINT kPatienceMs = 30000;
+    std::atomic<bool> done{false};
+    double longest = 0;
+    std::thread watcher([&] {
+        while (!done) {
+            const auto sent = Clock::now();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutA(window.Handle(), WM_NULL, 0, 0, SMTO_NORMAL, kPatienceMs, &answer);
+            longest = std::max(longest, MillisecondsSince(sent));
+            Sleep(2);
+        }
+    });
+    work();
+    done = true;
+    watcher.join();
+    return longest;
+}
+
+void Answering(int port, int refusedPort) {
+    constexpr int kSends = 10;
+    chat_test::ChatClient client;
+    if (!client.Connect(static_cast<std::uint16_t>(port), "Bench") || !client.LogIn()) {
+        throw std::runtime_error("quippet.exe did not log in");
+    }
+    const auto begin = Clock::now();
+    const double send = LongestUnanswered(client.Main(), [&] {
+        for (int line = 0; line < kSends; ++line) {
+            if (!client.Say("line " + std::to_string(line))) {
+                throw std::runtime_error("a line was not sent");
+            }
+        }
+    });
+    const double connect = LongestUnanswered(client.Main(), [&] {
+        const std::size_t mark = client.ChatMark();
+        client[Control::ConnectButton].PostClick();
+        if (!client.WaitForChat("Disconnected from Server", mark)) {
+            throw std::runtime_error("quippet.exe did not disconnect");
+        }
+        client[Control::PortBox].SetText(std::to_string(refusedPort));
+        client[Control::ConnectButton].PostClick();
+        if (!client.WaitForChat(" Failed!", mark, std::chrono::seconds(30))) {
+            throw std::runtime_error("the refused connect did not fail");
+        }
+    });
+    Say("answering " + std::to_string(send) + " " + std::to_string(connect) + " " +
+        std::to_string(MillisecondsSince(begin) / 1000));
+}
+
+void BareAnswering(int seconds) {
+    driver::TestFolder folder;
+    driver::Program program = driver::Program::Start(folder.CopyProgram(kBareProgram));
+    const driver::Window bare = BareShown(program.Id());
+    if (!bare) {
+        throw std::runtime_error("the bare window did not show");
+    }
+    Say("answering " + std::to_string(LongestUnanswered(bare, [&] { Sleep(seconds * 1000); })));
+}
+
 int Number(int argc, char** argv, int at) {
     if (argc <= at) {
         throw std::invalid_argument("missing number");
@@ -201,10 +273,14 @@ int main(int argc, char** argv) {
             Client(Number(argc, argv, 2), argc > 3 ? Number(argc, argv, 3) : 0);
         } else if (mode == "chatlog") {
             ChatLog(static_cast<std::size_t>(Number(argc, argv, 2)));
+        } else if (mode == "answering") {
+            Answering(Number(argc, argv, 2), Number(argc, argv, 3));
+        } else if (mode == "bare-answering") {
+            BareAnswering(Number(argc, argv, 2));
         } else {
             std::fprintf(stderr,
                          "usage: perf_probe.exe startup N | bare | client PORT [LIMIT] | "
-                         "chatlog BYTES\n");
+                         "chatlog BYTES | answering PORT REFUSED | bare-answering SECONDS\n");
             return 2;
         }
     } catch (const std::exception& error) {

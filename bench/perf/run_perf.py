@@ -13,6 +13,9 @@ Rows (pick them with --rows; all by default, a few minutes in all):
             at the end of the feed, and the client's working set at both ends
   chatlog   Ctrl+J on a generated QUIPPETLOG.TXT: time until the pane holds it and the
             peak working set
+  answering the longest a message to the main window waits for its answer while the
+            client sends ten lines, and while it tries a refused connect, against the
+            idle bare window watched as long
   server    quippet-server memory per idle logged-in connection against ncat --broker,
             and throughput at 1000 clients through bench/server/run_bench.py
 
@@ -20,7 +23,7 @@ CPU and memory are read from /proc of the Linux processes that run the Windows p
 (GetProcessTimes undercounts under Wine). All the Wine rows share one warm Wine session:
 the script runs itself inside scripts/with-wine.sh. Run by hand, never by the tests.
 
-Usage: bench/perf/run_perf.py [--rows startup,idle,incoming,chatlog,server]
+Usage: bench/perf/run_perf.py [--rows startup,idle,incoming,chatlog,answering,server]
        [--pairs 20] [--rounds 3] [--idle-seconds 60] [--feed-seconds 60] [--pane-limit N]
        [--log-mb 10]
        [--connections 1000] [--server-clients 1000] [--server-repeat 1] [--no-build]
@@ -29,6 +32,7 @@ Needs the win32 preset's build tools, Wine, Xvfb, ncat, cmake and ninja.
 
 import argparse
 import os
+import socket
 import statistics
 import subprocess
 import sys
@@ -46,7 +50,7 @@ from table import markdown, times  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
 WIN32_BIN = REPO / "build" / "win32" / "bin"
-ROWS = ("startup", "idle", "incoming", "chatlog", "server")
+ROWS = ("startup", "idle", "incoming", "chatlog", "answering", "server")
 IN_SESSION = "QUIPPET_PERF_SESSION"
 POLL_INTERVAL_S = 0.1
 # The poll takes one full block each time it runs: the rate of a client that keeps up.
@@ -58,6 +62,8 @@ FEED_WINDOW_S = 10
 # What the chat log row aims at: under a second and under 300 MB.
 CHATLOG_TARGET_S = 1.0
 CHATLOG_TARGET_MB = 300
+# The window answers every message within this long while work is under way.
+ANSWERING_TARGET_MS = 50
 
 
 class Probe:
@@ -179,6 +185,23 @@ def measure_chatlog(megabytes):
             "before": before, "after": after}
 
 
+def refused_port():
+    """A loopback port on which nothing listens."""
+    with socket.create_server(("127.0.0.1", 0)) as listener:
+        return listener.getsockname()[1]
+
+
+def measure_answering():
+    with Feeder(send_blocks=False) as feeder:
+        probe = Probe("answering", feeder.port, refused_port())
+        send_ms, connect_ms, seconds = map(float, probe.expect("answering"))
+        probe.finish()
+    probe = Probe("bare-answering", max(1, round(seconds)))
+    (bare_ms,) = map(float, probe.expect("answering"))
+    probe.finish()
+    return {"send": send_ms, "connect": connect_ms, "bare": bare_ms}
+
+
 def poll_cycle_ms(rate):
     return 1000 * BLOCK / rate if rate > 0 else float("inf")
 
@@ -233,6 +256,14 @@ def table(results, args):
             "target %.0f s, %d MB" % (CHATLOG_TARGET_S, CHATLOG_TARGET_MB),
             "%s time, %s memory" % (times(log["seconds"], CHATLOG_TARGET_S, 1),
                                     times(log["after"]["hwm"], CHATLOG_TARGET_MB, 1))))
+    if "answering" in results:
+        answering = results["answering"]
+        for what, key in (("ten sends", "send"), ("a refused connect", "connect")):
+            rows.append((
+                "longest wait for the main window's answer during %s" % what,
+                "%.0f ms (target %d ms)" % (answering[key], ANSWERING_TARGET_MS),
+                "idle bare window %.0f ms" % answering["bare"],
+                times(answering[key], answering["bare"], 1)))
     if "server" in results:
         rows.extend(server_rows.table_rows(results["server"]))
     return markdown(rows)
@@ -289,6 +320,7 @@ def main():
         "idle": lambda: measure_idle(args.idle_seconds),
         "incoming": lambda: measure_incoming(args.feed_seconds, args.pane_limit),
         "chatlog": lambda: measure_chatlog(args.log_mb),
+        "answering": measure_answering,
         "server": lambda: server_rows.measure(args.connections, args.server_clients,
                                               args.server_repeat, args.no_build),
     }

@@ -1,6 +1,7 @@
 #include "driver/keyboard.h"
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "driver/wait.h"
@@ -59,6 +60,17 @@ INPUT KeyInput(WORD key, bool up) {
     return input;
 }
 
+// Focuses `control` and queues the inputs in one go.
+bool SendInputs(const Window& control, std::vector<INPUT> inputs) {
+    return WithInputOf(control, [&] {
+        if (!FocusAttached(control)) {
+            return false;
+        }
+        const auto count = static_cast<UINT>(inputs.size());
+        return SendInput(count, inputs.data(), sizeof(INPUT)) == count;
+    });
+}
+
 }  // namespace
 
 bool FocusControl(const Window& control) {
@@ -66,20 +78,23 @@ bool FocusControl(const Window& control) {
 }
 
 bool SendChord(const Window& control, std::initializer_list<WORD> keys) {
-    return WithInputOf(control, [&] {
-        if (!FocusAttached(control)) {
-            return false;
-        }
-        std::vector<INPUT> inputs;
-        for (WORD key : keys) {
-            inputs.push_back(KeyInput(key, false));
-        }
-        for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
-            inputs.push_back(KeyInput(*key, true));
-        }
-        const auto count = static_cast<UINT>(inputs.size());
-        return SendInput(count, inputs.data(), sizeof(INPUT)) == count;
-    });
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        inputs.push_back(KeyInput(key, false));
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        inputs.push_back(KeyInput(*key, true));
+    }
+    return SendInputs(control, std::move(inputs));
+}
+
+bool TypeKeys(const Window& control, std::initializer_list<WORD> keys) {
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        inputs.push_back(KeyInput(key, false));
+        inputs.push_back(KeyInput(key, true));
+    }
+    return SendInputs(control, std::move(inputs));
 }
 
 }  // namespace quippet::driver

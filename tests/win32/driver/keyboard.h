@@ -19,4 +19,8 @@ bool FocusControl(const Window& control);
 // is queued; wait for its effect. False when the focus or the input was refused.
 bool SendChord(const Window& control, std::initializer_list<WORD> keys);
 
+// Focuses `control`, then presses and releases each of the virtual keys `keys` in turn,
+// all queued at once, as a fast typist types them.
+bool TypeKeys(const Window& control, std::initializer_list<WORD> keys);
+
 }  // namespace quippet::driver
