@@ -238,6 +238,7 @@ void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
 }
 
 void TestFrontEnd::AppendText(Control pane, std::string_view text) {
+    State(pane).appended.emplace_back(text);
     CaretToEnd(pane);
     InsertAtSelection(pane, text);
 }
@@ -264,7 +265,7 @@ void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
         made = fontObjects_.insert(made, font);
         ++fontsMade;
     }
-    State(c).fontFace = font.Face();
+    State(c).font = font;
     State(c).fontObject = static_cast<std::uintptr_t>(made - fontObjects_.begin()) + 1;
 }
 
@@ -383,7 +384,15 @@ std::string TestFrontEnd::LineAtSelection(Control pane) {
     return text.substr(first, text.find('\r', first) - first);
 }
 
-// --- Name look-ups and printers -------------------------------------------------
+// --- Sockets, name look-ups and printers -------------------------------------------------
+
+int TestFrontEnd::Receive(SocketHandle s, char* buffer, int size) {
+    const int length = PosixSocketApi::Receive(s, buffer, size);
+    if (length > 0) {
+        received.append(buffer, static_cast<std::size_t>(length));
+    }
+    return length;
+}
 
 std::string TestFrontEnd::HostNameOf(const std::string& address) {
     hostLookUps.push_back(address);

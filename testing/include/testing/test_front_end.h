@@ -36,12 +36,13 @@ struct ControlState {
     long selEnd = 0;
     Colour background = 0;
     Colour selectionColour = 0;  // colour last given to a selection
-    std::string fontFace;
+    FontSpec font;               // the description of the font last given
     std::uintptr_t fontObject = 0;
     long maxTextLength = 0;
     bool linkDetection = false;
-    bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
-    std::string textBeforeEdit;     // what the pane's own Undo brings back
+    bool lastEditUndoable = false;      // how the last ReplaceSelection asked for it
+    std::string textBeforeEdit;         // what the pane's own Undo brings back
+    std::vector<std::string> appended;  // each text AppendText was given, in order
     // How often the program wrote the whole text (SetText) and the enabled
     // state (Enable), changed or not: what a window would redraw.
     int textWrites = 0;
@@ -77,8 +78,8 @@ public:
     // --- Test controls (the clock's are VirtualScheduler's) ------------------
     // Raise the user's events as the message loop would: a click (of an
     // enabled control), a key going down and up, a key pressed with Ctrl
-    // held, a form's close box, a menu item, the tray icon's mouse events and
-    // the focus coming to MainWindow.
+    // held, a form's close box, the main window's minimise box, a menu item,
+    // the tray icon's mouse events and the focus coming to MainWindow.
     void Click(Control c);
     // Keys carry the modifiers the keyboard holds: Ctrl from its own key
     // going down until it goes up, wherever that happens. KeyDown tells
@@ -88,6 +89,7 @@ public:
     void PressKey(Control c, quippet::Key key);
     void PressCtrlKey(Control c, quippet::Key key);
     void CloseBox(Control form) { sink_->OnClose(form); }
+    void MinimiseBox() { sink_->OnMinimised(); }
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
@@ -138,6 +140,7 @@ public:
     std::map<Control, PointerShape> pointerShapes;
     std::map<Control, Point> carets;  // where each pane shows its caret
     std::vector<Point> popupMenusOpened;
+    std::string received;  // every byte the client read from its sockets
 
     // --- In-memory files (names match without regard to case) -------------
     std::map<std::string, std::string> files;  // upper-cased path -> content
@@ -229,7 +232,8 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
-    // --- Sockets: the reverse look-up answers from hostNames ----------------
+    // --- Sockets: reads are kept; the reverse look-up answers from hostNames
+    int Receive(SocketHandle s, char* buffer, int size) override;
     std::string HostNameOf(const std::string& address) override;
 
 private:

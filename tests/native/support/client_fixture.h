@@ -4,18 +4,62 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "common/program_folder.h"
 #include "loopback_peer.h"
+#include "records/settings_file.h"
 #include "testing/test_front_end.h"
 #include "window/client.h"
 
 namespace quippet::testing {
 
+// The path of a file in the folder of the program the front end started.
+inline std::string InProgramFolder(const TestFrontEnd& fe, std::string_view name) {
+    return ProgramFolder(fe.commandLine) + std::string(name);
+}
+
+// MainWindow's outer rectangle as the settings keep it.
+inline Rect MainWindowOf(const SettingsRecord& r) {
+    return {r.mainLeft, r.mainTop, r.mainWidth, r.mainHeight};
+}
+
+// A client started with, or without, a settings file in its folder.
+class StartedClient {
+public:
+    explicit StartedClient(std::optional<std::string> settings = std::nullopt) {
+        if (settings) {
+            fe.files[TestFrontEnd::Key(SettingsPath())] = *settings;
+        }
+        client.StartUp();
+    }
+
+    std::string SettingsPath() const { return InProgramFolder(fe, "QuippetC1.cfg"); }
+    std::optional<std::string> Settings() const { return fe.File(SettingsPath()); }
+
+    TestFrontEnd fe;
+    Client client{fe};
+};
+
+// What a client saves on its first run: every setting as it starts.
+inline std::string FirstRunSettings() {
+    StartedClient first;
+    first.fe.ChooseMenuItem(MenuItem::SaveDefaults);
+    return first.Settings().value_or("");
+}
+
 class ClientTest : public ::testing::Test {
 protected:
-    void SetUp() override { client.StartUp(); }
+    void SetUp() override {
+        BeforeStartUp();
+        client.StartUp();
+    }
+    // Where a fixture puts the files the client is to find when it starts.
+    virtual void BeforeStartUp() {}
 
     // Clicks ConnectButton and runs the clock (and a little real time, for
     // loopback) until the attempt has ended either way.
@@ -27,6 +71,24 @@ protected:
 
     std::string Pane(Control c) { return fe.Text(c); }
     std::string Status() { return fe.Text(Control::StatusBar); }
+
+    std::string InProgramFolder(std::string_view name) const {
+        return testing::InProgramFolder(fe, name);
+    }
+    void PutFile(std::string_view name, std::string_view content) {
+        fe.files[TestFrontEnd::Key(InProgramFolder(name))] = content;
+    }
+    // The settings file "QuippetC1.cfg": what a first run saves, changed.
+    void PutSettings(const std::function<void(SettingsRecord&)>& change) {
+        SettingsRecord settings = ParseSettings(FirstRunSettings());
+        change(settings);
+        PutFile("QuippetC1.cfg", FormatSettings(settings));
+    }
+    // What the client saves now, through the menu.
+    SettingsRecord SavedSettings() {
+        fe.ChooseMenuItem(MenuItem::SaveDefaults);
+        return ParseSettings(fe.File(InProgramFolder("QuippetC1.cfg")).value_or(""));
+    }
 
     TestFrontEnd fe;
     Client client{fe};
@@ -50,6 +112,14 @@ protected:
         std::string fresh = all.substr(seen_);
         seen_ = all.size();
         return fresh;
+    }
+    // Sends a block and runs the polls until the client has read all of it.
+    void Deliver(std::string_view block) {
+        const std::size_t readBefore = fe.received.size();
+        peer.Send(block);
+        ASSERT_TRUE(
+            fe.RunUntil([&] { return fe.received.size() >= readBefore + block.size(); }, 5000))
+            << "the client never read the block";
     }
 
     void Type(const std::string& text) { fe.SetText(Control::InputPane, text); }

@@ -196,7 +196,11 @@ TEST_F(HotKeysTest, ShownAgainAfterItsCloseBoxWithTheTextOnce) {
 }
 
 TEST_F(HotKeysTest, ClearChatEmptiesTheConversationOnlyAndTakesTheTextColour) {
-    client.state.textColour = Rgb(1, 2, 3);
+    // The text colour chosen in the font dialog, the font kept.
+    fe.fontDialogAnswer = fe.State(Control::ChatPane).font;
+    fe.fontDialogColour = Rgb(1, 2, 3);
+    fe.PressCtrlKey(Control::InputPane, Key::F);
+    fe.State(Control::ChatPane).selectionColour = kPaneText;  // as another colour left it
     fe.SetText(Control::InputPane, "draft");
     fe.ChooseMenuItem(MenuItem::ClearChat);
     EXPECT_EQ(fe.Text(Control::ChatPane), "");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client_fixture.h"
+#include "records/client_options.h"
 
 namespace quippet::testing {
 namespace {
@@ -19,15 +20,6 @@ protected:
     void SetUp() override {
         ConnectedTest::SetUp();
         fe.SetText(Control::StatusBar, "base");
-    }
-
-    // Sends a block and runs the polls until the client has read it all.
-    void Deliver(const std::string& block) {
-        peer.Send(block);
-        const auto shown = [&] {
-            return fe.Text(Control::ChatPane).size() + client.state.heldText.size() > 0;
-        };
-        ASSERT_TRUE(fe.RunUntil(shown, 5000)) << "nothing arrived";
     }
 
     void ExpectConnectionSettingsOpen() {
@@ -104,23 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"NulByteCutsNothing", "a\0b <Ann> just Logged In!"s, 1, "-", ""}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(IncomingTest, UsersListComesInTheTextColourOnTheChatBackground) {
-    client.state.textColour = Rgb(0, 0, 255);
+// The text colour and the users font as the settings file left them.
+class SettingsLoadedIncomingTest : public IncomingTest {
+protected:
+    void BeforeStartUp() override {
+        PutSettings([](SettingsRecord& r) {
+            r.textColour = static_cast<std::int32_t>(Rgb(0, 0, 255));
+            r.usersAltFont = 1;
+        });
+    }
+};
+
+TEST_F(SettingsLoadedIncomingTest, UsersListComesInTheTextColourOnTheChatBackground) {
+    fe.State(Control::UsersPane).selectionColour = kPaneText;  // as another colour left it
+    ASSERT_EQ(fe.State(Control::UsersPane).font.Face(), "Arial")
+        << "the start styles in the chat font";
     fe.SetBackground(Control::ChatPane, Rgb(1, 2, 3));
-    client.state.usersAltFont = 1;
     Deliver(kUsersHeader + "<Ann> 127.0.0.1 [x]");
     EXPECT_EQ(fe.State(Control::UsersPane).selectionColour, Rgb(0, 0, 255));
     EXPECT_EQ(fe.Background(Control::UsersPane), Rgb(1, 2, 3));
-    EXPECT_EQ(fe.State(Control::UsersPane).fontFace, "System");
+    EXPECT_EQ(fe.State(Control::UsersPane).font.Face(), "System");
 }
 
 TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     fe.SetChecked(Control::AwayListCheck, true);
     Deliver(kAwayAnn + " and more");
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
-    EXPECT_EQ(client.state.awayWindowShown, 0) << "the toggle's idea is unchanged";
     // The entry's status text has no colon, so the clock keeps it as its base.
     EXPECT_EQ(Status(), "3:04:05 PM  |  1504 <Ann> <<BRB >> ");
+    fe.Click(Control::AwayPopupButton);
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow))
+        << "the toggle's idea is unchanged: its next click shows the window";
 }
 
 // Where the client keeps what it receives, each bounded in characters.
@@ -134,62 +140,80 @@ void PrintTo(const HolderCase& c, std::ostream* os) { *os << c.name; }
 
 class BoundTest : public IncomingTest, public ::testing::WithParamInterface<HolderCase> {
 protected:
+    static constexpr std::size_t kBound = kSmallestChatPaneLimit;
+
+    void BeforeStartUp() override {
+        PutFile("quippet.cfg", "ChatPaneLimit = " + std::to_string(kBound) + "\r\n");
+    }
+    void SetUp() override {
+        IncomingTest::SetUp();
+        if (!GetParam().pane) {
+            client.TogglePolling();
+        }
+    }
+    // What the holder keeps; the text held while polling is suspended is
+    // what resuming shows of it.
     std::string Held() {
-        const auto& pane = GetParam().pane;
-        return pane ? fe.Text(*pane) : client.state.heldText;
+        if (const auto& pane = GetParam().pane) {
+            return fe.Text(*pane);
+        }
+        client.TogglePolling();
+        const std::string shown = fe.State(Control::ChatPane).appended.back();
+        return shown.substr(0, shown.size() - 2);  // the chat line's own line end
     }
     // A pane counts a line break as one character, as the rich-edit control does.
-    std::size_t HeldSize() {
+    std::size_t HeldSize(const std::string& held) {
         const auto& pane = GetParam().pane;
-        return pane ? fe.State(*pane).text.size() : client.state.heldText.size();
+        return pane ? fe.State(*pane).text.size() : held.size();
     }
 };
 
 TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
     const HolderCase& c = GetParam();
-    client.options.chatPaneLimit = 300;
-    client.state.pollingSuspended = c.pane ? 0 : 1;
     for (int i = 1; i <= 30; ++i) {
-        peer.Send(c.block(i));
-        ASSERT_TRUE(fe.RunUntil([&] { return Held().find(c.block(i)) != std::string::npos; }, 5000))
-            << "block " << i;
+        Deliver(c.block(i));
     }
     const std::string held = Held();
-    EXPECT_LE(HeldSize(), 300u);
-    EXPECT_GT(HeldSize(), 200u) << "as much as fits is kept";
+    EXPECT_LE(HeldSize(held), kBound);
+    EXPECT_GT(HeldSize(held), kBound * 2 / 3) << "as much as fits is kept";
     EXPECT_TRUE(held.ends_with(c.block(30) + "\r\n")) << held;
     EXPECT_TRUE(held.starts_with(c.block(1).substr(0, 5))) << "whole lines only: " << held;
 }
 
+// Blocks of about 500 characters: thirty of them pass the bound.
+std::string Padded(std::string_view head, int i) {
+    return std::string(head) + std::to_string(i + 100) + std::string(480, 'x');
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Holders, BoundTest,
-    ::testing::Values(
-        HolderCase{"ChatPane", Control::ChatPane,
-                   [](int i) { return "<Ann> chat line number " + std::to_string(i + 100); }},
-        HolderCase{"HeldWhilePollingIsSuspended", std::nullopt,
-                   [](int i) { return "<Ann> held line number " + std::to_string(i + 100); }},
-        HolderCase{
-            "AwayHistory", Control::AwayHistoryText,
-            [](int i) { return "[Ann] 1504 <Ann> <<BRB " + std::to_string(i + 100) + " >>"; }}),
+    ::testing::Values(HolderCase{"ChatPane", Control::ChatPane,
+                                 [](int i) { return Padded("<Ann> chat line number ", i); }},
+                      HolderCase{"HeldWhilePollingIsSuspended", std::nullopt,
+                                 [](int i) { return Padded("<Ann> held line number ", i); }},
+                      HolderCase{
+                          "AwayHistory", Control::AwayHistoryText,
+                          [](int i) { return Padded("[Ann] 1504 <Ann> <<BRB ", i) + " >>"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(IncomingTest, TimeStampPrecedesTheBlock) {
-    client.state.timeStamps = 1;
+    fe.PressKey(Control::InputPane, Key::F1);
     Deliver("hello");
     EXPECT_EQ(Pane(Control::ChatPane), "3:04:05 PM: hello\r\n");
 }
 
 TEST_F(IncomingTest, SuspendedPollingHoldsTheTextButStillReacts) {
-    client.state.pollingSuspended = 1;
-    client.state.popUp = 1;
-    client.state.sound = 1;
+    client.TogglePolling();
+    fe.PressCtrlKey(Control::InputPane, Key::P);  // PopUp
+    fe.ChooseMenuItem(MenuItem::ToggleSound);
     fe.Show(Control::MainWindow, ShowMode::Hide);
     Deliver("<Ann> just Logged In!");
     EXPECT_EQ(Pane(Control::ChatPane), "");
-    EXPECT_EQ(client.state.heldText, "<Ann> just Logged In!\r\n");
     EXPECT_EQ(UsersRequests(), 1);
     EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.soundsPlayed, std::vector<std::string>{"echo.wav"});
+    client.TogglePolling();
+    EXPECT_EQ(Pane(Control::ChatPane), "<Ann> just Logged In!\r\n\r\n") << "held until resumed";
 }
 
 TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {

@@ -30,12 +30,33 @@ protected:
     }
 };
 
+// The text colour, and the users font, as the settings file left them.
+class LoadedPreferencesTest : public PreferencesTest {
+protected:
+    static constexpr Colour kLoadedColour = Rgb(9, 9, 9);
+
+    void BeforeStartUp() override {
+        PutSettings([this](SettingsRecord& r) {
+            r.textColour = static_cast<std::int32_t>(kLoadedColour);
+            r.usersAltFont = UsersAltFont();
+        });
+    }
+    virtual std::int32_t UsersAltFont() { return 0; }
+};
+
+class LoadedAltUsersFontTest : public LoadedPreferencesTest {
+protected:
+    std::int32_t UsersAltFont() override { return 1; }
+};
+
 // --- The switches ----------------------------------------------------------------
 
 struct SwitchCase {
     const char* name;
     void (Client::*command)();
-    Flag ChatState::*flag;
+    // Where the settings file keeps the switch; nothing: on top, which every
+    // run starts off.
+    std::int32_t SettingsRecord::*kept;
     std::int32_t before;
     std::int32_t after;
     const char* status;
@@ -43,51 +64,70 @@ struct SwitchCase {
     friend void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class SwitchTest : public PreferencesTest, public ::testing::WithParamInterface<SwitchCase> {};
+// The switch starts as the settings file left it (on top as the command
+// left it) and ends as the client saves it (on top as the window is).
+class SwitchTest : public PreferencesTest, public ::testing::WithParamInterface<SwitchCase> {
+protected:
+    void BeforeStartUp() override {
+        if (const auto kept = GetParam().kept) {
+            PutSettings([&](SettingsRecord& r) { r.*kept = GetParam().before; });
+        }
+    }
+    void SetUp() override {
+        PreferencesTest::SetUp();
+        if (!GetParam().kept && GetParam().before != 0) {
+            (client.*GetParam().command)();
+        }
+    }
+    std::int32_t After() {
+        if (const auto kept = GetParam().kept) {
+            return SavedSettings().*kept;
+        }
+        return fe.State(Control::MainWindow).topmost ? 1 : 0;
+    }
+};
 
 TEST_P(SwitchTest, FlipsTheFlagAndConfirmsTheNewState) {
     const SwitchCase& c = GetParam();
     const std::string soundCaption = fe.MenuItemText(MenuItem::ToggleSound);
-    client.state.*c.flag = c.before;
     (client.*c.command)();
-    EXPECT_EQ(client.state.*c.flag, c.after);
     EXPECT_EQ(Status(), c.status);
     EXPECT_EQ(fe.MenuItemText(MenuItem::ToggleSound), c.caption ? c.caption : soundCaption);
+    EXPECT_EQ(After(), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SwitchTest,
     ::testing::Values(
         // Time stamps and pop-up test "not 0".
-        SwitchCase{"TimeStampOn", &Client::ToggleTimeStamp, &ChatState::timeStamps, 0, 1,
+        SwitchCase{"TimeStampOn", &Client::ToggleTimeStamp, &SettingsRecord::timeStamps, 0, 1,
                    "Time Stamp ON", nullptr},
-        SwitchCase{"TimeStampOff", &Client::ToggleTimeStamp, &ChatState::timeStamps, 1, 0,
+        SwitchCase{"TimeStampOff", &Client::ToggleTimeStamp, &SettingsRecord::timeStamps, 1, 0,
                    "Time Stamp OFF", nullptr},
-        SwitchCase{"TimeStampTwo", &Client::ToggleTimeStamp, &ChatState::timeStamps, 2, 0,
+        SwitchCase{"TimeStampTwo", &Client::ToggleTimeStamp, &SettingsRecord::timeStamps, 2, 0,
                    "Time Stamp OFF", nullptr},
-        SwitchCase{"PopUpOn", &Client::TogglePopUp, &ChatState::popUp, 0, 1, "PopUp ON", nullptr},
-        SwitchCase{"PopUpOff", &Client::TogglePopUp, &ChatState::popUp, 1, 0, "PopUp OFF", nullptr},
-        SwitchCase{"PopUpTwo", &Client::TogglePopUp, &ChatState::popUp, 2, 0, "PopUp OFF", nullptr},
+        SwitchCase{"PopUpOn", &Client::TogglePopUp, &SettingsRecord::popUp, 0, 1, "PopUp ON",
+                   nullptr},
+        SwitchCase{"PopUpOff", &Client::TogglePopUp, &SettingsRecord::popUp, 1, 0, "PopUp OFF",
+                   nullptr},
+        SwitchCase{"PopUpTwo", &Client::TogglePopUp, &SettingsRecord::popUp, 2, 0, "PopUp OFF",
+                   nullptr},
         // Sound tests "is 1".
-        SwitchCase{"SoundOn", &Client::ToggleSound, &ChatState::sound, 0, 1, "Sound is ON",
+        SwitchCase{"SoundOn", &Client::ToggleSound, &SettingsRecord::sound, 0, 1, "Sound is ON",
                    "Tog Sound (now ON)"},
-        SwitchCase{"SoundOff", &Client::ToggleSound, &ChatState::sound, 1, 0, "Sound is OFF",
+        SwitchCase{"SoundOff", &Client::ToggleSound, &SettingsRecord::sound, 1, 0, "Sound is OFF",
                    "Tog Sound (now OFF)"},
-        SwitchCase{"SoundTwo", &Client::ToggleSound, &ChatState::sound, 2, 1, "Sound is ON",
+        SwitchCase{"SoundTwo", &Client::ToggleSound, &SettingsRecord::sound, 2, 1, "Sound is ON",
                    "Tog Sound (now ON)"},
         // On top tests "is 0".
-        SwitchCase{"OnTopOn", &Client::ToggleOnTop, &ChatState::onTop, 0, 1, "Quippet Now On Top",
-                   nullptr},
-        SwitchCase{"OnTopOff", &Client::ToggleOnTop, &ChatState::onTop, 1, 0, "Quippet NOT On Top",
-                   nullptr},
-        SwitchCase{"OnTopTwo", &Client::ToggleOnTop, &ChatState::onTop, 2, 0, "Quippet NOT On Top",
-                   nullptr},
+        SwitchCase{"OnTopOn", &Client::ToggleOnTop, nullptr, 0, 1, "Quippet Now On Top", nullptr},
+        SwitchCase{"OnTopOff", &Client::ToggleOnTop, nullptr, 1, 0, "Quippet NOT On Top", nullptr},
         // The users font tests "not 0".
-        SwitchCase{"UsersFontAlternate", &Client::ToggleUsersFont, &ChatState::usersAltFont, 0, 1,
-                   "Users Font Window set to System", nullptr},
-        SwitchCase{"UsersFontChat", &Client::ToggleUsersFont, &ChatState::usersAltFont, 1, 0,
+        SwitchCase{"UsersFontAlternate", &Client::ToggleUsersFont, &SettingsRecord::usersAltFont, 0,
+                   1, "Users Font Window set to System", nullptr},
+        SwitchCase{"UsersFontChat", &Client::ToggleUsersFont, &SettingsRecord::usersAltFont, 1, 0,
                    "Users Font Window set to Arial", nullptr},
-        SwitchCase{"UsersFontTwo", &Client::ToggleUsersFont, &ChatState::usersAltFont, 2, 0,
+        SwitchCase{"UsersFontTwo", &Client::ToggleUsersFont, &SettingsRecord::usersAltFont, 2, 0,
                    "Users Font Window set to Arial", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,27 +141,28 @@ TEST_F(PreferencesTest, OnTopTwiceLeavesTheWindowNotTopmostWhereItWas) {
     fe.Focus(Control::ChatPane);
     fe.PressCtrlKey(Control::ChatPane, Key::T);
     EXPECT_FALSE(fe.State(Control::MainWindow).topmost);
-    EXPECT_EQ(client.state.onTop, 0);
     EXPECT_EQ(Status(), "Quippet NOT On Top");
     EXPECT_TRUE(fe.HasFocus(Control::InputPane));
     EXPECT_EQ(fe.WindowRect(Control::MainWindow), place) << "only the z-order changes";
+    fe.PressCtrlKey(Control::ChatPane, Key::T);
+    EXPECT_EQ(Status(), "Quippet Now On Top") << "the switch was left off";
 }
 
-TEST_F(PreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
-    client.state.textColour = Rgb(0, 128, 0);
+TEST_F(LoadedPreferencesTest, UsersFontGoesBackAndForthAndRecolours) {
+    fe.State(Control::UsersPane).selectionColour = kPaneText;  // as another colour left it
     const std::uintptr_t chatObject = fe.State(Control::ChatPane).fontObject;
 
     fe.PressCtrlKey(Control::ChatPane, Key::O);
     const ControlState& users = fe.State(Control::UsersPane);
-    EXPECT_EQ(users.fontFace, "System");
+    EXPECT_EQ(users.font.Face(), "System");
     EXPECT_EQ(users.fontObject, fe.State(Control::HotKeysText).fontObject)
         << "the alternate font is shared with HotKeysText";
-    EXPECT_EQ(users.selectionColour, Rgb(0, 128, 0));
+    EXPECT_EQ(users.selectionColour, kLoadedColour);
     EXPECT_EQ(users.selStart, users.selEnd);
     EXPECT_EQ(users.selEnd, static_cast<long>(users.text.size()));
 
     fe.PressCtrlKey(Control::ChatPane, Key::O);
-    EXPECT_EQ(users.fontFace, "Arial");
+    EXPECT_EQ(users.font.Face(), "Arial");
     EXPECT_EQ(users.fontObject, chatObject) << "the chat font object is shared, not made again";
 }
 
@@ -173,58 +214,54 @@ FontSpec CourierNew() {
     return font;
 }
 
-TEST_F(PreferencesTest, FontChosenGoesToTheFourPanesWithItsColour) {
-    client.state.usersAltFont = 1;
+TEST_F(LoadedAltUsersFontTest, FontChosenGoesToTheFourPanesWithItsColour) {
     const int fontsBefore = fe.fontsMade;
     fe.fontDialogAnswer = CourierNew();
     fe.fontDialogColour = Rgb(0, 0, 255);
-    client.state.textColour = Rgb(9, 9, 9);
 
     fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(fe.lastFontDialogFace, "Arial");
-    EXPECT_EQ(fe.lastFontDialogStartColour, Rgb(9, 9, 9)) << "starts on the text colour";
-    EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
-    EXPECT_EQ(client.state.chatFont.italic, 1);
-    EXPECT_EQ(client.state.textColour, Rgb(0, 0, 255));
+    EXPECT_EQ(fe.lastFontDialogStartColour, kLoadedColour) << "starts on the text colour";
+    EXPECT_EQ(fe.State(Control::ChatPane).font, CourierNew()) << "the whole description";
     const std::uintptr_t object = fe.State(Control::ChatPane).fontObject;
     for (Control pane : kStyledPanes) {
         const ControlState& s = fe.State(pane);
-        EXPECT_EQ(s.fontFace, "Courier New") << ControlId(pane) << ": whatever usersAltFont says";
+        EXPECT_EQ(s.font.Face(), "Courier New")
+            << ControlId(pane) << ": whatever usersAltFont says";
         EXPECT_EQ(s.fontObject, object) << ControlId(pane);
         EXPECT_EQ(s.selectionColour, Rgb(0, 0, 255)) << ControlId(pane);
     }
     EXPECT_EQ(fe.fontsMade, fontsBefore + 1) << "one font object per change, shared";
     ExpectCaretsAtTheEnd();
     EXPECT_EQ(fe.Text(Control::StatusBar).find("cancelled"), std::string::npos);
+    EXPECT_EQ(SavedSettings().textColour, static_cast<std::int32_t>(Rgb(0, 0, 255)))
+        << "the colour chosen is the text colour now";
 }
 
-TEST_F(PreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
-    client.state.textColour = Rgb(9, 9, 9);
+TEST_F(LoadedPreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
     const std::uintptr_t object = fe.State(Control::ChatPane).fontObject;
     const int fontsBefore = fe.fontsMade;
     fe.fontDialogAnswer.reset();
 
     fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(Status(), "Font change cancelled!");
-    EXPECT_EQ(client.state.chatFont.Face(), "Arial");
-    EXPECT_EQ(client.state.textColour, Rgb(9, 9, 9));
     for (Control pane : kStyledPanes) {
         EXPECT_EQ(fe.State(pane).fontObject, object) << ControlId(pane);
     }
     EXPECT_EQ(fe.fontsMade, fontsBefore);
     ExpectCaretsAtTheEnd();
+    const SettingsRecord saved = SavedSettings();
+    EXPECT_EQ(saved.chatFace, "Arial");
+    EXPECT_EQ(saved.textColour, static_cast<std::int32_t>(kLoadedColour));
 }
 
 TEST_F(PreferencesTest, FontDialogStartsFromTheFaceKeptAtTheLastApply) {
     fe.fontDialogAnswer = CourierNew();
     fe.PressCtrlKey(Control::ChatPane, Key::F);
-    // Whatever changed the description's face since then, the next opening
-    // starts from the face kept when the font was last applied.
-    client.state.chatFont.SetFace("Changed Elsewhere");
     fe.fontDialogAnswer.reset();
     fe.PressCtrlKey(Control::ChatPane, Key::F);
     EXPECT_EQ(fe.lastFontDialogFace, "Courier New");
-    EXPECT_EQ(client.state.chatFont.Face(), "Courier New");
+    EXPECT_EQ(SavedSettings().chatFace, "Courier New");
 }
 
 }  // namespace

@@ -6,33 +6,15 @@
 #include <ostream>
 #include <string>
 
+#include "client_fixture.h"
 #include "common/program_folder.h"
 #include "records/settings_file.h"
-#include "testing/test_front_end.h"
-#include "window/client.h"
 #include "window/styled_panes.h"
 
 namespace quippet::testing {
 namespace {
 
-// A client started with, or without, a settings file in its folder.
-class StartedClient {
-public:
-    explicit StartedClient(std::optional<std::string> settings = std::nullopt) {
-        if (settings) {
-            fe.files[TestFrontEnd::Key(SettingsPath())] = *settings;
-        }
-        client.StartUp();
-    }
-
-    std::string SettingsPath() const { return ProgramFolder(fe.commandLine) + "QuippetC1.cfg"; }
-    std::optional<std::string> Settings() const { return fe.File(SettingsPath()); }
-
-    TestFrontEnd fe;
-    Client client{fe};
-};
-
-// A file as a user might keep it; Line(n, text) swaps one line.
+// A file as a user might keep it, or another; Line(n, text) swaps one line.
 class SettingsText {
 public:
     SettingsText() {
@@ -57,6 +39,7 @@ public:
         r.textColour = static_cast<std::int32_t>(Rgb(0, 0, 255));
         text_ = FormatSettings(r);
     }
+    explicit SettingsText(std::string text) : text_(std::move(text)) {}
 
     SettingsText& Line(int n, std::string_view line) {
         std::size_t start = 0;
@@ -74,22 +57,15 @@ private:
 
 TEST(SettingsTest, FirstStartWithoutAFileStylesTheFourPanesWithTheDefaults) {
     StartedClient started;
-    const ChatState& state = started.client.state;
-    EXPECT_EQ(state.textColour, 128u);
-    EXPECT_EQ(state.chatFont.Face(), "Arial");
-    EXPECT_EQ(state.chatFont.height, -16);
-    EXPECT_EQ(state.chatFont.weight, 700);
-    for (std::int32_t flag : {state.timeStamps, state.usersAltFont, state.sound, state.popUp,
-                              state.autoRecord, state.onTop}) {
-        EXPECT_EQ(flag, 0);
-    }
     const std::uintptr_t fontObject = started.fe.State(Control::ChatPane).fontObject;
     EXPECT_NE(fontObject, 0u);
     for (Control pane : kStyledPanes) {
         const ControlState& s = started.fe.State(pane);
         EXPECT_EQ(s.background, 11860990u) << ControlId(pane);
         EXPECT_EQ(s.selectionColour, 128u) << ControlId(pane);
-        EXPECT_EQ(s.fontFace, "Arial") << ControlId(pane);
+        EXPECT_EQ(s.font.Face(), "Arial") << ControlId(pane);
+        EXPECT_EQ(s.font.height, -16) << ControlId(pane);
+        EXPECT_EQ(s.font.weight, 700) << ControlId(pane);
         EXPECT_EQ(s.fontObject, fontObject) << "one font object shared by every pane";
     }
     for (Control pane : {Control::InputPane, Control::UsersPane, Control::AwayHistoryText}) {
@@ -97,86 +73,103 @@ TEST(SettingsTest, FirstStartWithoutAFileStylesTheFourPanesWithTheDefaults) {
     }
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleAutoRecord), "Tog AutoRec (now OFF)");
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleSound), "Tog Sound (now OFF)");
+    EXPECT_FALSE(started.fe.State(Control::MainWindow).topmost);
     EXPECT_FALSE(started.Settings()) << "nothing is written before a save";
+
+    started.fe.ChooseMenuItem(MenuItem::SaveDefaults);
+    const SettingsRecord saved = ParseSettings(started.Settings().value_or(""));
+    EXPECT_EQ(saved.textColour, 128);
+    for (std::int32_t flag :
+         {saved.timeStamps, saved.usersAltFont, saved.sound, saved.popUp, saved.autoRecord}) {
+        EXPECT_EQ(flag, 0);
+    }
 }
 
 TEST(SettingsTest, SaveThenLoadReproducesEverythingTheFileKeeps) {
     StartedClient first;
     TestFrontEnd& fe = first.fe;
-    ChatState& state = first.client.state;
     fe.SetText(Control::IpBox, "10.9.8.7");
     fe.SetText(Control::IdBox, "Bob");
     fe.SetText(Control::PortBox, "54999");
     fe.SetText(Control::FqdnBox, "chat.example.org");
     fe.SetChecked(Control::AwayListCheck, true);
-    state.timeStamps = 1;
-    state.usersAltFont = 1;
-    state.autoRecord = 1;
-    state.sound = 1;
-    state.popUp = 1;
-    state.onTop = 1;
-    state.chatFont.SetFace("Times New Roman");
-    state.chatFont.height = -24;
-    state.chatFont.weight = 300;
-    state.chatFont.italic = 1;
-    state.chatFont.underline = 1;
+    fe.PressKey(Control::InputPane, Key::F1);     // time stamps
+    fe.PressCtrlKey(Control::InputPane, Key::O);  // the users font
+    fe.ChooseMenuItem(MenuItem::ToggleAutoRecord);
+    fe.ChooseMenuItem(MenuItem::ToggleSound);
+    fe.PressCtrlKey(Control::InputPane, Key::P);  // pop-up
+    fe.PressCtrlKey(Control::InputPane, Key::T);  // on top
+    FontSpec font;
+    font.SetFace("Times New Roman");
+    font.height = -24;
+    font.weight = 300;
+    font.italic = 1;
+    font.underline = 1;
+    fe.fontDialogAnswer = font;
+    fe.fontDialogColour = Rgb(0, 0, 255);
+    fe.PressCtrlKey(Control::InputPane, Key::F);
     fe.SetBackground(Control::ChatPane, Rgb(10, 20, 30));
-    state.textColour = Rgb(0, 0, 255);
     first.fe.ChooseMenuItem(MenuItem::SaveDefaults);
     ASSERT_TRUE(first.Settings());
 
     StartedClient second(first.Settings());
-    const ChatState& loaded = second.client.state;
     EXPECT_EQ(second.fe.Text(Control::IpBox), "10.9.8.7");
     EXPECT_EQ(second.fe.Text(Control::IdBox), "Bob");
     EXPECT_EQ(second.fe.Text(Control::PortBox), "54999");
     EXPECT_EQ(second.fe.Text(Control::FqdnBox), "chat.example.org");
     EXPECT_TRUE(second.fe.IsChecked(Control::AwayListCheck));
-    EXPECT_EQ(loaded.timeStamps, 1);
-    EXPECT_EQ(loaded.usersAltFont, 1);
-    EXPECT_EQ(loaded.autoRecord, 1);
-    EXPECT_EQ(loaded.sound, 1);
-    EXPECT_EQ(loaded.popUp, 1);
-    EXPECT_EQ(loaded.onTop, 0) << "every run starts not on top";
-    EXPECT_EQ(loaded.chatFont.Face(), "Times New Roman");
-    EXPECT_EQ(loaded.chatFont.height, -24);
-    EXPECT_EQ(loaded.chatFont.weight, 300);
-    EXPECT_EQ(loaded.chatFont.italic, 0) << "only face, height and weight are kept";
-    EXPECT_EQ(loaded.chatFont.underline, 0);
-    EXPECT_EQ(loaded.textColour, Rgb(0, 0, 255));
+    EXPECT_FALSE(second.fe.State(Control::MainWindow).topmost) << "every run starts not on top";
+    const FontSpec& loadedFont = second.fe.State(Control::ChatPane).font;
+    EXPECT_EQ(loadedFont.Face(), "Times New Roman");
+    EXPECT_EQ(loadedFont.height, -24);
+    EXPECT_EQ(loadedFont.weight, 300);
+    EXPECT_EQ(loadedFont.italic, 0) << "only face, height and weight are kept";
+    EXPECT_EQ(loadedFont.underline, 0);
     for (Control pane : kStyledPanes) {
         const ControlState& s = second.fe.State(pane);
         EXPECT_EQ(s.background, Rgb(10, 20, 30)) << ControlId(pane);
         EXPECT_EQ(s.selectionColour, Rgb(0, 0, 255)) << ControlId(pane);
-        EXPECT_EQ(s.fontFace, "Times New Roman") << ControlId(pane);
+        EXPECT_EQ(s.font.Face(), "Times New Roman") << ControlId(pane);
     }
     EXPECT_EQ(second.fe.MenuItemText(MenuItem::ToggleAutoRecord), "Tog AutoRec (now ON)");
     EXPECT_EQ(second.fe.MenuItemText(MenuItem::ToggleSound), "Tog Sound (now ON)");
+    // The switches and the colour as the second run holds them: what it saves.
+    second.fe.ChooseMenuItem(MenuItem::SaveDefaults);
+    const SettingsRecord held = ParseSettings(second.Settings().value_or(""));
+    for (std::int32_t flag :
+         {held.timeStamps, held.usersAltFont, held.autoRecord, held.sound, held.popUp}) {
+        EXPECT_EQ(flag, 1);
+    }
+    EXPECT_EQ(held.textColour, static_cast<std::int32_t>(Rgb(0, 0, 255)));
 }
 
 TEST(SettingsTest, SaveWritesTheTwentyFiveLinesWithTheRecordedGeometry) {
-    StartedClient started;
+    // Time stamps holding 2, which only the file can hold.
+    StartedClient started(SettingsText(FirstRunSettings()).Line(16, "2").Text());
     TestFrontEnd& fe = started.fe;
-    Client& client = started.client;
     fe.SetText(Control::IpBox, "10.0.0.1");
     fe.SetText(Control::IdBox, "Ann");
     fe.SetText(Control::PortBox, "54537");
     fe.SetText(Control::FqdnBox, "");
     fe.SetChecked(Control::AwayListCheck, false);
-    client.state.timeStamps = 2;
-    client.state.sound = 1;
-    client.state.chatFont.height = -16;
-    client.geometry = {{-8, 30, 640, 480}, 197, 604, 302, 614};
-    // Where the window is now does not count: only what the last resize
+    fe.ChooseMenuItem(MenuItem::ToggleSound);
+    fe.Move(Control::MainWindow, {-8, 30, 640, 480});  // a resize, which the layout records
+    const Rect chat = fe.WindowRect(Control::ChatPane);
+    const Rect input = fe.WindowRect(Control::InputPane);
+    // Where the windows are now does not count: only what the last resize
     // recorded.
     fe.State(Control::MainWindow).place = {1, 2, 3, 4};
     fe.State(Control::ChatPane).place = {5, 6, 7, 8};
+    fe.State(Control::InputPane).place = {9, 10, 11, 12};
 
     fe.ChooseMenuItem(MenuItem::SaveDefaults);
     EXPECT_EQ(
         started.Settings(),
-        "10.0.0.1\r\nAnn\r\n54537\r\n30\r\n-8\r\n480\r\n640\r\n197\r\n604\r\n302\r\n614\r\n0\r\n"
-        "0\r\n0\r\n\r\n2\r\n0\r\nArial\r\n-16\r\n700\r\n11860990\r\n128\r\n0\r\n1\r\n0\r\n");
+        "10.0.0.1\r\nAnn\r\n54537\r\n30\r\n-8\r\n480\r\n640\r\n" + std::to_string(chat.height) +
+            "\r\n" + std::to_string(chat.width) + "\r\n" + std::to_string(input.top) + "\r\n" +
+            std::to_string(input.width) +
+            "\r\n0\r\n0\r\n0\r\n\r\n2\r\n0\r\nArial\r\n-16\r\n700\r\n11860990\r\n128\r\n0\r\n1\r\n"
+            "0\r\n");
 }
 
 TEST(SettingsTest, GeometryLinesMoveTheirWindows) {
@@ -208,10 +201,10 @@ TEST(SettingsTest, FileCutShortKeepsTheDefaultsOfItsMissingLines) {
     EXPECT_EQ(input.left, defaultInput.left);
     EXPECT_EQ(input.top, defaultInput.top);
     EXPECT_EQ(input.width, defaultInput.width);
-    EXPECT_EQ(started.client.state.textColour, kPaneText);
-    EXPECT_EQ(started.client.state.chatFont.Face(), "Arial");
-    EXPECT_EQ(started.client.state.chatFont.height, -16);
-    EXPECT_EQ(started.client.state.chatFont.weight, 700);
+    const FontSpec& font = started.fe.State(Control::ChatPane).font;
+    EXPECT_EQ(font.Face(), "Arial");
+    EXPECT_EQ(font.height, -16);
+    EXPECT_EQ(font.weight, 700);
     for (Control pane : kStyledPanes) {
         EXPECT_EQ(started.fe.State(pane).background, kPaneBackground) << ControlId(pane);
         EXPECT_EQ(started.fe.State(pane).selectionColour, kPaneText) << ControlId(pane);
@@ -238,13 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
     HandEdited, SettingsLineTest,
     ::testing::Values(
         LineCase{"WeightWithTrailingSpace", 20, "400 ",
-                 [](StartedClient& s) { EXPECT_EQ(s.client.state.chatFont.weight, 0); }},
-        LineCase{"HeightWithFraction", 19, "-13.5",
-                 [](StartedClient& s) { EXPECT_EQ(s.client.state.chatFont.height, -14); }},
+                 [](StartedClient& s) { EXPECT_EQ(s.fe.State(Control::ChatPane).font.weight, 0); }},
+        LineCase{
+            "HeightWithFraction", 19, "-13.5",
+            [](StartedClient& s) { EXPECT_EQ(s.fe.State(Control::ChatPane).font.height, -14); }},
         LineCase{"FaceOfFortyCharacters", 18, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmn",
                  [](StartedClient& s) {
-                     EXPECT_EQ(s.client.state.chatFont.Face(), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");
-                     EXPECT_EQ(s.fe.State(Control::ChatPane).fontFace,
+                     EXPECT_EQ(s.fe.State(Control::ChatPane).font.Face(),
                                "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde");
                  }},
         LineCase{"ReservedLineHoldingText", 12, "whatever",
@@ -273,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
             [](StartedClient& s) { EXPECT_EQ(s.fe.State(Control::UsersPane).background, 0u); }},
         LineCase{"TextColourInExponentForm", 22, "2.55e2",
                  [](StartedClient& s) {
-                     EXPECT_EQ(s.client.state.textColour, 255u);
+                     EXPECT_EQ(s.fe.State(Control::ChatPane).selectionColour, 255u);
                      EXPECT_EQ(s.fe.State(Control::AwayHistoryText).selectionColour, 255u);
                  }}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
