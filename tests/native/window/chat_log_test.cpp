@@ -6,6 +6,7 @@
 
 #include "client_fixture.h"
 #include "loopback_peer.h"
+#include "records/client_options.h"
 #include "records/text_bound.h"
 
 namespace quippet::testing {
@@ -37,8 +38,9 @@ protected:
         fe.Enable(Control::InputPane, true);  // as after a login, so that it can take the focus
     }
 
-    std::string LogPath() const { return client.programFolder + "QUIPPETLOG.TXT"; }
-    std::string BackupPath() const { return client.programFolder + "QUIPPETLOG_BAK.TXT"; }
+    std::string LogPath() const { return InProgramFolder("QUIPPETLOG.TXT"); }
+    std::string BackupPath() const { return InProgramFolder("QUIPPETLOG_BAK.TXT"); }
+    void TurnAutoRecordOn() { fe.ChooseMenuItem(MenuItem::ToggleAutoRecord); }
     std::optional<std::string> Log() const { return fe.File(LogPath()); }
     std::optional<std::string> Backup() const { return fe.File(BackupPath()); }
     void PutLog(std::string_view content) { fe.files[TestFrontEnd::Key(LogPath())] = content; }
@@ -50,21 +52,30 @@ protected:
 // --- Recording -------------------------------------------------------------
 
 TEST_F(ChatLogTest, RecordIsDateTimeTheBlockAsReceivedAndCrLf) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     client.RecordIncoming("hello\r\n");
     EXPECT_EQ(Log(), "12/21/2011 3:04:05 PM hello\r\n\r\n");
 }
 
-TEST_F(ChatLogTest, RecordsOnlyWhileAutoRecordIsExactlyOne) {
-    for (std::int32_t flag : {0, 2, -1}) {
-        client.state.autoRecord = flag;
-        client.RecordIncoming("hello\r\n");
-        EXPECT_FALSE(Log()) << "autoRecord " << flag;
+// AutoRecord as the settings file left it: only the file holds numbers but 0
+// and 1.
+class AutoRecordLoadedTest : public ChatLogTest,
+                             public ::testing::WithParamInterface<std::int32_t> {
+protected:
+    void BeforeStartUp() override {
+        PutSettings([](SettingsRecord& r) { r.autoRecord = GetParam(); });
     }
+};
+
+TEST_P(AutoRecordLoadedTest, RecordsNothingUnlessItIsExactlyOne) {
+    client.RecordIncoming("hello\r\n");
+    EXPECT_FALSE(Log());
 }
 
+INSTANTIATE_TEST_SUITE_P(Values, AutoRecordLoadedTest, ::testing::Values(0, 2, -1));
+
 TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     constexpr std::string_view block = "a\0b\r\n\0c"sv;
     client.RecordIncoming(block);
     ASSERT_EQ(Log(), Record(block));
@@ -75,7 +86,7 @@ TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
 }
 
 TEST_F(ChatLogTest, TwoBlocksInOneSecondGiveTwoRecordsInArrivalOrder) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     PutLog(kHeader);
     client.RecordIncoming("<Ann> first");
     client.RecordIncoming("<Bob> second\r\n");
@@ -84,7 +95,7 @@ TEST_F(ChatLogTest, TwoBlocksInOneSecondGiveTwoRecordsInArrivalOrder) {
 
 TEST_F(ChatLogTest, BlockReceivedFromTheServerIsRecordedWithItsNulBytes) {
     LoopbackPeer peer;
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     fe.SetText(Control::IpBox, "127.0.0.1");
     fe.SetText(Control::PortBox, std::to_string(peer.Port()));
     ClickConnect();
@@ -106,7 +117,7 @@ struct RecordFault {
 class RecordFaultTest : public ChatLogTest, public ::testing::WithParamInterface<RecordFault> {};
 
 TEST_P(RecordFaultTest, DropsTheWholeRecordSaysSoOnceAndTheNextOneIsWrittenWhole) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     PutLog(Record("before"));
     GetParam().inject(fe, LogPath());
 
@@ -148,15 +159,21 @@ struct AutoRecordCase {
     const char* caption;
 };
 
+// The value before comes from the settings file, the value after is what the
+// client saves.
 class ToggleAutoRecordTest : public ChatLogTest,
-                             public ::testing::WithParamInterface<AutoRecordCase> {};
+                             public ::testing::WithParamInterface<AutoRecordCase> {
+protected:
+    void BeforeStartUp() override {
+        PutSettings([](SettingsRecord& r) { r.autoRecord = GetParam().before; });
+    }
+};
 
 TEST_P(ToggleAutoRecordTest, FlipsTheFlagAndReportsTheNewState) {
-    client.state.autoRecord = GetParam().before;
     fe.ChooseMenuItem(MenuItem::ToggleAutoRecord);
-    EXPECT_EQ(client.state.autoRecord, GetParam().after);
     EXPECT_EQ(Status(), GetParam().status);
     EXPECT_EQ(fe.MenuItemText(MenuItem::ToggleAutoRecord), GetParam().caption);
+    EXPECT_EQ(SavedSettings().autoRecord, GetParam().after);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -193,8 +210,19 @@ TEST_F(ChatLogTest, DisplayInsertsAtTheCaretWhenNothingIsSelected) {
     EXPECT_EQ(Pane(Control::ChatPane), "a" + Record("x") + "b");
 }
 
-TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
-    client.options.chatPaneLimit = 2000;
+// ChatPane's bound as quippet.cfg sets it.
+template <std::size_t kBound>
+class PaneBoundTest : public ChatLogTest {
+protected:
+    void BeforeStartUp() override {
+        PutFile("quippet.cfg", "ChatPaneLimit = " + std::to_string(kBound) + "\r\n");
+    }
+};
+
+using SmallestPaneBoundTest = PaneBoundTest<kSmallestChatPaneLimit>;
+using PaneBoundPastTheShownShareTest = PaneBoundTest<2 * kShownLogBound>;
+
+TEST_F(SmallestPaneBoundTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
     std::string log;
     for (int i = 1; i <= 1000; ++i) {
         log += Record("<Ann> line " + std::to_string(i));
@@ -203,7 +231,7 @@ TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBo
     client.DisplayChatLog();
 
     const std::string pane = Pane(Control::ChatPane);
-    EXPECT_LE(fe.State(Control::ChatPane).text.size(), 2000u);
+    EXPECT_LE(fe.State(Control::ChatPane).text.size(), kSmallestChatPaneLimit);
     EXPECT_TRUE(pane.ends_with(Record("<Ann> line 1000")));
     const std::size_t notice = pane.find("[QUIPPETLOG.TXT holds ");
     ASSERT_NE(notice, std::string::npos) << "the greeting made room for the log";
@@ -212,8 +240,8 @@ TEST_F(ChatLogTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBo
     EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";
 }
 
-TEST_F(ChatLogTest, DisplayOfALogPastTheShownShareShowsItsNewestShareWithinALargerBound) {
-    client.options.chatPaneLimit = 2 * kShownLogBound;
+TEST_F(PaneBoundPastTheShownShareTest,
+       DisplayOfALogPastTheShownShareShowsItsNewestShareWithinALargerBound) {
     std::string log;
     for (int i = 1; log.size() < 2 * kShownLogBound; ++i) {
         log += Record("<Ann> line " + std::to_string(i));
@@ -293,7 +321,7 @@ TEST_F(ChatLogTest, DumpAppendsTheLogToTheBackupAndStartsItAgainWithAHeader) {
 }
 
 TEST_F(ChatLogTest, DumpingTwiceAppendsTheHeaderOnlyLogAndWritesAFreshHeader) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     client.RecordIncoming("hello");
     fe.Click(Control::DumpLogButton);
     fe.timeText = "3:04:09 PM";
@@ -313,7 +341,7 @@ TEST_F(ChatLogTest, EmptyLogAppendsNothingAndIsReplacedByTheHeader) {
 }
 
 TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     client.RecordIncoming("before");
     fe.Click(Control::DumpLogButton);
     client.RecordIncoming("after");
@@ -351,7 +379,7 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
     // Recording goes on into the log that was kept.
     fe.diskSpace.reset();
     fe.readOnlyFiles.clear();
-    client.state.autoRecord = 1;
+    TurnAutoRecordOn();
     client.RecordIncoming("next");
     EXPECT_EQ(Log(), log + Record("next"));
 }

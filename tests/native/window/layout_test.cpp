@@ -26,9 +26,10 @@ TEST_F(LayoutTest, PanesFollowTheClientArea) {
     EXPECT_EQ(fe.WindowRect(Control::InputPane), (Rect{10, ch - 140, cw - 20, 110}));
     EXPECT_EQ(fe.WindowRect(Control::UsersPane), (Rect{385, 0, 800 / 2 - 80, 90}));
     EXPECT_EQ(fe.WindowRect(Control::SplitterBar), (Rect{14, ch - 146, cw - 24, 4}));
-    EXPECT_EQ(client.geometry.mainWindow, (Rect{80, 80, 800, 600}));
-    EXPECT_EQ(client.geometry.chatPaneHeight, ch - 245);
-    EXPECT_EQ(client.geometry.inputPaneTop, ch - 140);
+    const SettingsRecord saved = SavedSettings();
+    EXPECT_EQ(MainWindowOf(saved), (Rect{80, 80, 800, 600}));
+    EXPECT_EQ(saved.chatPaneHeight, ch - 245);
+    EXPECT_EQ(saved.inputPaneTop, ch - 140);
 }
 
 TEST_F(LayoutTest, WindowCannotShrinkBelow420By420AndThePanesFitWhatItKept) {
@@ -37,14 +38,15 @@ TEST_F(LayoutTest, WindowCannotShrinkBelow420By420AndThePanesFitWhatItKept) {
     const Rect main = fe.WindowRect(Control::MainWindow);
     EXPECT_EQ(main.width, 420);
     EXPECT_EQ(main.height, 420);
-    EXPECT_EQ(client.geometry.mainWindow.width, 420);
     // Laid out for the 420 x 420 window, not for the size that was refused.
     int cw = 0;
     int ch = 0;
     fe.ClientSize(Control::MainWindow, cw, ch);
     EXPECT_EQ(fe.WindowRect(Control::ChatPane), (Rect{10, 95, cw - 20, ch - 245}));
     EXPECT_EQ(fe.WindowRect(Control::InputPane).top, ch - 140);
-    EXPECT_EQ(client.geometry.chatPaneHeight, ch - 245);
+    const SettingsRecord saved = SavedSettings();
+    EXPECT_EQ(saved.mainWidth, 420);
+    EXPECT_EQ(saved.chatPaneHeight, ch - 245);
 }
 
 TEST_F(LayoutTest, OddOuterWidthRoundsHalfOfItToEven) {
@@ -68,12 +70,15 @@ TEST_F(LayoutTest, ASizeEventFillsTheInputPaneDownToTheStatusBar) {
     EXPECT_EQ(placed.top + placed.height, ch - 30);
 }
 
+// A drag stops 5 pixels short of the limit, the bar's own height and one more.
 TEST_F(LayoutTest, ASizeEventSetsTheBarsLowerLimit) {
     Resize(700, 650);
     int cw = 0;
     int ch = 0;
     fe.ClientSize(Control::MainWindow, cw, ch);
-    EXPECT_EQ(client.splitterSpecs.at(Control::SplitterBar).maxY, ch - 100);
+    fe.Mouse(Control::SplitterBar, {MouseButton::Left, Press::Down}, {100, 500});
+    fe.MovePointer({100, 500 + ch});
+    EXPECT_EQ(fe.WindowRect(Control::SplitterBar).top, ch - 100 - 5);
 }
 
 // --- The sizes alone ------------------------------------------------------------

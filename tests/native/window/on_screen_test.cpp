@@ -64,7 +64,10 @@ TEST(OffScreenSettingsTest, AWindowSavedOffEveryScreenStartsOnTheWorkArea) {
         FormatSettings(saved);
     client.StartUp();
     EXPECT_EQ(fe.WindowRect(Control::MainWindow), (Rect{1500, 0, 420, 420}));
-    EXPECT_EQ(client.geometry.mainWindow, (Rect{1500, 0, 420, 420})) << "and saved so";
+    fe.ChooseMenuItem(MenuItem::SaveDefaults);
+    const SettingsRecord kept =
+        ParseSettings(*fe.File("C:\\Program Files\\quippet\\QuippetC1.cfg"));
+    EXPECT_EQ(MainWindowOf(kept), (Rect{1500, 0, 420, 420})) << "and saved so";
 }
 
 }  // namespace

@@ -20,7 +20,12 @@ protected:
         fe.SetText(Control::ChatPane, text);
         fe.SetSelection(Control::ChatPane, start, end);
     }
-    std::string Scratch() const { return client.programFolder + "SCRATCH.TXT"; }
+    std::string Scratch() const { return InProgramFolder("SCRATCH.TXT"); }
+    // Hidden behind the tray icon, or shown without one.
+    bool InTray() {
+        EXPECT_NE(fe.trayIconsShown == 1, fe.IsVisible(Control::MainWindow));
+        return fe.trayIconsShown == 1;
+    }
 };
 
 TEST_F(OutsideActionsTest, ButtonsOpenTheMakersPages) {
@@ -39,10 +44,13 @@ TEST_F(OutsideActionsTest, ASettingsFileBesideTheProgramChangesTheAddresses) {
     Client started{other};
     started.StartUp();
     other.Click(Control::HelpButton);
+    other.SetText(Control::ChatPane, "word");
+    other.SetSelection(Control::ChatPane, 0, -1);
     other.Click(Control::SearchButton);
     EXPECT_EQ(other.openedAddresses,
-              std::vector<std::string>{"https://help.example.org/qp/qpdocs.php"});
-    EXPECT_EQ(started.options.searchServiceAddress, "https://www.google.com") << "a default";
+              (std::vector<std::string>{"https://help.example.org/qp/qpdocs.php",
+                                        "https://www.google.com/#sclient=psy&q=word"}))
+        << "the search service a default";
 }
 
 TEST_F(OutsideActionsTest, ABadSettingsFileIsReportedAndTheDefaultsHold) {
@@ -51,7 +59,9 @@ TEST_F(OutsideActionsTest, ABadSettingsFileIsReportedAndTheDefaultsHold) {
         "HelpServerAddress = https://help.example.org\r\nIpTracerAddress = file://x\r\n";
     Client started{other};
     started.StartUp();
-    EXPECT_EQ(started.options.helpServerAddress, "http://quippet.example.net");
+    other.Click(Control::HelpButton);
+    EXPECT_EQ(other.openedAddresses,
+              std::vector<std::string>{"http://quippet.example.net/qp/qpdocs.php"});
     EXPECT_NE(other.Text(Control::ChatPane).find("Error! quippet.cfg line 2: IpTracerAddress"),
               std::string::npos)
         << other.Text(Control::ChatPane);
@@ -163,7 +173,7 @@ struct VoipCase {
 
 class VoipTest : public OutsideActionsTest, public ::testing::WithParamInterface<VoipCase> {
 protected:
-    std::string Program() const { return client.programFolder + GetParam().program; }
+    std::string Program() const { return InProgramFolder(GetParam().program); }
 };
 
 TEST_P(VoipTest, StartsTheProgramQuotedThenHidesTheWindow) {
@@ -173,7 +183,7 @@ TEST_P(VoipTest, StartsTheProgramQuotedThenHidesTheWindow) {
     EXPECT_EQ(fe.startedPrograms[0].first, "\"" + Program() + "\"");
     EXPECT_TRUE(fe.messageBoxes.empty());
     fe.RunFor(10);
-    EXPECT_EQ(client.inTray, 1);
+    EXPECT_TRUE(InTray());
 }
 
 TEST_P(VoipTest, AMissingProgramShowsTheBoxAndTheWindowStays) {
@@ -184,7 +194,7 @@ TEST_P(VoipTest, AMissingProgramShowsTheBoxAndTheWindowStays) {
     EXPECT_EQ(fe.messageBoxes[0].caption, "quippet");
     EXPECT_EQ(fe.messageBoxes[0].owner, Control::MainWindow);
     fe.RunFor(10);
-    EXPECT_EQ(client.inTray, 0);
+    EXPECT_FALSE(InTray());
 }
 
 TEST_P(VoipTest, AFailedStartShowsABoxAndTheWindowStays) {
@@ -195,7 +205,7 @@ TEST_P(VoipTest, AFailedStartShowsABoxAndTheWindowStays) {
     EXPECT_EQ(fe.messageBoxes[0].text,
               "Error! " + std::string(GetParam().program) + " could not be started!");
     fe.RunFor(10);
-    EXPECT_EQ(client.inTray, 0);
+    EXPECT_FALSE(InTray());
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, VoipTest,
@@ -204,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, VoipTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OutsideActionsTest, AFailedUpgradeStartShowsABoxAndTheClientGoesOn) {
-    fe.files[TestFrontEnd::Key(client.programFolder + "upgrade_qp.exe")] = "MZ";
+    PutFile("upgrade_qp.exe", "MZ");
     fe.programStartsFail = true;
     EXPECT_NO_THROW(fe.Click(Control::UpgradeButton));
     ASSERT_EQ(fe.messageBoxes.size(), 1u);

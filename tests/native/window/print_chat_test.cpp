@@ -50,7 +50,6 @@ TEST_F(PrintChatTest, AnsweredNoPrintsOneLinePerPaneLineInTheChatFont) {
     EXPECT_EQ(Lines(),
               (std::vector<std::string>{"Line 75 113 <Ann> hello", "Line 75 226 <Bob> hi"}));
     EXPECT_EQ(Status(), "Text Sent to Print Que");
-    EXPECT_EQ(client.printFont.height, 125);
 }
 
 TEST_F(PrintChatTest, AnsweredYesDoubleSpaces) {

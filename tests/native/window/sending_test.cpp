@@ -13,6 +13,11 @@ protected:
         ASSERT_EQ(Sent(), "<Visitor> /LOGIN");
         WaitOutTheSend();
     }
+    // The last line sent, as Ctrl+U brings it back into InputPane.
+    std::string LastLine() {
+        fe.PressCtrlKey(Control::ChatPane, Key::U);
+        return Pane(Control::InputPane);
+    }
 };
 
 TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
@@ -21,11 +26,11 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     EXPECT_EQ(Sent(), "<Visitor> hello");
     EXPECT_EQ(Pane(Control::ChatPane), "") << "the client never shows its own line";
     EXPECT_EQ(Pane(Control::InputPane), "");
-    EXPECT_EQ(client.state.lastLine, "hello");
     WaitOutTheSend();
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
     EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
+    EXPECT_EQ(LastLine(), "hello");
 }
 
 TEST_F(LoggedInTest, IdIsTakenUntrimmedAtTheMomentOfSending) {
@@ -49,7 +54,7 @@ TEST_P(LineBreakTest, ThreeLineBreaksInARowAreTakenOut) {
     Type(GetParam().typed);
     fe.Click(Control::SendButton);
     EXPECT_EQ(Sent(), "<Visitor> " + GetParam().sent);
-    EXPECT_EQ(client.state.lastLine, GetParam().sent);
+    EXPECT_EQ(LastLine(), GetParam().sent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, LineBreakTest,
@@ -111,8 +116,8 @@ TEST_F(LoggedInTest, EmptyInputSendsNothingAndShowsQuestionMarks) {
     WaitOutTheSend();
     EXPECT_EQ(fe.Text(Control::SendButton), "Send") << "for half a second";
     EXPECT_EQ(Sent(), "");
-    EXPECT_EQ(client.state.lastLine, "/LOGIN");
     EXPECT_EQ(Pane(Control::ChatPane), "");
+    EXPECT_EQ(LastLine(), "/LOGIN");
 }
 
 TEST_F(LoggedInTest, CommandsGoOutAsChatLines) {
@@ -239,24 +244,28 @@ TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
 TEST_F(ConnectedTest, PollDelayIsRefusedWhileConnected) {
     fe.PressCtrlKey(Control::ChatPane, Key::D);
     EXPECT_EQ(Pane(Control::ChatPane), "Cannot change delay while Connected!\r\n");
-    EXPECT_EQ(client.state.pollDelayMs, 100);
+    fe.Click(Control::ConnectButton);
+    fe.SetText(Control::ChatPane, "");
+    fe.PressCtrlKey(Control::ChatPane, Key::D);
+    EXPECT_EQ(Pane(Control::ChatPane), "Delay =:150\r\n") << "the delay was left at 100";
 }
 
 TEST_F(LoggedInTest, SuspendedPollingWritesTheHeldBlocksAtOnceOnResume) {
     fe.Click(Control::PollingButton);
     EXPECT_EQ(fe.Text(Control::PollingButton), "Polling Suspended");
     EXPECT_EQ(fe.Text(Control::StatusBar), "Incoming Chat are Suspended");
-    peer.Send("first");
-    ASSERT_TRUE(fe.RunUntil([&] { return !client.state.heldText.empty(); }, 5000));
-    peer.Send("second");
-    ASSERT_TRUE(fe.RunUntil([&] { return client.state.heldText.size() > 7; }, 5000));
+    Deliver("first");
+    Deliver("second");
     EXPECT_EQ(Pane(Control::ChatPane), "");
 
     fe.Click(Control::PollingButton);
     EXPECT_EQ(Pane(Control::ChatPane), "first\r\nsecond\r\n\r\n");
-    EXPECT_EQ(client.state.heldText, "");
     EXPECT_EQ(fe.Text(Control::PollingButton), "Polling Active");
     EXPECT_EQ(fe.Text(Control::StatusBar), "Incoming Chat are Resumed");
+    fe.SetText(Control::ChatPane, "");
+    fe.Click(Control::PollingButton);
+    fe.Click(Control::PollingButton);
+    EXPECT_EQ(Pane(Control::ChatPane), "\r\n") << "nothing is left held";
 }
 
 TEST_F(ClientTest, ResumingWithNothingHeldWritesOneEmptyLine) {
@@ -315,7 +324,8 @@ TEST_F(ClientTest, PopupButtonTogglesAndTheCloseBoxResetsTheToggle) {
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow)) << "shown at once after the close box";
     fe.Click(Control::AwayCloseButton);
     EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
-    EXPECT_EQ(client.state.awayWindowShown, 0);
+    fe.Click(Control::AwayPopupButton);
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow)) << "shown at once after the close button";
 }
 
 TEST_F(ClientTest, ClearButtonEmptiesTheAwayHistory) {

@@ -177,23 +177,26 @@ TEST_F(SplitterTest, ASecondPressDuringTheDragChangesNothing) {
     EXPECT_EQ(Place(Control::SplitterBar).top, 257);
 }
 
-TEST_F(SplitterTest, ABarWithoutItsRecordIgnoresThePress) {
-    client.splitterSpecs.clear();
-    Press();
-    MoveBy(30);
-    Release();
+// Before the start the bar has no record yet.
+TEST(SplitterRecordTest, ABarWithoutItsRecordIgnoresThePress) {
+    TestFrontEnd fe;
+    Client client{fe};
+    fe.Mouse(Control::SplitterBar, {MouseButton::Left, Press::Down}, {100, 500});
+    fe.MovePointer({100, 530});
+    fe.Mouse(Control::SplitterBar, {MouseButton::Left, Press::Up}, fe.pointer);
     EXPECT_FALSE(fe.pointerHolder.has_value());
     EXPECT_TRUE(fe.messageBoxes.empty());
-    EXPECT_EQ(Place(Control::SplitterBar).top, 237);
+    EXPECT_EQ(fe.WindowRect(Control::SplitterBar), Rect{}) << "not moved";
 }
 
 TEST_F(SplitterTest, TheSplitIsRecordedWhenTheDragEnds) {
     Press();
     MoveBy(-40);
-    EXPECT_EQ(client.geometry.inputPaneTop, 250) << "not during the drag";
+    EXPECT_EQ(SavedSettings().inputPaneTop, 250) << "not during the drag";
     Release();
-    EXPECT_EQ(client.geometry.inputPaneTop, 210);
-    EXPECT_EQ(client.geometry.chatPaneHeight, 100);
+    const SettingsRecord saved = SavedSettings();
+    EXPECT_EQ(saved.inputPaneTop, 210);
+    EXPECT_EQ(saved.chatPaneHeight, 100);
 }
 
 TEST_F(SplitterTest, AResizeKeepsTheSplitAndTheInputPaneAboveTheStatusBar) {

@@ -113,12 +113,15 @@ TEST_F(StartUpTest, CloseBoxHidesIntoTheTrayAndLeftClickBringsItBack) {
     fe.RunFor(0);
     EXPECT_FALSE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.trayIconsShown, 1);
-    EXPECT_EQ(client.inTray, 1);
+    fe.MinimiseBox();
+    EXPECT_EQ(fe.trayIconsShown, 1) << "already in the tray";
 
     fe.TrayMouse({MouseButton::Left, Press::Up});
     EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
     EXPECT_EQ(fe.trayIconsShown, 0);
-    EXPECT_EQ(client.inTray, 0);
+    fe.MinimiseBox();
+    EXPECT_EQ(fe.trayIconsShown, 1) << "out of the tray: a minimise hides the window again";
+    EXPECT_FALSE(fe.IsVisible(Control::MainWindow));
 }
 
 TEST_F(StartUpTest, MinimiseAfterAPopUpFromTheTrayShowsExactlyOneIcon) {
@@ -178,13 +181,13 @@ TEST(StartUpSettingsTest, AWindowNeverResizedComesBackWhereItWas) {
     fe.messageBoxAnswers = {MessageBoxAnswer::Yes};
     EXPECT_THROW(fe.Click(Control::ExitButton), ProcessExit);
     const std::string saved = *fe.File(settings);
+    const Rect chat = fe.WindowRect(Control::ChatPane);
+    const Rect input = fe.WindowRect(Control::InputPane);
     EXPECT_EQ(saved.substr(0, saved.find("\r\n0\r\n0\r\n")),
               "127.0.0.1\r\nVisitor\r\n54537\r\n80\r\n80\r\n420\r\n420\r\n" +
-                  std::to_string(client.geometry.chatPaneHeight) + "\r\n" +
-                  std::to_string(client.geometry.chatPaneWidth) + "\r\n" +
-                  std::to_string(client.geometry.inputPaneTop) + "\r\n" +
-                  std::to_string(client.geometry.inputPaneWidth));
-    EXPECT_GT(client.geometry.chatPaneHeight, 0);
+                  std::to_string(chat.height) + "\r\n" + std::to_string(chat.width) + "\r\n" +
+                  std::to_string(input.top) + "\r\n" + std::to_string(input.width));
+    EXPECT_GT(chat.height, 0);
     TestFrontEnd next;
     Client again(next);
     next.files[TestFrontEnd::Key(settings)] = saved;

@@ -12,8 +12,8 @@ constexpr std::string_view kMissing =
 
 class UpgradeTest : public ClientTest {
 protected:
-    std::string Utility() const { return client.programFolder + "upgrade_qp.exe"; }
-    std::string Settings() const { return client.programFolder + "QuippetC1.cfg"; }
+    std::string Utility() const { return InProgramFolder("upgrade_qp.exe"); }
+    std::string Settings() const { return InProgramFolder("QuippetC1.cfg"); }
 };
 
 TEST_F(UpgradeTest, PresentUtilityIsStartedQuotedThenTheClientSavesAndEnds) {
