@@ -12,12 +12,12 @@ constexpr std::array<std::string_view, 5> kAwayTexts{"Back", "BRB ", "AFK ", "BB
 }  // namespace
 
 void Client::CycleAwayMessage() {
-    ++state.awayIndex;
-    if (state.awayIndex >= 1 && state.awayIndex <= 5) {
-        widgets_.SetText(Control::AwayBox, kAwayTexts[state.awayIndex - 1]);
+    ++state_.awayIndex;
+    if (state_.awayIndex >= 1 && state_.awayIndex <= 5) {
+        widgets_.SetText(Control::AwayBox, kAwayTexts[state_.awayIndex - 1]);
         widgets_.SetReadOnly(Control::AwayBox, true);
     } else {
-        state.awayIndex = 0;
+        state_.awayIndex = 0;
         widgets_.SetReadOnly(Control::AwayBox, false);
     }
     widgets_.Focus(Control::InputPane);
@@ -41,18 +41,18 @@ void Client::AwayFlashClick() {
 }
 
 void Client::ToggleAwayWindow() {
-    if (!state.awayWindowShown.IsOn()) {
-        state.awayWindowShown = 1;
+    if (!state_.awayWindowShown.IsOn()) {
+        state_.awayWindowShown = 1;
         widgets_.Show(Control::AwayWindow, ShowMode::Normal);
     } else {
-        state.awayWindowShown = 0;
+        state_.awayWindowShown = 0;
         widgets_.Show(Control::AwayWindow, ShowMode::Hide);
     }
 }
 
 void Client::HideAwayWindow() {
     widgets_.Show(Control::AwayWindow, ShowMode::Hide);
-    state.awayWindowShown = 0;
+    state_.awayWindowShown = 0;
 }
 
 void Client::ClearAwayHistory() { widgets_.SetText(Control::AwayHistoryText, ""); }

@@ -9,29 +9,29 @@
 namespace quippet {
 
 void Client::RecordIncoming(std::string_view block) {
-    if (!state.autoRecord.IsSet()) {
+    if (!state_.autoRecord.IsSet()) {
         return;
     }
     const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
     // AppendFile writes all of it or nothing; a record that cannot be
     // written is dropped and the chat goes on, and the user is told once
     // (no colon: the status clock keeps the text as its base).
-    const bool written = files_.AppendFile(programFolder + std::string(kLogFile), record);
-    if (!written && !state.recordFailureShown) {
+    const bool written = files_.AppendFile(programFolder_ + std::string(kLogFile), record);
+    if (!written && !state_.recordFailureShown) {
         widgets_.SetText(Control::StatusBar,
                          "QUIPPETLOG.TXT cannot be written - the chat is not being recorded");
     }
-    state.recordFailureShown = !written;
+    state_.recordFailureShown = !written;
 }
 
 void Client::ToggleAutoRecord() {
     std::string_view status;
-    if (state.autoRecord.IsSet()) {
-        state.autoRecord = 0;
+    if (state_.autoRecord.IsSet()) {
+        state_.autoRecord = 0;
         widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
         status = "AutoRecord is OFF";
     } else {
-        state.autoRecord = 1;
+        state_.autoRecord = 1;
         widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now ON)");
         status = "AutoRecord is ON";
     }
@@ -39,7 +39,7 @@ void Client::ToggleAutoRecord() {
 }
 
 void Client::DisplayChatLog() {
-    const std::string log = programFolder + std::string(kLogFile);
+    const std::string log = programFolder_ + std::string(kLogFile);
     if (!files_.FileExists(log)) {
         ErrorNotice("Error! You have not saved any chat dialog yet!");
         return;
@@ -53,14 +53,14 @@ void Client::DisplayChatLog() {
     // the file: its newest part is shown, within the pane's bound.
     widgets_.InsertAtSelection(
         Control::ChatPane,
-        LogShownInBound(*content, std::min(options.chatPaneLimit, kShownLogBound)));
-    widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
+        LogShownInBound(*content, std::min(options_.chatPaneLimit, kShownLogBound)));
+    widgets_.DropOldestLines(Control::ChatPane, options_.chatPaneLimit);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);
 }
 
 void Client::DumpLog() {
-    const std::string log = programFolder + std::string(kLogFile);
+    const std::string log = programFolder_ + std::string(kLogFile);
     std::string_view status = "QUIPPETLOG.TXT not found (or used yet)";
     if (files_.FileExists(log)) {
         // The log is started again only once its whole content is in the
@@ -68,7 +68,7 @@ void Client::DumpLog() {
         const std::optional<std::string> content = files_.ReadFile(log);
         if (!content) {
             status = "QUIPPETLOG.TXT could not be read - nothing changed";
-        } else if (!files_.AppendFile(programFolder + std::string(kBackupFile), *content)) {
+        } else if (!files_.AppendFile(programFolder_ + std::string(kBackupFile), *content)) {
             status = "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
         } else if (!files_.RewriteFile(log,
                                        NewLogText(scheduler_.DateText(), scheduler_.TimeText()))) {

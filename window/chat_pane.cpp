@@ -7,7 +7,7 @@ void Client::AppendChatLine(std::string_view line) {
     std::string text(line);
     text += "\r\n";
     widgets_.AppendText(Control::ChatPane, text);
-    widgets_.DropOldestLines(Control::ChatPane, options.chatPaneLimit);
+    widgets_.DropOldestLines(Control::ChatPane, options_.chatPaneLimit);
     widgets_.Focus(Control::InputPane);
 }
 

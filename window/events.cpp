@@ -43,7 +43,7 @@ bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
         return false;
     }
     if (key == Key::Ctrl) {
-        ++ctrlDownCount;
+        ++ctrlDownCount_;
     } else {
         Run(KeyDownIn{key});
     }
@@ -58,14 +58,14 @@ void Client::OnKeyUp(Control c, Key key, Modifiers held) {
         return;
     }
     if (key == Key::Ctrl || !held.ctrl) {
-        ctrlDownCount = 0;
+        ctrlDownCount_ = 0;
         return;
     }
-    if (ctrlDownCount == 0) {
+    if (ctrlDownCount_ == 0) {
         return;
     }
     if (const std::optional<Command> command = CommandFor(CtrlKeyIn{key})) {
-        ctrlDownCount = 0;
+        ctrlDownCount_ = 0;
         (this->**command)();
     }
 }

@@ -41,7 +41,7 @@ void Client::ShowHotKeys() {
 // The next text typed or shown takes the text colour.
 void Client::ClearChat() {
     widgets_.SetText(Control::ChatPane, "");
-    widgets_.ColourAll(Control::ChatPane, state.textColour);
+    widgets_.ColourAll(Control::ChatPane, state_.textColour);
 }
 
 // Always at the end of the text, wherever the caret was.

@@ -44,10 +44,10 @@ void Client::EnableConnectionSettings(bool enabled) {
 void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meaning) {
     RecordIncoming(block);
 
-    const std::string stamp = state.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
-    if (state.pollingSuspended.IsSet()) {
-        state.heldText += stamp + block + "\r\n";
-        KeepNewestLines(state.heldText, options.chatPaneLimit);
+    const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
+    if (state_.pollingSuspended.IsSet()) {
+        state_.heldText += stamp + block + "\r\n";
+        KeepNewestLines(state_.heldText, options_.chatPaneLimit);
     } else {
         AppendChatLine(stamp + block);
     }
@@ -58,26 +58,26 @@ void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meani
     if (meaning.usersText) {
         widgets_.SetText(Control::UsersPane, "");
         widgets_.SetFont(Control::UsersPane,
-                         state.usersAltFont.IsSet() ? state.altFont : state.chatFont);
+                         state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
         const Colour background = widgets_.Background(Control::ChatPane);
         widgets_.SetBackground(Control::UsersPane, background);
-        widgets_.ColourAll(Control::UsersPane, state.textColour);
+        widgets_.ColourAll(Control::UsersPane, state_.textColour);
         widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
     }
     if (meaning.away) {
-        widgets_.ColourAll(Control::AwayHistoryText, state.textColour);
+        widgets_.ColourAll(Control::AwayHistoryText, state_.textColour);
         widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
-        widgets_.DropOldestLines(Control::AwayHistoryText, options.chatPaneLimit);
+        widgets_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
         if (widgets_.IsChecked(Control::AwayListCheck)) {
             widgets_.Show(Control::AwayWindow, ShowMode::Normal);
         }
         widgets_.SetText(Control::StatusBar, meaning.away->status);
     }
 
-    if (state.popUp.IsSet()) {
+    if (state_.popUp.IsSet()) {
         PopUpMainWindow();
     }
-    if (state.sound.IsSet()) {
+    if (state_.sound.IsSet()) {
         shell_.PlayWave("echo.wav");
     }
 }
@@ -92,14 +92,14 @@ void Client::OnPollDone() {
     // A time format without a colon must not make the clock its own base,
     // which would grow it by one clock text per poll.
     const std::string status = widgets_.Text(Control::StatusBar);
-    if (!Contains(status, ":") && status != state.statusClock) {
-        state.statusBase = status;
+    if (!Contains(status, ":") && status != state_.statusClock) {
+        state_.statusBase = status;
     }
-    state.statusClock = scheduler_.TimeText() + "  |  " + state.statusBase;
+    state_.statusClock = scheduler_.TimeText() + "  |  " + state_.statusBase;
     // The clock changes once a second and the poll runs more often: a text
     // that is already shown is not written (and so not repainted) again.
-    if (state.statusClock != status) {
-        widgets_.SetText(Control::StatusBar, state.statusClock);
+    if (state_.statusClock != status) {
+        widgets_.SetText(Control::StatusBar, state_.statusClock);
     }
 }
 

@@ -57,13 +57,13 @@ void Client::LayoutMainWindow(int cw, int ch) {
 }
 
 void Client::RecordGeometry() {
-    geometry.mainWindow = widgets_.WindowRect(Control::MainWindow);
+    geometry_.mainWindow = widgets_.WindowRect(Control::MainWindow);
     const Rect chat = widgets_.WindowRect(Control::ChatPane);
-    geometry.chatPaneHeight = chat.height;
-    geometry.chatPaneWidth = chat.width;
+    geometry_.chatPaneHeight = chat.height;
+    geometry_.chatPaneWidth = chat.width;
     const Rect input = widgets_.WindowRect(Control::InputPane);
-    geometry.inputPaneTop = input.top;
-    geometry.inputPaneWidth = input.width;
+    geometry_.inputPaneTop = input.top;
+    geometry_.inputPaneWidth = input.width;
 }
 
 // From ChatPane's top down to where the layout keeps the lower limit, already
@@ -86,8 +86,8 @@ int Client::SplitOffsetNow(int ch) {
 }
 
 void Client::KeepSplitInRange(int ch) {
-    const auto record = splitterSpecs.find(Control::SplitterBar);
-    if (record == splitterSpecs.end()) {
+    const auto record = splitterSpecs_.find(Control::SplitterBar);
+    if (record == splitterSpecs_.end()) {
         return;
     }
     record->second.maxY = ch - kBarRoomBelow;

@@ -6,7 +6,7 @@
 namespace quippet {
 
 void Client::LoadClientOptions() {
-    const std::string path = programFolder + std::string(kClientOptionsFile);
+    const std::string path = programFolder_ + std::string(kClientOptionsFile);
     if (!files_.FileExists(path)) {
         return;
     }
@@ -15,7 +15,7 @@ void Client::LoadClientOptions() {
                              : std::variant<ClientOptions, SettingsError>(
                                    SettingsError{0, "the file could not be read"});
     if (const auto* read = std::get_if<ClientOptions>(&parsed)) {
-        options = *read;
+        options_ = *read;
         return;
     }
     const SettingsError& error = std::get<SettingsError>(parsed);

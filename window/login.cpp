@@ -34,11 +34,11 @@ void Client::StepPollDelay() {
         AppendChatLine("Cannot change delay while Connected!");
         return;
     }
-    state.pollDelayMs += 50;
-    link_.SetPollInterval(static_cast<unsigned>(state.pollDelayMs));
-    AppendChatLine("Delay =:" + std::to_string(state.pollDelayMs));
-    if (state.pollDelayMs > 450) {
-        state.pollDelayMs = 50;
+    state_.pollDelayMs += 50;
+    link_.SetPollInterval(static_cast<unsigned>(state_.pollDelayMs));
+    AppendChatLine("Delay =:" + std::to_string(state_.pollDelayMs));
+    if (state_.pollDelayMs > 450) {
+        state_.pollDelayMs = 50;
     }
 }
 

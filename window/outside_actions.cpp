@@ -6,7 +6,7 @@
 namespace quippet {
 
 void Client::RunUpgrade() {
-    const std::string utility = programFolder + "upgrade_qp.exe";
+    const std::string utility = programFolder_ + "upgrade_qp.exe";
     if (!files_.FileExists(utility)) {
         shell_.ShowMessageBox(
             Control::MainWindow,

@@ -14,9 +14,11 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-void Client::ShowCommandsPage() { shell_.OpenAddress(options.helpServerAddress + "/qp/chelp.php"); }
+void Client::ShowCommandsPage() {
+    shell_.OpenAddress(options_.helpServerAddress + "/qp/chelp.php");
+}
 
-void Client::ShowHelpPage() { shell_.OpenAddress(options.helpServerAddress + "/qp/qpdocs.php"); }
+void Client::ShowHelpPage() { shell_.OpenAddress(options_.helpServerAddress + "/qp/qpdocs.php"); }
 
 void Client::OpenChatLink(long first, long end) {
     const std::string link = LinkText(widgets_.Text(Control::ChatPane), first, end);
@@ -33,7 +35,7 @@ void Client::SearchSelection() {
     if (selected.empty()) {
         AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to Google!\r\n");
     } else {
-        shell_.OpenAddress(SearchAddress(options.searchServiceAddress, selected));
+        shell_.OpenAddress(SearchAddress(options_.searchServiceAddress, selected));
         widgets_.CollapseSelection(Control::ChatPane);
     }
     widgets_.Focus(Control::InputPane);
@@ -41,7 +43,7 @@ void Client::SearchSelection() {
 
 void Client::SaveScratch() {
     const std::string selected = widgets_.SelectedText(Control::ChatPane);
-    const std::string scratch = programFolder + "SCRATCH.TXT";
+    const std::string scratch = programFolder_ + "SCRATCH.TXT";
     if (selected.empty()) {
         AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to save!\r\n");
     } else if (!files_.RewriteFile(scratch, "Data saved in " + scratch +
@@ -51,7 +53,7 @@ void Client::SaveScratch() {
         AppendChatLine("\r\nError! " + scratch + " could not be written!\r\n");
     } else {
         shell_.StartProgram(Quoted(shell_.SystemFolder() + "NOTEPAD.EXE") + " " + Quoted(scratch),
-                            programFolder);
+                            programFolder_);
         widgets_.CollapseSelection(Control::ChatPane);
     }
     widgets_.Focus(Control::InputPane);
@@ -62,7 +64,7 @@ void Client::RunVoip1() { RunVoip("VOIP.EXE"); }
 void Client::RunVoip2() { RunVoip("VOIP2.EXE"); }
 
 void Client::RunVoip(std::string_view program) {
-    const std::string path = programFolder + std::string(program);
+    const std::string path = programFolder_ + std::string(program);
     std::string problem;
     if (!files_.FileExists(path)) {
         problem = std::string(program) + " NOT Found!";
@@ -103,13 +105,13 @@ void Client::ResolveUserIp() {
 void Client::WriteUserLinks(const UsersLine& user, std::string_view hostName) {
     if (IsDottedIPv4(user.address)) {
         AppendChatLine("\r\nIP: " + user.address + " resolves to " + std::string(hostName));
-        AppendChatLine("Want more Info? click: " + options.ipTracerAddress + "/ip_tracer/" +
+        AppendChatLine("Want more Info? click: " + options_.ipTracerAddress + "/ip_tracer/" +
                        user.address + "\r\n");
     } else {
         AppendChatLine("\r\nIP: " + user.address + " is not an IPv4 address\r\n");
     }
     AppendChatLine("For HAM Radio calls only! Edit this link if needed");
-    AppendChatLine("then click: " + options.callSignLookupAddress + "/db/" +
+    AppendChatLine("then click: " + options_.callSignLookupAddress + "/db/" +
                    PercentEncode(user.id) + "\r\n");
 }
 

@@ -32,15 +32,15 @@ void Client::SelectBgColor() {
 }
 
 void Client::SelectFont() {
-    if (state.chatFont.Face() != savedFaceName_) {
-        state.chatFont.SetFace(savedFaceName_);
+    if (state_.chatFont.Face() != savedFaceName_) {
+        state_.chatFont.SetFace(savedFaceName_);
     }
-    Colour colour = state.textColour;
-    if (shell_.PickFont(state.chatFont, colour)) {
-        state.textColour = colour;
+    Colour colour = state_.textColour;
+    if (shell_.PickFont(state_.chatFont, colour)) {
+        state_.textColour = colour;
         for (Control pane : kStyledPanes) {
-            widgets_.SetFont(pane, state.chatFont);
-            widgets_.ColourAll(pane, state.textColour);
+            widgets_.SetFont(pane, state_.chatFont);
+            widgets_.ColourAll(pane, state_.textColour);
         }
     } else {
         widgets_.SetText(Control::StatusBar, "Font change cancelled!");
@@ -48,39 +48,39 @@ void Client::SelectFont() {
     for (Control pane : kStyledPanes) {
         widgets_.CaretToEnd(pane);
     }
-    savedFaceName_ = state.chatFont.Face();
+    savedFaceName_ = state_.chatFont.Face();
 }
 
 void Client::ToggleUsersFont() {
     FontSpec* font = nullptr;
-    if (state.usersAltFont.IsOn()) {
-        state.usersAltFont = 0;
-        font = &state.chatFont;
+    if (state_.usersAltFont.IsOn()) {
+        state_.usersAltFont = 0;
+        font = &state_.chatFont;
     } else {
-        state.usersAltFont = 1;
-        font = &state.altFont;
+        state_.usersAltFont = 1;
+        font = &state_.altFont;
     }
     widgets_.SetFont(Control::UsersPane, *font);
-    widgets_.ColourAll(Control::UsersPane, state.textColour);
+    widgets_.ColourAll(Control::UsersPane, state_.textColour);
     widgets_.CaretToEnd(Control::UsersPane);
     widgets_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
 }
 
 void Client::ToggleTimeStamp() {
-    const bool wasOn = state.timeStamps.IsOn();
-    state.timeStamps = wasOn ? 0 : 1;
+    const bool wasOn = state_.timeStamps.IsOn();
+    state_.timeStamps = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
 }
 
 void Client::TogglePopUp() {
-    const bool wasOn = state.popUp.IsOn();
-    state.popUp = wasOn ? 0 : 1;
+    const bool wasOn = state_.popUp.IsOn();
+    state_.popUp = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
 }
 
 void Client::ToggleSound() {
-    const bool wasOn = state.sound.IsSet();
-    state.sound = wasOn ? 0 : 1;
+    const bool wasOn = state_.sound.IsSet();
+    state_.sound = wasOn ? 0 : 1;
     widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
     widgets_.SetMenuItemText(MenuItem::ToggleSound,
                              wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
@@ -88,8 +88,8 @@ void Client::ToggleSound() {
 
 void Client::ToggleOnTop() {
     // The front end keeps HintTip above MainWindow while it is topmost.
-    const bool wasOff = !state.onTop.IsOn();
-    state.onTop = wasOff ? 1 : 0;
+    const bool wasOff = !state_.onTop.IsOn();
+    state_.onTop = wasOff ? 1 : 0;
     widgets_.SetTopmost(Control::MainWindow, wasOff);
     widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
     widgets_.Focus(Control::InputPane);

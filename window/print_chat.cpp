@@ -50,8 +50,8 @@ void Client::PrintChat() {
         status = "No Printer Found or Canceled";
         if (const std::unique_ptr<PrintTarget> printer = shell_.ChoosePrinter()) {
             const PrinterPage page = printer->Page();
-            const PrintLayout layout = LayOutPrint(state.chatFont.height, page);
-            printFont = PrintFontFor(state.chatFont, layout);
+            const PrintLayout layout = LayOutPrint(state_.chatFont.height, page);
+            const FontSpec printFont = PrintFontFor(state_.chatFont, layout);
             const int columns = PrintColumns(page, printer->SelectFont(printFont));
             std::string printText = WrapForPrint(text, columns);
             if (spacing == MessageBoxAnswer::Yes) {

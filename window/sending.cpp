@@ -56,7 +56,7 @@ void Client::SendInputLine() {
         ClearAwayHistory();
     }
     const std::string text = RemoveTripleLineBreaks(typed);
-    state.lastLine = text;
+    state_.lastLine = text;
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.
     if (!link_.SendChatLine(widgets_.Text(Control::IdBox), text)) {
@@ -64,7 +64,7 @@ void Client::SendInputLine() {
     }
 
     widgets_.SetText(Control::InputPane, "");
-    widgets_.ColourAll(Control::InputPane, state.textColour);
+    widgets_.ColourAll(Control::InputPane, state_.textColour);
     widgets_.ClearUndo(Control::InputPane);
     widgets_.Focus(Control::InputPane);
 }
@@ -81,25 +81,25 @@ void Client::ListUsers() {
     SendClick();
 }
 
-void Client::RecoverLastLine() { widgets_.SetText(Control::InputPane, state.lastLine); }
+void Client::RecoverLastLine() { widgets_.SetText(Control::InputPane, state_.lastLine); }
 
 void Client::ResendLastLine() {
     if (SendIsHeld()) {
         return;
     }
-    widgets_.SetText(Control::InputPane, state.lastLine);
+    widgets_.SetText(Control::InputPane, state_.lastLine);
     SendClick();
 }
 
 void Client::TogglePolling() {
-    if (!state.pollingSuspended.IsOn()) {
-        state.pollingSuspended = 1;
+    if (!state_.pollingSuspended.IsOn()) {
+        state_.pollingSuspended = 1;
         widgets_.SetText(Control::PollingButton, "Polling Suspended");
         widgets_.SetText(Control::StatusBar, "Incoming Chat are Suspended");
     } else {
-        state.pollingSuspended = 0;
-        AppendChatLine(state.heldText);
-        state.heldText.clear();
+        state_.pollingSuspended = 0;
+        AppendChatLine(state_.heldText);
+        state_.heldText.clear();
         widgets_.SetText(Control::PollingButton, "Polling Active");
         widgets_.SetText(Control::StatusBar, "Incoming Chat are Resumed");
     }

@@ -48,12 +48,12 @@ SettingsRecord HeldSettings(Widgets& fe, const ChatState& state) {
 
 void Client::LoadSettings() {
     const std::optional<std::string> file =
-        files_.ReadFile(programFolder + std::string(kSettingsFile));
+        files_.ReadFile(programFolder_ + std::string(kSettingsFile));
     if (!file) {
         return;
     }
     // A line missing from a cut-short file leaves its value as it is.
-    const SettingsRecord r = ParseSettings(*file, HeldSettings(widgets_, state));
+    const SettingsRecord r = ParseSettings(*file, HeldSettings(widgets_, state_));
 
     widgets_.SetText(Control::IpBox, r.serverAddress);
     widgets_.SetText(Control::IdBox, r.userId);
@@ -83,21 +83,21 @@ void Client::LoadSettings() {
 
     widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
     widgets_.SetText(Control::FqdnBox, r.fqdn);
-    state.timeStamps = r.timeStamps;
-    state.usersAltFont = r.usersAltFont;
-    state.chatFont.SetFace(r.chatFace);
-    state.chatFont.height = r.chatHeight;
-    state.chatFont.weight = r.chatWeight;
+    state_.timeStamps = r.timeStamps;
+    state_.usersAltFont = r.usersAltFont;
+    state_.chatFont.SetFace(r.chatFace);
+    state_.chatFont.height = r.chatHeight;
+    state_.chatFont.weight = r.chatWeight;
     widgets_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
-    state.textColour = static_cast<Colour>(r.textColour);
-    state.autoRecord = r.autoRecord;
-    state.sound = r.sound;
-    state.popUp = r.popUp;
+    state_.textColour = static_cast<Colour>(r.textColour);
+    state_.autoRecord = r.autoRecord;
+    state_.sound = r.sound;
+    state_.popUp = r.popUp;
 }
 
 void Client::ApplyAppearance(bool settingsLoaded) {
     if (!settingsLoaded) {
-        state.textColour = kPaneText;
+        state_.textColour = kPaneText;
     }
     for (Control pane : kMainWindowPanes) {
         StylePane(pane);
@@ -105,28 +105,28 @@ void Client::ApplyAppearance(bool settingsLoaded) {
 }
 
 void Client::StylePane(Control pane) {
-    widgets_.SetFont(pane, state.chatFont);
+    widgets_.SetFont(pane, state_.chatFont);
     if (pane != Control::ChatPane) {
         widgets_.SetBackground(pane, widgets_.Background(Control::ChatPane));
     }
     widgets_.SetText(pane, "");
-    widgets_.ColourAll(pane, state.textColour);
+    widgets_.ColourAll(pane, state_.textColour);
 }
 
 void Client::SaveSettings() {
     // The geometry as the last resize recorded it, not as the window stands.
-    SettingsRecord r = HeldSettings(widgets_, state);
-    r.mainTop = geometry.mainWindow.top;
-    r.mainLeft = geometry.mainWindow.left;
-    r.mainHeight = geometry.mainWindow.height;
-    r.mainWidth = geometry.mainWindow.width;
-    r.chatPaneHeight = geometry.chatPaneHeight;
-    r.chatPaneWidth = geometry.chatPaneWidth;
-    r.inputPaneTop = geometry.inputPaneTop;
-    r.inputPaneWidth = geometry.inputPaneWidth;
+    SettingsRecord r = HeldSettings(widgets_, state_);
+    r.mainTop = geometry_.mainWindow.top;
+    r.mainLeft = geometry_.mainWindow.left;
+    r.mainHeight = geometry_.mainWindow.height;
+    r.mainWidth = geometry_.mainWindow.width;
+    r.chatPaneHeight = geometry_.chatPaneHeight;
+    r.chatPaneWidth = geometry_.chatPaneWidth;
+    r.inputPaneTop = geometry_.inputPaneTop;
+    r.inputPaneWidth = geometry_.inputPaneWidth;
     // The old file stays whole until the new one is: a failed save loses
     // nothing. Nothing is reported either way.
-    files_.RewriteFile(programFolder + std::string(kSettingsFile), FormatSettings(r));
+    files_.RewriteFile(programFolder_ + std::string(kSettingsFile), FormatSettings(r));
 }
 
 }  // namespace quippet

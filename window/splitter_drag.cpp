@@ -48,7 +48,7 @@ void MoveFarSide(Widgets& widgets, Control c, const Axis& axis, int d) {
 }  // namespace
 
 void Client::InitSplitter(Control bar, const SplitterSpec& record) {
-    splitterSpecs[bar] = record;
+    splitterSpecs_[bar] = record;
     Rect place = widgets_.WindowRect(bar);
     place.*AxisOf(record).size = kSplitterThickness;
     widgets_.Move(bar, place);
@@ -56,8 +56,8 @@ void Client::InitSplitter(Control bar, const SplitterSpec& record) {
 }
 
 void Client::DragSplitter(Control bar) {
-    const auto found = splitterSpecs.find(bar);
-    if (splitterDrag_ || found == splitterSpecs.end()) {
+    const auto found = splitterSpecs_.find(bar);
+    if (splitterDrag_ || found == splitterSpecs_.end()) {
         return;
     }
     SplitterSpec& record = found->second;
@@ -80,7 +80,7 @@ void Client::DragSplitter(Control bar) {
 
 void Client::FollowSplitterDrag() {
     const SplitterDrag& drag = *splitterDrag_;
-    const SplitterSpec& record = splitterSpecs.at(drag.bar);
+    const SplitterSpec& record = splitterSpecs_.at(drag.bar);
     const Axis axis = AxisOf(record);
     Rect bar = widgets_.WindowRect(drag.bar);
     const int target = DraggedBarPosition(drag.barAtPress, drag.pressedAt,

@@ -42,29 +42,29 @@ void Client::StartUp() {
     InitSplitter(Control::SplitterBar, MainSplitterSpec());
     widgets_.CreatePopupMenu();
 
-    state.chatFont.SetFace("Arial");
-    state.chatFont.height = -16;
-    state.chatFont.weight = 700;
+    state_.chatFont.SetFace("Arial");
+    state_.chatFont.height = -16;
+    state_.chatFont.weight = 700;
 
     widgets_.Create(SpecOf(Control::StatusBar));
-    state.altFont.SetFace("System");
+    state_.altFont.SetFace("System");
 
-    state.pollDelayMs = 100;
+    state_.pollDelayMs = 100;
 
-    programFolder = ProgramFolder(shell_.CommandLine());
+    programFolder_ = ProgramFolder(shell_.CommandLine());
 
-    const bool settingsFound = files_.FileExists(programFolder + std::string(kSettingsFile));
+    const bool settingsFound = files_.FileExists(programFolder_ + std::string(kSettingsFile));
     if (settingsFound) {
         LoadSettings();
         RestoreSplit();
     }
     ApplyAppearance(settingsFound);
 
-    widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, state.autoRecord.IsOn()
+    widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, state_.autoRecord.IsOn()
                                                              ? "Tog AutoRec (now ON)"
                                                              : "Tog AutoRec (now OFF)");
     widgets_.SetMenuItemText(MenuItem::ToggleSound,
-                             state.sound.IsOn() ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
+                             state_.sound.IsOn() ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
 
     widgets_.SetText(
         Control::StatusBar,
@@ -95,7 +95,7 @@ void Client::StartUp() {
     AppendChatLine(greeting);
     LoadClientOptions();
 
-    savedFaceName_ = state.chatFont.Face();
+    savedFaceName_ = state_.chatFont.Face();
 
     widgets_.Enable(Control::AwayFlashButton, false);
     widgets_.Focus(Control::InputPane);
@@ -115,7 +115,7 @@ void Client::BuildHiddenWindows() {
     CreateControls(widgets_, Control::AwayWindow, Control::AwayClearButton);
     StylePane(Control::AwayHistoryText);
     CreateControls(widgets_, Control::HotKeysWindow, Control::HotKeysText);
-    widgets_.SetFont(Control::HotKeysText, state.altFont);
+    widgets_.SetFont(Control::HotKeysText, state_.altFont);
 }
 
 void Client::ToggleMultiInstance() {

@@ -11,16 +11,16 @@ constexpr std::string_view kTrayTip = "Left Click to Restore\r\nRight Click To C
 
 // The window never really minimises: a minimise hides it behind the tray icon.
 void Client::OnMinimised() {
-    if (inTray.IsSet()) {
+    if (inTray_.IsSet()) {
         return;
     }
     widgets_.AddTrayIcon(kTrayTip);
     widgets_.Show(Control::MainWindow, ShowMode::Hide);
-    inTray = 1;
+    inTray_ = 1;
 }
 
 void Client::RestoreFromTray() {
-    inTray = 0;
+    inTray_ = 0;
     widgets_.Show(Control::MainWindow, ShowMode::Normal);
     widgets_.BringToForeground(Control::MainWindow);
     widgets_.DeleteTrayIcon();

@@ -69,7 +69,6 @@ public:
     void Login();
     void StepPollDelay();
     void SendClick();
-    void SendInputLine();
     void ListUsers();
     void RecoverLastLine();
     void ResendLastLine();
@@ -132,27 +131,6 @@ public:
     void OnPointerReleased(Control c) override;
     bool OnMenuCharacter(char character) override;
 
-    // State, public so that tests can read it.
-    ChatState state;
-    std::string programFolder;
-    Flag inTray = 0;
-    std::int32_t ctrlDownCount = 0;
-    ClientOptions options = DefaultClientOptions();
-    // The font of the last printout.
-    FontSpec printFont;
-
-    // The geometry LayoutMainWindow recorded for the settings file.
-    struct RecordedGeometry {
-        Rect mainWindow;  // outer, screen coordinates
-        int chatPaneHeight = 0;
-        int chatPaneWidth = 0;
-        int inputPaneTop = 0;
-        int inputPaneWidth = 0;
-    } geometry;
-
-    // Each splitter bar's record.
-    std::map<Control, SplitterSpec> splitterSpecs;
-
 private:
     // --- LinkEvents (connect.cpp, incoming.cpp, login.cpp) ----------------------
     void OnAddressResolved(const std::string& address) override;
@@ -165,6 +143,8 @@ private:
     void OnKeepAliveSent(bool sent) override;
     void OnLogonTimedOut() override;
 
+    // Takes the line typed in InputPane and sends it.
+    void SendInputLine();
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
     // Takes the geometry the settings file keeps from the windows as they are.
@@ -208,6 +188,21 @@ private:
     ChatLink link_;
     Timer sendHold_;
     bool sendButtonAfterHold_ = true;
+    std::string programFolder_;
+    ChatState state_;
+    ClientOptions options_ = DefaultClientOptions();
+    Flag inTray_ = 0;
+    std::int32_t ctrlDownCount_ = 0;
+    // The geometry LayoutMainWindow recorded for the settings file.
+    struct RecordedGeometry {
+        Rect mainWindow;  // outer, screen coordinates
+        int chatPaneHeight = 0;
+        int chatPaneWidth = 0;
+        int inputPaneTop = 0;
+        int inputPaneWidth = 0;
+    } geometry_;
+    // Each splitter bar's record.
+    std::map<Control, SplitterSpec> splitterSpecs_;
     // The drag in progress: the bar, its range, where its edge and the
     // pointer were at the press.
     struct SplitterDrag {
