@@ -58,6 +58,7 @@ int PosixSocketApi::Connect(SocketHandle s, std::uint32_t address, std::uint16_t
     target.sin_port = htons(port);
     target.sin_addr.s_addr = address;
     failed_.erase(s);
+    connected_.erase(s);
     const int result = ::connect(Fd(s), reinterpret_cast<const sockaddr*>(&target), sizeof target);
     if (result < 0 && errno != EINPROGRESS) {
         failed_.insert(s);
@@ -66,10 +67,14 @@ int PosixSocketApi::Connect(SocketHandle s, std::uint32_t address, std::uint16_t
 }
 
 // Winsock keeps reporting a failed connect in the exception set; POSIX
-// reports it once through SO_ERROR, so remember it.
+// reports it once through SO_ERROR, so remember it. An error of a connection
+// that was made (the peer resetting it) is a read's to report, as on Winsock.
 bool PosixSocketApi::ConnectFailed(SocketHandle s) {
     if (failed_.count(s) != 0) {
         return true;
+    }
+    if (connected_.count(s) != 0) {
+        return false;
     }
     int error = 0;
     socklen_t length = sizeof error;
@@ -97,9 +102,13 @@ SelectOutcome PosixSocketApi::Select(SocketHandle s, SelectSet set, int timeoutS
     fd_set* except = set == SelectSet::Exception ? &fds : nullptr;
     int result = ::select(Fd(s) + 1, read, write, except, &timeout);
     bool inSet = FD_ISSET(Fd(s), &fds) != 0;
-    if (set == SelectSet::Write && inSet && !Connected(s)) {
-        result = 0;
-        inSet = false;
+    if (set == SelectSet::Write && inSet) {
+        if (Connected(s)) {
+            connected_.insert(s);
+        } else {
+            result = 0;
+            inSet = false;
+        }
     }
     return {result, inSet};
 }
@@ -134,6 +143,7 @@ int PosixSocketApi::Close(SocketHandle s) {
         return -1;
     }
     failed_.erase(s);
+    connected_.erase(s);
     return ::close(Fd(s));
 }
 

@@ -36,6 +36,8 @@ private:
 
     std::set<SocketHandle> open_;
     std::set<SocketHandle> failed_;
+    // Sockets a write test found connected: a later error is no failed connect.
+    std::set<SocketHandle> connected_;
 };
 
 }  // namespace quippet::testing

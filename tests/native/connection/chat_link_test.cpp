@@ -247,6 +247,17 @@ INSTANTIATE_TEST_SUITE_P(
                               "closed as dropped",
                               {kPoll},
                               0},
+                      EndCase{"ResetByThePeer",
+                              [](ChatLinkTest& t) {
+                                  t.ConnectToPeer();
+                                  // A close with the line unread resets the connection.
+                                  t.link.SendChatLine("Ann", "unread");
+                                  t.peer.CloseConnection();
+                                  ASSERT_TRUE(t.RunUntilEvent("closed as dropped"));
+                              },
+                              "closed as dropped",
+                              {kPoll},
+                              0},
                       EndCase{"DropWhileLoggingIn",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
