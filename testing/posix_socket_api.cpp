@@ -165,18 +165,4 @@ std::string PosixSocketApi::ResolveIPv4(const std::string& name) {
     return text;
 }
 
-std::string PosixSocketApi::HostNameOf(const std::string& address) {
-    sockaddr_in ip{};
-    ip.sin_family = AF_INET;
-    if (::inet_pton(AF_INET, address.c_str(), &ip.sin_addr) != 1) {
-        return {};
-    }
-    char name[NI_MAXHOST] = {};
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&ip), sizeof ip, name, sizeof name, nullptr,
-                      0, NI_NAMEREQD) != 0) {
-        return {};
-    }
-    return name;
-}
-
 }  // namespace quippet::testing

@@ -7,8 +7,7 @@ Client::Client(FrontEnd frontEnd)
       shell_(frontEnd.shell),
       files_(frontEnd.files),
       scheduler_(frontEnd.scheduler),
-      sockets_(frontEnd.sockets),
-      link_(scheduler_, sockets_, *this) {
+      link_(scheduler_, frontEnd.sockets, *this) {
     sendHold_.interval = 500;
     sendHold_.handler = [this] { EndSendHold(); };
     widgets_.SetEventSink(this);

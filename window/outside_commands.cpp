@@ -89,8 +89,8 @@ void Client::ResolveUserIp() {
         if (IsDottedIPv4(user->address) && user->address != kBroadcast) {
             // A name server may take seconds: the window answers meanwhile.
             auto name = std::make_shared<std::string>();
-            scheduler_.RunElsewhere([&sockets = sockets_, address = user->address,
-                                     name] { *name = sockets.HostNameOf(address); },
+            scheduler_.RunElsewhere([&shell = shell_, address = user->address,
+                                     name] { *name = shell.HostNameOf(address); },
                                     [this, user = *user, name] { WriteUserLinks(user, *name); });
         } else {
             WriteUserLinks(*user, "");

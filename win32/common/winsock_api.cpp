@@ -97,10 +97,4 @@ std::string WinsockApi::ResolveIPv4(const std::string& name) {
     return ::inet_ntoa(first);
 }
 
-std::string WinsockApi::HostNameOf(const std::string& address) {
-    const unsigned long ip = ::inet_addr(address.c_str());
-    const hostent* host = ::gethostbyaddr(reinterpret_cast<const char*>(&ip), 4, AF_INET);
-    return host != nullptr && host->h_name != nullptr ? std::string(host->h_name) : std::string();
-}
-
 }  // namespace quippet::win32

@@ -21,7 +21,6 @@ public:
     int Shutdown(SocketHandle s) override;
     int Close(SocketHandle s) override;
     std::string ResolveIPv4(const std::string& name) override;
-    std::string HostNameOf(const std::string& address) override;
 };
 
 }  // namespace quippet::win32

@@ -1,5 +1,5 @@
-// Other programs the client hands work to: the shell for addresses and the
-// system folder for its own programs.
+// Other programs the client hands work to: the shell for addresses, the system
+// folder for its own programs, and the resolver for a user's host name.
 #include "win32/quippet/win32_front_end.h"
 
 #include <array>
@@ -19,6 +19,12 @@ void Win32FrontEnd::OpenAddress(const std::string& address) {
     // The address is the "file" the shell opens with its scheme's program;
     // no command line is built from it here.
     ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+std::string Win32FrontEnd::HostNameOf(const std::string& address) {
+    const unsigned long ip = inet_addr(address.c_str());
+    const hostent* host = gethostbyaddr(reinterpret_cast<const char*>(&ip), 4, AF_INET);
+    return host != nullptr && host->h_name != nullptr ? std::string(host->h_name) : std::string();
 }
 
 }  // namespace quippet::win32

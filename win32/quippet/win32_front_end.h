@@ -102,6 +102,7 @@ public:
     // --- Shell: outside programs (outside_programs.cpp), printing (printing.cpp)
     std::string SystemFolder() override;
     void OpenAddress(const std::string& address) override;
+    std::string HostNameOf(const std::string& address) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files (files.cpp) -------------------------------------------------------

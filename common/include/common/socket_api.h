@@ -52,13 +52,10 @@ public:
     // shutdown() of both directions.
     virtual int Shutdown(SocketHandle s) = 0;
     virtual int Close(SocketHandle s) = 0;
-    // The two name look-ups wait for a name server, so callers make them
-    // off the GUI thread; both may be called on any thread.
     // gethostbyname + inet_ntoa: the dotted text of the first IPv4 address,
-    // or empty when the name does not resolve to IPv4.
+    // or empty when the name does not resolve to IPv4. It waits for a name
+    // server, so callers make it off the GUI thread; any thread may.
     virtual std::string ResolveIPv4(const std::string& name) = 0;
-    // gethostbyaddr: the official name of a dotted IPv4 address, or empty.
-    virtual std::string HostNameOf(const std::string& address) = 0;
 };
 
 }  // namespace quippet

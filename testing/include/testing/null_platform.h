@@ -38,7 +38,6 @@ public:
     int Shutdown(SocketHandle) override { return -1; }
     int Close(SocketHandle) override { return -1; }
     std::string ResolveIPv4(const std::string&) override { return {}; }
-    std::string HostNameOf(const std::string&) override { return {}; }
 };
 
 }  // namespace quippet::testing

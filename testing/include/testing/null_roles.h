@@ -83,6 +83,7 @@ public:
     void Beep(unsigned, unsigned) override {}
     std::string SystemFolder() override { return {}; }
     void OpenAddress(const std::string&) override {}
+    std::string HostNameOf(const std::string&) override { return {}; }
     std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
 };
 

@@ -26,7 +26,6 @@ public:
     int Shutdown(SocketHandle s) override;
     int Close(SocketHandle s) override;
     std::string ResolveIPv4(const std::string& name) override;
-    std::string HostNameOf(const std::string& address) override;
 
     // Sockets opened and not yet closed.
     const std::set<SocketHandle>& OpenSockets() const { return open_; }

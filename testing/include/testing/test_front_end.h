@@ -224,6 +224,8 @@ public:
     void Beep(unsigned frequency, unsigned ms) override { beeps.emplace_back(frequency, ms); }
     std::string SystemFolder() override { return "C:\\windows\\system32\\"; }
     void OpenAddress(const std::string& address) override { openedAddresses.push_back(address); }
+    // Answers from hostNames.
+    std::string HostNameOf(const std::string& address) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
 
     // --- Files --------------------------------------------------------------
@@ -232,9 +234,8 @@ public:
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
 
-    // --- Sockets: reads are kept; the reverse look-up answers from hostNames
+    // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;
-    std::string HostNameOf(const std::string& address) override;
 
 private:
     bool IsPane(Control c) const;

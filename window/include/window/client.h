@@ -184,7 +184,6 @@ private:
     Shell& shell_;
     Files& files_;
     Scheduler& scheduler_;
-    SocketApi& sockets_;
     ChatLink link_;
     Timer sendHold_;
     bool sendButtonAfterHold_ = true;

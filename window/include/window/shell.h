@@ -49,6 +49,10 @@ public:
     // Opens the address with the program registered for its scheme, handing
     // it over as one argument that is never read as a command line.
     virtual void OpenAddress(const std::string& address) = 0;
+    // The resolver's official name of a dotted IPv4 address, empty when there
+    // is none. It waits for a name server, so callers make it off the GUI
+    // thread; any thread may.
+    virtual std::string HostNameOf(const std::string& address) = 0;
     // The print dialog; the chosen printer, or nothing when the user cancels
     // or there is no printer.
     virtual std::unique_ptr<PrintTarget> ChoosePrinter() = 0;
