@@ -144,6 +144,19 @@ std::int32_t Saturate(double value) {
     return static_cast<std::int32_t>(std::fmax(kLow, std::fmin(kHigh, value)));
 }
 
+// The file's line end: CR LF, as the client writes it, in a file that holds
+// one; a file without any, as an editor of another system saves it, ends its
+// lines with LF (or CR).
+std::string_view LineEndOf(std::string_view file) {
+    if (file.find(kLineEnd) != std::string_view::npos) {
+        return kLineEnd;
+    }
+    if (file.find('\n') != std::string_view::npos) {
+        return "\n";
+    }
+    return file.find('\r') != std::string_view::npos ? "\r" : kLineEnd;
+}
+
 }  // namespace
 
 std::int32_t ReadSettingsNumber(std::string_view line) {
@@ -165,14 +178,15 @@ std::int32_t ReadSettingsNumber(std::string_view line) {
 
 SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
     SettingsRecord r = missing;
+    const std::string_view lineEnd = LineEndOf(file);
     for (const Line& line : kLines) {
         if (file.empty()) {
             break;  // this line and the ones after it are missing
         }
-        const std::size_t end = file.find(kLineEnd);
+        const std::size_t end = file.find(lineEnd);
         const std::string_view text = file.substr(0, end);
         file =
-            end == std::string_view::npos ? std::string_view{} : file.substr(end + kLineEnd.size());
+            end == std::string_view::npos ? std::string_view{} : file.substr(end + lineEnd.size());
         if (line.text != nullptr) {
             r.*line.text = text.substr(0, line.limit);
         } else if (line.number != nullptr) {

@@ -240,7 +240,31 @@ TEST(SettingsFileTest, TextsAtTheirLimitsAreKeptWhole) {
     EXPECT_EQ(ParseSettings(FormatSettings(r)), r);
 }
 
-TEST(SettingsFileTest, OnlyCrLfEndsALine) {
+// A file saved by an editor of another system holds no CR LF at all: its
+// lines end with LF (or CR), and all 25 values are read.
+struct LineEndCase {
+    const char* name;
+    std::string_view lineEnd;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(ForeignLineEndTest, ReadsEveryValue) {
+    std::string file(kSampleFile);
+    for (auto at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at)) {
+        file.replace(at, 2, GetParam().lineEnd);
+    }
+    EXPECT_EQ(ParseSettings(file), Sample());
+    EXPECT_EQ(FormatSettings(ParseSettings(file)), kSampleFile) << "written back with CR LF";
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, ForeignLineEndTest,
+                         ::testing::Values(LineEndCase{"Unix", "\n"}, LineEndCase{"OldMac", "\r"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFileTest, InAFileWithCrLfOnlyCrLfEndsALine) {
     // A lone LF or CR stays inside its line: the text keeps it, a number
     // holding it reads 0.
     const SettingsRecord r = ParseSettings("a\nb\r\nc\rd\r\n54537\r\n80\n\r\n");
