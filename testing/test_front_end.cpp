@@ -157,6 +157,7 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     ControlState& s = State(c);
     s.text = IsPane(c) ? ToPaneModel(text) : std::string(text);
     s.selStart = s.selEnd = 0;
+    s.undoTexts.clear();
     ++s.textWrites;
 }
 
@@ -191,9 +192,15 @@ void TestFrontEnd::SetSelection(Control pane, long start, long end) {
     }
 }
 
+void TestFrontEnd::ClearUndo(Control pane) {
+    State(pane).lastEditUndoable = false;
+    State(pane).undoTexts.clear();
+}
+
 void TestFrontEnd::CaretToEnd(Control pane) {
     const long end = static_cast<long>(State(pane).text.size());
     SetSelection(pane, end, end);
+    State(pane).viewAtEnd = true;
 }
 
 void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
@@ -203,7 +210,7 @@ void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 
 void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
-    s.textBeforeEdit = s.text;
+    s.undoTexts.push_back(s.text);
     const std::string inserted = ToPaneModel(text);
     s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
     s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
@@ -218,8 +225,11 @@ void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
     ControlState& s = State(pane);
     switch (edit) {
         case PaneEdit::Undo:
-            std::swap(s.text, s.textBeforeEdit);
-            s.selStart = s.selEnd = static_cast<long>(s.text.size());
+            if (!s.undoTexts.empty()) {
+                s.text = std::move(s.undoTexts.back());
+                s.undoTexts.pop_back();
+                s.selStart = s.selEnd = static_cast<long>(s.text.size());
+            }
             break;
         case PaneEdit::Copy:
             clipboard = Selected(pane);
@@ -238,9 +248,17 @@ void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
 }
 
 void TestFrontEnd::AppendText(Control pane, std::string_view text) {
-    State(pane).appended.emplace_back(text);
-    CaretToEnd(pane);
+    ControlState& s = State(pane);
+    s.appended.emplace_back(text);
+    const long end = static_cast<long>(s.text.size());
+    const bool caretAtEnd = s.selStart == end && s.selEnd == end;
+    const long start = s.selStart;
+    const long stop = s.selEnd;
+    SetSelection(pane, end, end);
     InsertAtSelection(pane, text);
+    if (!caretAtEnd) {
+        SetSelection(pane, start, stop);
+    }
 }
 
 void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
@@ -251,7 +269,12 @@ void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     }
     s.text.erase(0, start);
     s.lastEditUndoable = false;
-    CaretToEnd(pane);
+    s.undoTexts.clear();
+    const auto kept = [dropped = static_cast<long>(start)](long at) {
+        return std::max(0L, at - dropped);
+    };
+    s.selStart = kept(s.selStart);
+    s.selEnd = kept(s.selEnd);
 }
 
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {
@@ -260,13 +283,10 @@ void TestFrontEnd::ColourAll(Control pane, Colour colour) {
 }
 
 void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
-    auto made = std::find(fontObjects_.begin(), fontObjects_.end(), font);
-    if (made == fontObjects_.end()) {
-        made = fontObjects_.insert(made, font);
-        ++fontsMade;
-    }
+    const auto choice = fontObjects_.Use(
+        c, font, [this](const FontSpec&) { return static_cast<std::uintptr_t>(++fontsMade); });
     State(c).font = font;
-    State(c).fontObject = static_cast<std::uintptr_t>(made - fontObjects_.begin()) + 1;
+    State(c).fontObject = choice.use;
 }
 
 // --- Menu and tray -------------------------------------------------------------

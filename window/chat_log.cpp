@@ -50,11 +50,15 @@ void Client::DisplayChatLog() {
         return;
     }
     // A large log would cost far more time and memory in the pane than in
-    // the file: its newest part is shown, within the pane's bound.
-    widgets_.InsertAtSelection(
-        Control::ChatPane,
-        LogShownInBound(*content, std::min(options_.chatPaneLimit, kShownLogBound)));
-    widgets_.DropOldestLines(Control::ChatPane, options_.chatPaneLimit);
+    // the file: its newest part is shown, within the pane's bound. It comes
+    // on top of the conversation, which loses no line for it, and Undo takes
+    // it back out.
+    const std::string shown =
+        LogShownInBound(*content, std::min(options_.chatPaneLimit, kShownLogBound));
+    widgets_.InsertAtSelection(Control::ChatPane, shown);
+    logShare_ =
+        shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
+    lengthWithLogShare_ = widgets_.TextLength(Control::ChatPane);
     widgets_.CaretToEnd(Control::ChatPane);
     widgets_.Focus(Control::InputPane);
 }

@@ -1,13 +1,57 @@
-// The one way the client writes its own lines into ChatPane.
+// The one way the client writes its own lines into ChatPane, and where the
+// focus goes after it.
+#include <array>
+
 #include "window/client.h"
 
 namespace quippet {
 
+namespace {
+
+// The controls of MainWindow where a user types or selects: a line arriving
+// leaves the focus with them.
+constexpr std::array kTypedIn{Control::ChatPane, Control::UsersPane, Control::AwayBox,
+                              Control::IpBox,    Control::PortBox,   Control::IdBox,
+                              Control::FqdnBox};
+
+}  // namespace
+
 void Client::AppendChatLine(std::string_view line) {
     std::string text(line);
     text += "\r\n";
+    // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
+    // the pane's own again.
+    if (logShare_ > 0 && widgets_.TextLength(Control::ChatPane) < lengthWithLogShare_) {
+        logShare_ = 0;
+    }
     widgets_.AppendText(Control::ChatPane, text);
+    if (logShare_ > 0) {
+        // The conversation stays whole beside the log until it outgrows the
+        // bound itself.
+        const std::size_t length = widgets_.TextLength(Control::ChatPane);
+        if (length <= options_.chatPaneLimit + logShare_) {
+            lengthWithLogShare_ = length;
+            FocusInputPaneIfFree();
+            return;
+        }
+        logShare_ = 0;
+    }
     widgets_.DropOldestLines(Control::ChatPane, options_.chatPaneLimit);
+    FocusInputPaneIfFree();
+}
+
+// Only while the user works in the client: another program keeps the
+// keyboard, and a control of the client the user types or selects in keeps
+// the focus.
+void Client::FocusInputPaneIfFree() {
+    if (!widgets_.IsForeground(Control::MainWindow)) {
+        return;
+    }
+    for (Control c : kTypedIn) {
+        if (widgets_.HasFocus(c)) {
+            return;
+        }
+    }
     widgets_.Focus(Control::InputPane);
 }
 

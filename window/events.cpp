@@ -8,11 +8,12 @@ namespace {
 bool IsChatPane(Control c) { return c == Control::ChatPane || c == Control::InputPane; }
 
 // The pane's own meaning of a key that runs a command is not wanted: the
-// rich-edit panes have Ctrl letters of their own, Enter would add a line to
-// the conversation and the menu keys open the client's menu.
-bool IsKeptFromPane(Control pane, Key key, Modifiers held) {
-    return (held.ctrl && CommandFor(CtrlKeyIn{key})) ||
-           (key == Key::Enter && pane == Control::ChatPane) || key == Key::ContextMenu;
+// rich-edit panes have Ctrl letters of their own, Enter sends (in ChatPane it
+// would add a line to the conversation, in InputPane a line break to the next
+// line) and the menu keys open the client's menu.
+bool IsKeptFromPane(Key key, Modifiers held) {
+    return (held.ctrl && CommandFor(CtrlKeyIn{key})) || key == Key::Enter ||
+           key == Key::ContextMenu;
 }
 
 }  // namespace
@@ -37,31 +38,39 @@ void Client::OnLinkClick(Control pane, long first, long end) {
     }
 }
 
-// Keys with Alt held are the system's menu keys.
+// Keys with Alt held are the system's menu keys, and AltGr (Ctrl with Alt)
+// types a character: the pane has them.
 bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
-    if (!IsChatPane(c) || held.alt) {
+    if (!IsChatPane(c)) {
         return false;
     }
+    if (held.alt) {
+        typedWithAlt_.insert(key);
+        return false;
+    }
+    typedWithAlt_.erase(key);
     if (key == Key::Ctrl) {
         ++ctrlDownCount_;
     } else {
         Run(KeyDownIn{key});
     }
-    return IsKeptFromPane(c, key, held);
+    return IsKeptFromPane(key, held);
 }
 
 // A command key counts only while Ctrl is down, by the count and by the
-// keyboard itself (a Ctrl released elsewhere leaves the count behind); the
-// count starts again before the command runs.
+// keyboard itself (a Ctrl released elsewhere leaves the count behind), and
+// only when Alt was up as it went down and as it comes up; the count starts
+// again before the command runs.
 void Client::OnKeyUp(Control c, Key key, Modifiers held) {
     if (!IsChatPane(c)) {
         return;
     }
     if (key == Key::Ctrl || !held.ctrl) {
         ctrlDownCount_ = 0;
+        typedWithAlt_.erase(key);
         return;
     }
-    if (ctrlDownCount_ == 0) {
+    if (ctrlDownCount_ == 0 || typedWithAlt_.erase(key) != 0 || held.alt) {
         return;
     }
     if (const std::optional<Command> command = CommandFor(CtrlKeyIn{key})) {

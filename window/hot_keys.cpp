@@ -40,12 +40,19 @@ void Client::ShowHotKeys() {
 
 // The next text typed or shown takes the text colour.
 void Client::ClearChat() {
+    logShare_ = 0;
     widgets_.SetText(Control::ChatPane, "");
     widgets_.ColourAll(Control::ChatPane, state_.textColour);
+    // The caret at the end, as the user's place: what arrives comes after it.
+    widgets_.CaretToEnd(Control::ChatPane);
 }
 
-// Always at the end of the text, wherever the caret was.
-void Client::InsertLineBreak() { widgets_.AppendText(Control::InputPane, "\r\n"); }
+// Always at the end of the text, wherever the caret was, and the caret after
+// it.
+void Client::InsertLineBreak() {
+    widgets_.CaretToEnd(Control::InputPane);
+    widgets_.InsertAtSelection(Control::InputPane, "\r\n");
+}
 
 bool Client::OnMenuCharacter(char character) {
     if (character != '\r') {

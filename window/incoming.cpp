@@ -66,7 +66,8 @@ void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meani
     }
     if (meaning.away) {
         widgets_.ColourAll(Control::AwayHistoryText, state_.textColour);
-        widgets_.AppendText(Control::AwayHistoryText, meaning.away->text + "\r\n");
+        widgets_.CaretToEnd(Control::AwayHistoryText);
+        widgets_.InsertAtSelection(Control::AwayHistoryText, meaning.away->text + "\r\n");
         widgets_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
         if (widgets_.IsChecked(Control::AwayListCheck)) {
             widgets_.Show(Control::AwayWindow, ShowMode::Normal);

@@ -18,7 +18,7 @@ void Client::OnKeepAliveSent(bool sent) {
     if (!sent) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
     }
-    widgets_.Focus(Control::InputPane);
+    FocusInputPaneIfFree();
 }
 
 // The watchdog's disconnect is the user's, then the user is told why.

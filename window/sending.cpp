@@ -5,13 +5,19 @@ namespace quippet {
 
 namespace {
 
-// Two empty lines typed in a row are taken out of what is sent.
+constexpr std::string_view kLineBreak = "\r\n";
 constexpr std::string_view kTripleLineBreak = "\r\n\r\n\r\n";
 
-std::string RemoveTripleLineBreaks(std::string text) {
+// Two or more empty lines typed in a row go out as one line break, so the
+// words around them stay apart; one empty line stays.
+std::string CollapseEmptyLines(std::string text) {
     for (auto at = text.find(kTripleLineBreak); at != std::string::npos;
-         at = text.find(kTripleLineBreak, at)) {
-        text.erase(at, kTripleLineBreak.size());
+         at = text.find(kTripleLineBreak, at + kLineBreak.size())) {
+        std::size_t end = at;
+        while (std::string_view(text).substr(end).starts_with(kLineBreak)) {
+            end += kLineBreak.size();
+        }
+        text.replace(at, end - at, kLineBreak);
     }
     return text;
 }
@@ -55,7 +61,7 @@ void Client::SendInputLine() {
     if (typed.find("/away") != std::string::npos) {
         ClearAwayHistory();
     }
-    const std::string text = RemoveTripleLineBreaks(typed);
+    const std::string text = CollapseEmptyLines(typed);
     state_.lastLine = text;
     // A socket that is not ready for writing sends nothing: the line is
     // reported as not sent rather than judged by the previous send's result.

@@ -111,6 +111,7 @@ void Client::StylePane(Control pane) {
     }
     widgets_.SetText(pane, "");
     widgets_.ColourAll(pane, state_.textColour);
+    widgets_.CaretToEnd(pane);
 }
 
 void Client::SaveSettings() {

@@ -33,6 +33,8 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
 
 void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }
 
+bool Win32FrontEnd::IsForeground(Control form) { return GetForegroundWindow() == Handle(form); }
+
 void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
     constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     HWND window = Handle(form);
@@ -74,7 +76,13 @@ Rect Win32FrontEnd::WindowRect(Control c) {
 }
 
 void Win32FrontEnd::Move(Control c, const Rect& place) {
+    // A pane keeps its line positions through a resize: one that showed its
+    // end would show its newest line cut off, or the middle of its history.
+    const bool showedTheEnd = SpecOf(c).kind == ControlKind::RichPane && PaneShowsItsEnd(c);
     MoveWindow(Handle(c), place.left, place.top, place.width, place.height, TRUE);
+    if (showedTheEnd) {
+        ShowPaneEnd(c);
+    }
 }
 
 void Win32FrontEnd::ClientSize(Control form, int& width, int& height) {

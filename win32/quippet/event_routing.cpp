@@ -87,6 +87,10 @@ LRESULT CALLBACK Win32FrontEnd::FormProcedure(HWND window, UINT message, WPARAM 
 LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPARAM wParam,
                                    LPARAM lParam) {
     const bool main = form == Control::MainWindow;
+    if (main && message == taskbarCreated_) {
+        OnTaskbarCreated();
+        return 0;
+    }
     switch (message) {
         case WM_COMMAND:
             RouteCommand(wParam, lParam);

@@ -83,7 +83,7 @@ Win32FrontEnd::~Win32FrontEnd() {
             DeleteObject(brush);
         }
     }
-    for (const auto& [description, font] : fonts_) {
+    for (HFONT font : fonts_.Objects()) {
         DeleteObject(font);
     }
     DeleteObject(controlFont_);

@@ -28,6 +28,70 @@ void StreamInPlainText(HWND pane, std::string_view text, WPARAM format) {
     SendMessageA(pane, EM_STREAMIN, SF_TEXT | format, reinterpret_cast<LPARAM>(&stream));
 }
 
+long PaneLength(HWND pane) {
+    GETTEXTLENGTHEX count{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
+    return static_cast<long>(
+        SendMessageA(pane, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&count), 0));
+}
+
+CHARRANGE Selection(HWND pane) {
+    CHARRANGE range{};
+    SendMessageA(pane, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range;
+}
+
+// The pane shows its last line: nothing is below its view.
+bool ShowsTheEnd(HWND pane) {
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(pane, SB_VERT, &info) == FALSE) {
+        return true;  // no scroll bar: all of the text is in view
+    }
+    return info.nPos + static_cast<int>(info.nPage) >= info.nMax;
+}
+
+// Where the user is in a pane: the selection, the first line in view, and
+// whether the view shows the end.
+struct PaneView {
+    CHARRANGE selection;
+    bool caretAtEnd;
+    LRESULT firstLine;
+    bool atEnd;
+};
+
+PaneView TakeView(HWND pane) {
+    const CHARRANGE selection = Selection(pane);
+    return {selection, selection.cpMin == selection.cpMax && selection.cpMax >= PaneLength(pane),
+            SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0), ShowsTheEnd(pane)};
+}
+
+// Puts the user back after an edit that removed `removed` characters and
+// `linesRemoved` lines before the view: the selection on its text (a caret at
+// the end at the new end), the same text in view, or the end when it showed.
+void RestoreView(HWND pane, const PaneView& view, long removed, LRESULT linesRemoved) {
+    const auto kept = [removed](LONG at) { return std::max<LONG>(0, at - removed); };
+    const long end = PaneLength(pane);
+    CHARRANGE selection = view.caretAtEnd
+                              ? CHARRANGE{end, end}
+                              : CHARRANGE{kept(view.selection.cpMin), kept(view.selection.cpMax)};
+    SendMessageA(pane, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    if (view.atEnd) {
+        SendMessageA(pane, WM_VSCROLL, SB_BOTTOM, 0);
+    } else {
+        const LRESULT first = std::max<LRESULT>(0, view.firstLine - linesRemoved);
+        const LRESULT now = SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageA(pane, EM_LINESCROLL, 0, first - now);
+    }
+}
+
+// Drawing stays off while a pane's text changes, and the pane, its scroll
+// bar among it, is drawn once when it is done.
+void StopDrawing(HWND pane) { SendMessageA(pane, WM_SETREDRAW, FALSE, 0); }
+
+void DrawAgain(HWND pane) {
+    SendMessageA(pane, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(pane, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE);
+}
+
 }  // namespace
 
 void Win32FrontEnd::SetPaneText(HWND pane, std::string_view text) {
@@ -57,8 +121,25 @@ void Win32FrontEnd::CaretToEnd(Control pane) {
 }
 
 void Win32FrontEnd::AppendText(Control pane, std::string_view text) {
-    CaretToEnd(pane);
+    HWND window = Handle(pane);
+    const PaneView view = TakeView(window);
+    StopDrawing(window);
+    const long end = PaneLength(window);
+    SetSelection(pane, end, end);
     InsertAtSelection(pane, text);
+    RestoreView(window, view, 0, 0);
+    DrawAgain(window);
+}
+
+bool Win32FrontEnd::PaneShowsItsEnd(Control pane) { return ShowsTheEnd(Handle(pane)); }
+
+void Win32FrontEnd::ShowPaneEnd(Control pane) {
+    HWND window = Handle(pane);
+    Post([window] { SendMessageA(window, WM_VSCROLL, SB_BOTTOM, 0); });
+}
+
+std::size_t Win32FrontEnd::TextLength(Control pane) {
+    return static_cast<std::size_t>(std::max(0L, PaneLength(Handle(pane))));
 }
 
 void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
@@ -67,38 +148,30 @@ void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 
 void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     HWND window = Handle(pane);
-    GETTEXTLENGTHEX count{GTL_NUMCHARS | GTL_PRECISE, CP_ACP};
-    const auto length = static_cast<std::size_t>(
-        SendMessageA(window, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&count), 0));
+    const auto length = static_cast<std::size_t>(PaneLength(window));
     if (length <= bound) {
         return;
     }
     // The pane ends each line with one CR: the kept text starts after the
-    // first CR from the character before the cut on. No line break comes
-    // before it in a piece, so a piece's offsets are the pane's.
-    constexpr long kPiece = 16384;
+    // first CR from the character before the cut on. The pane finds it
+    // itself: a copy of its text ends at the first NUL byte it holds.
     const long cut = static_cast<long>(length - bound);
-    long end = static_cast<long>(length);
-    std::string piece(kPiece + 1, '\0');
-    for (long from = cut - 1; from < end; from += kPiece) {
-        TEXTRANGEA range{{from, std::min(from + kPiece, end)}, piece.data()};
-        SendMessageA(window, EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range));
-        if (const char* cr = std::strchr(piece.data(), '\r')) {
-            end = from + static_cast<long>(cr - piece.data()) + 1;
-            break;
-        }
-    }
+    FINDTEXTEXA lineEnd{{cut - 1, -1}, "\r", {0, 0}};
+    const LRESULT found =
+        SendMessageA(window, EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&lineEnd));
+    const long end = found < 0 ? static_cast<long>(length) : static_cast<long>(found) + 1;
     // Drawn once, when all is done: selecting the dropped lines, deleting them
-    // and moving the caret back would each repaint the pane, and the pane
-    // deletes faster while it draws nothing.
-    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+    // and putting the user's selection back would each repaint the pane, and
+    // the pane deletes faster while it draws nothing.
+    const PaneView view = TakeView(window);
+    const LRESULT linesDropped = SendMessageA(window, EM_EXLINEFROMCHAR, 0, end);
+    StopDrawing(window);
     SetSelection(pane, 0, end);
     StreamInPlainText(window, "", SFF_SELECTION);
     // Undo must not bring back what the bound dropped.
     SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
-    CaretToEnd(pane);
-    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(window, nullptr, TRUE);
+    RestoreView(window, view, end, linesDropped);
+    DrawAgain(window);
 }
 
 void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
@@ -131,13 +204,14 @@ void Win32FrontEnd::SetBackground(Control c, Colour colour) {
 Colour Win32FrontEnd::Background(Control c) { return backgrounds_[static_cast<int>(c)]; }
 
 void Win32FrontEnd::SetFont(Control c, const FontSpec& font) {
-    auto made = std::find_if(fonts_.begin(), fonts_.end(),
-                             [&font](const auto& entry) { return entry.first == font; });
-    if (made == fonts_.end()) {
-        const LOGFONTA description = ToLogFont(font);
-        made = fonts_.insert(made, {font, CreateFontIndirectA(&description)});
+    const auto choice = fonts_.Use(c, font, [](const FontSpec& spec) {
+        const LOGFONTA description = ToLogFont(spec);
+        return CreateFontIndirectA(&description);
+    });
+    SendMessageA(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(choice.use), TRUE);
+    if (choice.unused) {
+        DeleteObject(*choice.unused);
     }
-    SendMessageA(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(made->second), TRUE);
 }
 
 void Win32FrontEnd::SetMaxTextLength(Control pane, long length) {

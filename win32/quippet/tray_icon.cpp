@@ -21,6 +21,19 @@ NOTIFYICONDATAA TrayRecord(HWND owner) {
 }  // namespace
 
 void Win32FrontEnd::AddTrayIcon(std::string_view tip) {
+    trayTip_ = tip;
+    ShowTrayIcon();
+}
+
+// A taskbar made anew (Explorer restarted) shows no icon of the old one.
+void Win32FrontEnd::OnTaskbarCreated() {
+    if (trayTip_) {
+        ShowTrayIcon();
+    }
+}
+
+void Win32FrontEnd::ShowTrayIcon() {
+    const std::string_view tip = *trayTip_;
     HWND main = Handle(Control::MainWindow);
     NOTIFYICONDATAA record = TrayRecord(main);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -33,6 +46,7 @@ void Win32FrontEnd::AddTrayIcon(std::string_view tip) {
 }
 
 void Win32FrontEnd::DeleteTrayIcon() {
+    trayTip_.reset();
     NOTIFYICONDATAA record = TrayRecord(Handle(Control::MainWindow));
     Shell_NotifyIconA(NIM_DELETE, &record);
 }

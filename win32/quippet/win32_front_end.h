@@ -18,6 +18,7 @@
 
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/print_dialog.h"
+#include "window/font_objects.h"
 #include "window/front_end.h"
 
 namespace quippet::win32 {
@@ -38,6 +39,7 @@ public:
     void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
     void BringToForeground(Control form) override;
+    bool IsForeground(Control form) override;
     void SetTopmost(Control form, bool topmost) override;
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
@@ -59,6 +61,7 @@ public:
     void AppendText(Control pane, std::string_view text) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
     void DropOldestLines(Control pane, std::size_t bound) override;
+    std::size_t TextLength(Control pane) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override;
@@ -146,6 +149,13 @@ private:
     void SetPaneText(HWND pane, std::string_view text);
     void SetSelection(Control pane, long start, long end);
     void SetSelectionColour(Control pane, Colour colour);
+    // Whether a pane's view shows its last line; scrolls it there.
+    bool PaneShowsItsEnd(Control pane);
+    void ShowPaneEnd(Control pane);
+
+    // tray_icon.cpp: the icon with the tip kept, also on a new taskbar.
+    void ShowTrayIcon();
+    void OnTaskbarCreated();
 
     // event_routing.cpp
     // The front end a window of ours was created for: kept with the window
@@ -180,11 +190,15 @@ private:
     std::array<Colour, kControlCount> backgrounds_{};
     std::array<HBRUSH, kControlCount> brushes_{};
     HFONT controlFont_ = nullptr;
-    // The font objects made so far, each with the description it was made
-    // from; they live as long as the front end.
-    std::vector<std::pair<FontSpec, HFONT>> fonts_;
+    // The font objects the controls use, each with the description it was
+    // made from.
+    FontObjects<HFONT> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
+    // The tip of the tray icon while it is shown; the message Explorer sends
+    // every top-level window when it makes a new taskbar.
+    std::optional<std::string> trayTip_;
+    UINT taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
     PrintDialog printDialog_;
     // Each control's own pointer shape; null: its class's.
     std::array<HCURSOR, kControlCount> cursors_{};

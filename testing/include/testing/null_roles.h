@@ -23,6 +23,7 @@ public:
     void Create(const ControlSpec&) override {}
     void Show(Control, ShowMode) override {}
     void BringToForeground(Control) override {}
+    bool IsForeground(Control) override { return false; }
     void SetTopmost(Control, bool) override {}
     Rect WindowRect(Control) override { return {}; }
     void Move(Control, const Rect&) override {}
@@ -40,6 +41,7 @@ public:
     void AppendText(Control, std::string_view) override {}
     void InsertAtSelection(Control, std::string_view) override {}
     void DropOldestLines(Control, std::size_t) override {}
+    std::size_t TextLength(Control) override { return 0; }
     void ColourAll(Control, Colour) override {}
     void ClearUndo(Control) override {}
     void SetBackground(Control, Colour) override {}

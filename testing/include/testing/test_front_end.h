@@ -14,6 +14,7 @@
 
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
+#include "window/font_objects.h"
 #include "window/front_end.h"
 
 namespace quippet::testing {
@@ -34,14 +35,17 @@ struct ControlState {
     Rect place;
     long selStart = 0;
     long selEnd = 0;
+    bool viewAtEnd = true;  // a pane's view shows its end (the user has not scrolled up)
     Colour background = 0;
     Colour selectionColour = 0;  // colour last given to a selection
     FontSpec font;               // the description of the font last given
     std::uintptr_t fontObject = 0;
     long maxTextLength = 0;
     bool linkDetection = false;
-    bool lastEditUndoable = false;      // how the last ReplaceSelection asked for it
-    std::string textBeforeEdit;         // what the pane's own Undo brings back
+    bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
+    // What the pane's own Undo brings back, the latest edit last; a drop of
+    // old lines, ClearUndo and a new text empty it.
+    std::vector<std::string> undoTexts;
     std::vector<std::string> appended;  // each text AppendText was given, in order
     // How often the program wrote the whole text (SetText) and the enabled
     // state (Enable), changed or not: what a window would redraw.
@@ -123,7 +127,9 @@ public:
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
     std::map<MenuItem, std::string> menuLabels;
     bool popupMenuCreated = false;
-    int fontsMade = 0;
+    int fontsMade = 0;  // font objects made so far; each has its number as its handle
+    // The font objects made and not let go of.
+    std::size_t FontsHeld() const { return fontObjects_.Objects().size(); }
     std::optional<Colour> colourDialogAnswer;  // nothing = Cancel
     std::array<Colour, 16> lastCustomColours{};
     Colour lastColourDialogStart = 0;
@@ -133,6 +139,8 @@ public:
     std::string lastFontDialogFace;  // what the last font dialog started from
     Colour lastFontDialogStartColour = 0;
     std::optional<Control> focus;
+    // The window the user works in: nothing when another program's is.
+    std::optional<Control> inFront = Control::MainWindow;
     Modifiers held;
     std::string clipboard;
     Point pointer;
@@ -156,12 +164,15 @@ public:
     // A selection as the user makes it; -1 stands for the end, and (0, -1)
     // selects everything.
     void SetSelection(Control pane, long start, long end);
+    // The user scrolls a pane back, away from its end.
+    void ScrollUp(Control pane) { State(pane).viewAtEnd = false; }
 
     // --- Widgets ----------------------------------------------------------
     void SetEventSink(EventSink* sink) override { sink_ = sink; }
     void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
-    void BringToForeground(Control) override {}
+    void BringToForeground(Control form) override { inFront = form; }
+    bool IsForeground(Control form) override { return inFront == form; }
     void SetTopmost(Control form, bool topmost) override { State(form).topmost = topmost; }
     Rect WindowRect(Control c) override { return State(c).place; }
     void Move(Control c, const Rect& place) override;
@@ -181,8 +192,9 @@ public:
     void AppendText(Control pane, std::string_view text) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
     void DropOldestLines(Control pane, std::size_t bound) override;
+    std::size_t TextLength(Control pane) override { return State(pane).text.size(); }
     void ColourAll(Control pane, Colour colour) override;
-    void ClearUndo(Control pane) override { State(pane).lastEditUndoable = false; }
+    void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
     Colour Background(Control c) override { return State(c).background; }
     void SetFont(Control c, const FontSpec& font) override;
@@ -247,9 +259,9 @@ private:
 
     EventSink* sink_ = nullptr;
     std::array<ControlState, kControlCount> controls_{};
-    // The font objects made so far, by description; an object's number is
-    // its place here plus one.
-    std::vector<FontSpec> fontObjects_;
+    // The font objects in use, by description, as the Win32 front end keeps
+    // them.
+    FontObjects<std::uintptr_t> fontObjects_;
 };
 
 }  // namespace quippet::testing

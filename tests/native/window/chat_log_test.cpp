@@ -222,19 +222,23 @@ protected:
 using SmallestPaneBoundTest = PaneBoundTest<kSmallestChatPaneLimit>;
 using PaneBoundPastTheShownShareTest = PaneBoundTest<2 * kShownLogBound>;
 
-TEST_F(SmallestPaneBoundTest, DisplayOfALogPastTheBoundShowsItsNewestPartAndThePaneStaysBounded) {
+TEST_F(SmallestPaneBoundTest, DisplayOfALogPastTheBoundShowsItsNewestPartBesideTheConversation) {
     std::string log;
     for (int i = 1; i <= 1000; ++i) {
         log += Record("<Ann> line " + std::to_string(i));
     }
     PutLog(log);
+    const std::string conversation = Pane(Control::ChatPane);
+    const std::size_t before = fe.TextLength(Control::ChatPane);
     client.DisplayChatLog();
 
     const std::string pane = Pane(Control::ChatPane);
-    EXPECT_LE(fe.State(Control::ChatPane).text.size(), kSmallestChatPaneLimit);
+    EXPECT_LE(fe.TextLength(Control::ChatPane) - before, kSmallestChatPaneLimit)
+        << "the log's share is within the bound";
+    EXPECT_TRUE(pane.starts_with(conversation)) << "the greeting loses no line for the log";
     EXPECT_TRUE(pane.ends_with(Record("<Ann> line 1000")));
     const std::size_t notice = pane.find("[QUIPPETLOG.TXT holds ");
-    ASSERT_NE(notice, std::string::npos) << "the greeting made room for the log";
+    ASSERT_EQ(notice, conversation.size());
     const std::size_t shown = pane.find("\r\n", notice) + 2;
     EXPECT_EQ(log.substr(log.size() - (pane.size() - shown)), pane.substr(shown));
     EXPECT_TRUE(pane.substr(shown).starts_with(kStamp)) << "whole records only";

@@ -11,15 +11,19 @@
 namespace quippet::testing {
 namespace {
 
-// One key going down or up in a control.
+// One key going down or up in a control; or Alt (AltGr is Ctrl with Alt),
+// which the panes see only in the modifiers the keyboard holds.
 struct KeyStep {
     Control control;
     Key key;
     bool down;
+    bool alt = false;
 };
 
 KeyStep Down(Key key, Control c = Control::InputPane) { return {c, key, true}; }
 KeyStep Up(Key key, Control c = Control::InputPane) { return {c, key, false}; }
+KeyStep AltDown() { return {Control::InputPane, Key::Other, true, true}; }
+KeyStep AltUp() { return {Control::InputPane, Key::Other, false, true}; }
 
 struct KeySequenceCase {
     std::string name;
@@ -58,6 +62,9 @@ protected:
         if (!fe.popupMenusOpened.empty()) {
             ran += "Menu";
         }
+        if (fe.Text(Control::InputPane).empty()) {
+            ran += "Q";  // the last line, empty, replaced what was typed
+        }
         return ran;
     }
 };
@@ -66,7 +73,9 @@ TEST_P(HotKeySequenceTest, RunsTheCommandsOfItsKeysOnly) {
     std::string ran;
     try {
         for (const KeyStep& step : GetParam().steps) {
-            if (step.down) {
+            if (step.alt) {
+                fe.held.alt = step.down;
+            } else if (step.down) {
                 fe.KeyDown(step.control, step.key);
             } else {
                 fe.KeyUp(step.control, step.key);
@@ -112,6 +121,26 @@ INSTANTIATE_TEST_SUITE_P(
         KeySequenceCase{"CtrlReleasedBeforeTheLetter",
                         {Down(Key::Ctrl), Down(Key::E), Up(Key::Ctrl), Up(Key::E)},
                         ""},
+        // AltGr with a letter types a character (Q the at sign and E the euro sign
+        // on German layouts).
+        KeySequenceCase{
+            "AltGrQ",
+            {Down(Key::Ctrl), AltDown(), Down(Key::Q), Up(Key::Q), AltUp(), Up(Key::Ctrl)},
+            ""},
+        KeySequenceCase{
+            "AltGrE",
+            {Down(Key::Ctrl), AltDown(), Down(Key::E), Up(Key::E), AltUp(), Up(Key::Ctrl)},
+            ""},
+        KeySequenceCase{
+            "CtrlQWithoutAlt", {Down(Key::Ctrl), Down(Key::Q), Up(Key::Q), Up(Key::Ctrl)}, "Q"},
+        KeySequenceCase{
+            "AltReleasedBeforeTheLetter",
+            {Down(Key::Ctrl), AltDown(), Down(Key::E), AltUp(), Up(Key::E), Up(Key::Ctrl)},
+            ""},
+        KeySequenceCase{
+            "AltPressedBeforeTheLetterRises",
+            {Down(Key::Ctrl), Down(Key::E), AltDown(), Up(Key::E), AltUp(), Up(Key::Ctrl)},
+            ""},
         KeySequenceCase{"F1", {Down(Key::F1), Up(Key::F1)}, "F1"},
         KeySequenceCase{"F8", {Down(Key::F8), Up(Key::F8)}, "F8"},
         KeySequenceCase{"ContextMenuKey", {Down(Key::ContextMenu), Up(Key::ContextMenu)}, "Menu"},
@@ -142,6 +171,7 @@ TEST_P(KeptKeyTest, KeepsCommandKeysFromThePane) {
 constexpr Modifiers kNone{};
 constexpr Modifiers kCtrl{true, false, false};
 constexpr Modifiers kAlt{false, false, true};
+constexpr Modifiers kAltGr{true, false, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeptKeyTest,
@@ -156,8 +186,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeptKeyCase{"LetterAlone", Control::InputPane, Key::E, kNone, false},
         KeptKeyCase{"EnterInChatPane", Control::ChatPane, Key::Enter, kNone, true},
         KeptKeyCase{"CtrlEnterInChatPane", Control::ChatPane, Key::Enter, kCtrl, true},
-        KeptKeyCase{"EnterInInputPane", Control::InputPane, Key::Enter, kNone, false},
+        KeptKeyCase{"EnterInInputPaneLeavesNoLineBreak", Control::InputPane, Key::Enter, kNone,
+                    true},
         KeptKeyCase{"AltEnterGoesToTheMenuKeys", Control::InputPane, Key::Enter, kAlt, false},
+        KeptKeyCase{"AltGrQTypesItsCharacter", Control::InputPane, Key::Q, kAltGr, false},
         KeptKeyCase{"ContextMenuKey", Control::InputPane, Key::ContextMenu, kNone, true},
         KeptKeyCase{"CtrlEOutsideThePanes", Control::IdBox, Key::E, kCtrl, false}),
     [](const auto& info) { return info.param.name; });

@@ -238,6 +238,17 @@ TEST_F(LoadedAltUsersFontTest, FontChosenGoesToTheFourPanesWithItsColour) {
         << "the colour chosen is the text colour now";
 }
 
+TEST_F(LoadedPreferencesTest, AFontNoPaneUsesAnyMoreIsLetGoOf) {
+    const std::size_t held = fe.FontsHeld();
+    for (int height : {-12, -14, -18, -22}) {
+        FontSpec font = CourierNew();
+        font.height = height;
+        fe.fontDialogAnswer = font;
+        fe.PressCtrlKey(Control::ChatPane, Key::F);
+        EXPECT_EQ(fe.FontsHeld(), held) << "the new font replaces the old one, height " << height;
+    }
+}
+
 TEST_F(LoadedPreferencesTest, FontCancelledChangesNothingButStillMovesTheCarets) {
     const std::uintptr_t object = fe.State(Control::ChatPane).fontObject;
     const int fontsBefore = fe.fontsMade;

@@ -57,13 +57,16 @@ TEST_P(LineBreakTest, ThreeLineBreaksInARowAreTakenOut) {
     EXPECT_EQ(LastLine(), GetParam().sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, LineBreakTest,
-                         ::testing::Values(LineBreakCase{"One", "a\r\nb", "a\r\nb"},
-                                           LineBreakCase{"Two", "a\r\n\r\nb", "a\r\n\r\nb"},
-                                           LineBreakCase{"Three", "a\r\n\r\n\r\nb", "ab"},
-                                           LineBreakCase{"Four", "a\r\n\r\n\r\n\r\nb", "a\r\nb"},
-                                           LineBreakCase{"Six", "\r\n\r\n\r\n\r\n\r\n\r\nx", "x"}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, LineBreakTest,
+    ::testing::Values(LineBreakCase{"One", "a\r\nb", "a\r\nb"},
+                      LineBreakCase{"Two", "a\r\n\r\nb", "a\r\n\r\nb"},
+                      LineBreakCase{"Three", "a\r\n\r\n\r\nb", "a\r\nb"},
+                      LineBreakCase{"Four", "a\r\n\r\n\r\n\r\nb", "a\r\nb"},
+                      LineBreakCase{"Six", "\r\n\r\n\r\n\r\n\r\n\r\nx", "\r\nx"},
+                      LineBreakCase{"ThreeThenTwo", "a\r\n\r\n\r\nb\r\n\r\nc", "a\r\nb\r\n\r\nc"},
+                      LineBreakCase{"AtTheEnd", "a\r\n\r\n\r\n", "a\r\n"}),
+    [](const auto& info) { return info.param.name; });
 
 TEST_F(LoggedInTest, EnterInEitherPaneSendsTheInputPane) {
     Type("one");

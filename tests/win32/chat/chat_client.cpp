@@ -160,10 +160,10 @@ bool ChatClient::PressEnter() const {
     const Window input = (*this)[Control::InputPane];
     input.PostKeyDown(VK_RETURN);
     input.PostKeyUp(VK_RETURN);
-    // The line goes out on the key-down and the pane is emptied; then the pane takes
-    // the key itself.
+    // The line goes out on the key-down and the pane is emptied; the key itself is
+    // kept from the pane.
     return driver::WaitUntil(
-        [&] { return input.Text() == "\r\n" && (*this)[Control::SendButton].Enabled(); });
+        [&] { return input.Text().empty() && (*this)[Control::SendButton].Enabled(); });
 }
 
 bool ChatClient::ClickSend() const {

@@ -70,8 +70,8 @@ public:
     bool Say(std::string_view text) const;
     // Types `text` at the end of what InputPane holds.
     void Type(std::string_view text) const;
-    // Enter in InputPane: waits until the line is sent and the pane holds only the
-    // line break that the key leaves behind.
+    // Enter in InputPane: waits until the line is sent, the pane is empty and
+    // SendButton takes the next line.
     bool PressEnter() const;
     // Clicks SendButton and waits until the line is sent and the pane is empty.
     bool ClickSend() const;

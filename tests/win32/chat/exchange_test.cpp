@@ -97,25 +97,25 @@ TEST_F(WireTest, SendsTheLoginAndEachLineAsOneUnframedText) {
     };
     const Line lines[] = {
         {"a line sent with Enter", [&] { return ann.Say("hello"); }, "<Ann> hello"},
-        // Enter left a line break in the pane, and the next line starts with it.
+        // Enter leaves no line break in the pane for the next line.
         {"a line typed after Enter",
          [&] {
              ann.Type("world");
              return ann.PressEnter();
          },
-         "<Ann> \r\nworld"},
+         "<Ann> world"},
         {"a line sent with the button",
          [&] {
              ann[Control::InputPane].SetText("by button");
              return ann.ClickSend();
          },
          "<Ann> by button"},
-        {"two empty lines are dropped",
+        {"two empty lines become one line break",
          [&] {
              ann[Control::InputPane].SetText("one\r\n\r\n\r\ntwo\r\n\r\nthree");
              return ann.ClickSend();
          },
-         "<Ann> onetwo\r\n\r\nthree"},
+         "<Ann> one\r\ntwo\r\n\r\nthree"},
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.what);

@@ -57,6 +57,10 @@ INPUT KeyInput(WORD key, bool up) {
     input.ki.wVk = key;
     input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    // The right-hand Ctrl and Alt (AltGr) are the keyboard's extended keys.
+    if (key == VK_RCONTROL || key == VK_RMENU) {
+        input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
+    }
     return input;
 }
 

@@ -15,8 +15,9 @@ namespace quippet::driver {
 bool FocusControl(const Window& control);
 
 // Focuses `control`, then presses the virtual keys `keys` in order and releases them in
-// reverse order, e.g. {VK_CONTROL, 'K'} or {VK_MENU, VK_RETURN}. Returns once the input
-// is queued; wait for its effect. False when the focus or the input was refused.
+// reverse order, e.g. {VK_CONTROL, 'K'}, {VK_MENU, VK_RETURN} or AltGr with a letter,
+// {VK_LCONTROL, VK_RMENU, 'Q'}. Returns once the input is queued; wait for its effect.
+// False when the focus or the input was refused.
 bool SendChord(const Window& control, std::initializer_list<WORD> keys);
 
 // Focuses `control`, then presses and releases each of the virtual keys `keys` in turn,

@@ -50,13 +50,16 @@ TEST(PaneBoundTest, ChatPaneKeepsItsNewestWholeLinesWithinTheBound) {
     ASSERT_EQ(ann.Process().WaitForExit(), DWORD{0});
     ann.Restart();
 
-    // A log five times the bound: a notice, then its newest lines.
+    // A log five times the bound: a notice, then its newest lines, after the
+    // conversation (the greeting), which loses no line for it.
+    const std::string greeting = ann.ChatText();
     ASSERT_TRUE(ann.PressHotKey('J'));
     ASSERT_TRUE(ann.WaitForChat(NumberedLine("logged", 2000))) << ann.ChatText().size();
     std::string shown = ann.ChatText();
-    EXPECT_LE(PaneCharacters(shown), kBound);
     const std::size_t notice = shown.find("[QUIPPETLOG.TXT holds ");
-    ASSERT_NE(notice, shown.npos) << FirstLine(shown);
+    ASSERT_EQ(notice, greeting.size()) << FirstLine(shown);
+    EXPECT_EQ(shown.substr(0, notice), greeting);
+    EXPECT_LE(PaneCharacters(shown.substr(notice)), kBound);
     const std::size_t logShown = shown.find("\r\n", notice) + 2;
     EXPECT_EQ(log.substr(log.size() - (shown.size() - logShown)), shown.substr(logShown));
 
@@ -83,6 +86,46 @@ TEST(PaneBoundTest, ChatPaneKeepsItsNewestWholeLinesWithinTheBound) {
     EXPECT_GT(PaneCharacters(shown), kBound - 200) << "as much as fits is kept";
     EXPECT_TRUE(IsWholeLine(FirstLine(shown), "received")) << FirstLine(shown);
     EXPECT_TRUE(shown.ends_with(NumberedLine("received", sent) + "\r\n\r\n"));
+}
+
+// Another server may send NUL bytes: a drop that cuts into lines holding them drops
+// whole lines only, and the newest lines stay. (Another process reads the pane's text
+// only up to its first NUL, so this test watches the pane's length.)
+TEST(PaneBoundTest, ADropIntoLinesHoldingNulBytesKeepsTheNewestLines) {
+    constexpr std::size_t kSmallBound = 10000;
+    ChatClient ann;
+    ann.Folder().WriteFile("quippet.cfg",
+                           "ChatPaneLimit = " + std::to_string(kSmallBound) + "\r\n");
+    ann.Restart();
+    driver::LoopbackListener listener;
+    ASSERT_TRUE(ann.Connect(listener.Port(), "Ann"));
+    std::optional<driver::LoopbackConnection> peer = listener.Accept();
+    ASSERT_TRUE(peer);
+    const driver::Window pane = ann[Control::ChatPane];
+    const auto length = [&] { return static_cast<std::size_t>(pane.Send(WM_GETTEXTLENGTH)); };
+    // Each block is shown, and dropped from, in one go: a new length is the block's.
+    const auto show = [&](const std::string& block) {
+        const std::size_t before = length();
+        return peer->Send(block) && driver::WaitUntil([&] { return length() != before; });
+    };
+
+    // The NUL just before each line end: wherever a drop cuts into these lines, a NUL
+    // comes before the next line end.
+    std::string nuls;
+    for (int i = 0; i < 200; ++i) {
+        nuls +=
+            "line " + std::to_string(100 + i) + " ending in a NUL" + std::string(1, '\0') + "\r\n";
+    }
+    ASSERT_TRUE(show(nuls));
+    int sent = 0;
+    for (int block = 0; block < 2; ++block) {
+        std::string text;
+        for (int i = 0; i < 50; ++i) {
+            text += NumberedLine("received", ++sent) + "\r\n";
+        }
+        ASSERT_TRUE(show(text)) << "block " << block;
+    }
+    EXPECT_GT(length(), kSmallBound - 500) << "the drop cut into the NUL lines, and only there";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // back, and the two ways out ask first and save the settings file on Yes.
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -94,6 +96,28 @@ TEST_F(TrayAndExitTest, TheCloseBoxHidesTheWindowIntoTheTray) {
         EXPECT_EQ(Find(Control::ChatPane).Text(), chat);
     }
     EXPECT_FALSE(folder.Exists(kSettingsFile)) << "hiding saved the settings";
+}
+
+// Explorer that restarts makes a new taskbar, without the icons of the old one, and tells
+// every window: the icon of a client hidden in the tray comes back.
+TEST_F(TrayAndExitTest, TheTrayIconComesBackOnANewTaskbar) {
+    Program program = StartClient();
+    ASSERT_TRUE(main);
+    main.Post(WM_CLOSE);
+    ASSERT_TRUE(WaitUntil([&] { return !main.Visible() && TrayHoldsAnIcon(); }));
+
+    NOTIFYICONDATAA icon{};
+    icon.cbSize = NOTIFYICONDATAA_V1_SIZE;
+    icon.hWnd = main.Handle();
+    icon.uID = 1;
+    ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &icon)) << "the old taskbar is gone with its icon";
+    ASSERT_TRUE(WaitUntil([] { return !TrayHoldsAnIcon(); }));
+    main.Post(RegisterWindowMessageA("TaskbarCreated"));
+    EXPECT_TRUE(WaitUntil(TrayHoldsAnIcon)) << "no icon on the new taskbar";
+    EXPECT_TRUE(TrayShowsTip("Left Click to Restore\r\nRight Click To Close Quippet"));
+
+    PostTrayMouse(main, WM_LBUTTONUP);
+    EXPECT_TRUE(WaitUntil([&] { return main.Visible(); })) << "the icon brings the window back";
 }
 
 TEST_F(TrayAndExitTest, OtherTrayClicksLeaveTheWindowHidden) {

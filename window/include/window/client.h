@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,8 @@ public:
 
     // --- chat_pane.cpp, layout.cpp ---------------------------------------------
     void AppendChatLine(std::string_view line);
+    // InputPane takes the focus unless the user works elsewhere.
+    void FocusInputPaneIfFree();
     void LayoutMainWindow(int clientWidth, int clientHeight);
 
     // --- hot_keys.cpp, editing.cpp, splitter_drag.cpp -----------------------
@@ -89,7 +92,8 @@ public:
     void ErrorNotice(std::string_view message);
     void LoadSettings();
     void ApplyAppearance(bool settingsLoaded);
-    // The chat font, the text colour and ChatPane's background on one pane.
+    // The chat font, the text colour and ChatPane's background on one pane,
+    // emptied, its caret at the end.
     void StylePane(Control pane);
     void SaveSettings();
     void SelectBgColor();
@@ -192,6 +196,9 @@ private:
     ClientOptions options_ = DefaultClientOptions();
     Flag inTray_ = 0;
     std::int32_t ctrlDownCount_ = 0;
+    // The keys that went down with Alt held (AltGr types with Ctrl and Alt):
+    // their release runs no Ctrl command.
+    std::set<Key> typedWithAlt_;
     // The geometry LayoutMainWindow recorded for the settings file.
     struct RecordedGeometry {
         Rect mainWindow;  // outer, screen coordinates
@@ -213,6 +220,10 @@ private:
     std::optional<SplitterDrag> splitterDrag_;
     int splitOffset_ = 0;
     std::string savedFaceName_;
+    // The characters of the log Ctrl+J put into ChatPane, while it is there,
+    // and the pane's length after the last line that came beside it.
+    std::size_t logShare_ = 0;
+    std::size_t lengthWithLogShare_ = 0;
 };
 
 }  // namespace quippet

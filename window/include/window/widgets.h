@@ -55,10 +55,13 @@ public:
     virtual void Create(const ControlSpec& entry) = 0;
     virtual void Show(Control form, ShowMode mode) = 0;
     virtual void BringToForeground(Control form) = 0;
+    // The form is the window the user works in (the system's foreground).
+    virtual bool IsForeground(Control form) = 0;
     virtual void SetTopmost(Control form, bool topmost) = 0;
     // Outer rectangle: screen coordinates for forms, parent client
     // coordinates for controls.
     virtual Rect WindowRect(Control c) = 0;
+    // A pane whose view showed its end shows it after the move too.
     virtual void Move(Control c, const Rect& place) = 0;
     virtual void ClientSize(Control form, int& width, int& height) = 0;
     // The desktop's work area in screen coordinates; empty when not known.
@@ -78,15 +81,20 @@ public:
     // --- Rich-edit panes (text goes in as plain text, never parsed) ------------
     // Puts the caret after the last character, nothing selected, in view.
     virtual void CaretToEnd(Control pane) = 0;
-    // Adds the text after the last character, as an edit Undo takes back;
-    // the caret ends after it, in view.
+    // Adds the text after the last character, as an edit Undo takes back,
+    // leaving the user's caret, selection and view on the text they were on:
+    // a caret at the very end stays at the end, and a view showing the end
+    // goes on showing it.
     virtual void AppendText(Control pane, std::string_view text) = 0;
     // Replaces the selection by the text, as an edit Undo takes back.
     virtual void InsertAtSelection(Control pane, std::string_view text) = 0;
     // Drops the pane's oldest whole lines until it holds at most `bound`
-    // characters (a line break counts one), as no edit Undo takes back;
-    // after a drop the caret is after the last character, in view.
+    // characters (a line break counts one), whatever characters they hold, as
+    // no edit Undo takes back; the caret, the selection and the view stay on
+    // the text they were on.
     virtual void DropOldestLines(Control pane, std::size_t bound) = 0;
+    // The characters the pane holds, a line break counting one.
+    virtual std::size_t TextLength(Control pane) = 0;
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
     virtual void ColourAll(Control pane, Colour colour) = 0;
