@@ -37,6 +37,18 @@ bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::
 
 bool NoMessageBox(DWORD processId) { return driver::TopLevelWindows(processId, "#32770").empty(); }
 
+// MessagePane's text with the utility's own line breaks undone: one that follows a
+// backslash goes, any other becomes a blank.
+std::string Flowed(std::string text) {
+    for (std::size_t at; (at = text.find("\\\r\n")) != std::string::npos;) {
+        text.erase(at + 1, 2);
+    }
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
 TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
     const std::string program = Fixture("maker-signed.exe");
     const ReplyServer server(HttpOk(program));
@@ -111,6 +123,52 @@ TEST(UpgradeCheckTest, InstallsTheMakersNewClientPinnedByCertificateOrKey) {
     }
 }
 
+// Servers on a slow link, side by side: one pauses for seconds past the tenth second
+// and then sends the rest, one falls silent for good.
+TEST(UpgradeCheckTest, SlowServerInstallsTheMakersClientAndASilentOneFailsAfterTheIdleTime) {
+    using namespace std::chrono_literals;
+    const std::string program = Fixture("maker-signed.exe");
+    const std::string reply = HttpOk(program);
+    const std::size_t third = reply.size() / 3;
+    // The receive phase starts a second after the request; its tenth second ends
+    // 10.5 s to 11.5 s after it, as the start second is rounded.
+    const ReplyServer slow({{0ms, reply.substr(0, third)},
+                            {13s, reply.substr(third, third)},
+                            {17s, reply.substr(2 * third)}},
+                           false);
+    const ReplyServer silent({{0ms, reply.substr(0, third)}, {9s, reply.substr(third, 1000)}},
+                             false);
+    const UtilityFolder slowFolder(BuiltFile(kInstalled), slow.Port());
+    const UtilityFolder silentFolder(BuiltFile(kInstalled), silent.Port(), MakerPin(),
+                                     "DownloadIdleSeconds = 3\r\n");
+    UtilityUnderTest slowUtility(slowFolder);
+    UtilityUnderTest silentUtility(silentFolder);
+    slowUtility.ClickCheck();
+    silentUtility.ClickCheck();
+
+    const driver::Window box =
+        driver::WaitForMessageBox(slowUtility.Process().Id(), "UPGRADE_QP", kCheckTimeout);
+    ASSERT_TRUE(box) << slowUtility.MessageText();
+    EXPECT_EQ(driver::MessageBoxText(box), "Quippet Upgrade Completed\r\nClick OK to run Quippet");
+    EXPECT_EQ(slowFolder.Folder().ReadFile("quippet.exe"), program);
+    // The count-down reached 0 before the last pieces came.
+    EXPECT_TRUE(InOrderWithin(
+        {"Waiting on Server: Timeout in 0 seconds.", "Bytes Recv " + std::to_string(reply.size())},
+        slowUtility.StatusTexts()));
+    driver::AnswerMessageBox(box, IDOK);
+    EXPECT_EQ(slowUtility.Process().WaitForExit(), 0u);
+
+    ASSERT_TRUE(silentUtility.WaitForLastLines(
+        {"Download Failed", "The server sent nothing for 3 seconds"}))
+        << silentUtility.MessageText();
+    EXPECT_TRUE(Shown(silentUtility.StatusTexts(), "Waiting on Server: Timeout in 0 seconds."));
+    EXPECT_EQ(silentFolder.Folder().ReadFile("quippet.exe"), BuiltFile(kInstalled));
+    EXPECT_FALSE(silentFolder.Folder().Exists("quippet.upg"));
+    EXPECT_TRUE(NoMessageBox(silentUtility.Process().Id()));
+    silentUtility.ClickClose();
+    EXPECT_EQ(silentUtility.Process().WaitForExit(), 0u);
+}
+
 // A check that must leave the installed client as it was, and the utility
 // open: what the server does, and what the utility must say.
 struct Refusal {
@@ -120,6 +178,7 @@ struct Refusal {
     std::string reasonStart;  // of the line after them, when not empty
     bool unreachable = false;
     bool clientRunning = false;
+    std::string settings{};  // lines for upgrade_qp.cfg beyond the host, port and pin
 };
 
 std::optional<std::string> Serve(const std::string& fixture) { return HttpOk(Fixture(fixture)); }
@@ -159,8 +218,8 @@ std::vector<Refusal> Refusals() {
              return std::optional<std::string>("HTTP/1.0 404 Not Found\r\n\r\n" +
                                                Fixture("maker-signed.exe"));
          },
-         {"Download Failed", "The server answered HTTP/1.0 404 Not Found"},
-         ""},
+         {"Download Failed"},
+         "The server answered HTTP/1.0 404 Not Found"},
         {"CutShort",
          [] {
              const std::string reply = *Serve("maker-signed.exe");
@@ -170,8 +229,8 @@ std::vector<Refusal> Refusals() {
          "The download was cut short: "},
         {"NoProgram",
          [] { return std::optional<std::string>(HttpOk("<html>gone</html>")); },
-         {"Download Failed", "The server's reply holds no program"},
-         ""},
+         {"Download Failed"},
+         "The server's reply holds no program"},
         {"NeverAnswers",
          [] { return std::optional<std::string>(); },
          {"Connect Succesful - checking version", "Download Failed"},
@@ -183,6 +242,13 @@ std::vector<Refusal> Refusals() {
          "Cannot replace ",
          false,
          true},
+        {"BrokenSettings",
+         [] { return Serve("maker-signed.exe"); },
+         {"Then click -Check for UPGRADE- button"},
+         "Settings file ",
+         false,
+         false,
+         "MaxDownloadSeconds = 9\r\n"},
     };
 }
 
@@ -204,7 +270,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
         if (refusal.unreachable) {
             port = driver::LoopbackListener().Port();  // closed again at once
         }
-        run.folder = std::make_unique<UtilityFolder>(installed, port);
+        run.folder = std::make_unique<UtilityFolder>(installed, port, MakerPin(), refusal.settings);
         if (refusal.clientRunning) {
             run.folder->Folder().WriteFile("hold.txt", "");
             run.client = driver::Program::Start(run.folder->Folder() / "quippet.exe");
@@ -237,6 +303,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
             ASSERT_GE(seen.size(), 2u);
             EXPECT_EQ(seen[seen.size() - 2], "Connect try # 11");
         } else if (!run.refusal.reasonStart.empty()) {
+            // The reason may be broken into lines to fit the pane.
             ASSERT_TRUE(driver::WaitUntil(
                 [&] {
                     const std::string text = utility.MessageText();
@@ -244,10 +311,11 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                     for (const auto& line : ending) {
                         tail += line + "\r\n";
                     }
-                    const auto at = text.rfind(tail);
+                    const std::string flowed = Flowed(text);
+                    const auto at = flowed.rfind(Flowed(tail));
                     return at != std::string::npos &&
-                           text.compare(at + tail.size(), run.refusal.reasonStart.size(),
-                                        run.refusal.reasonStart) == 0 &&
+                           flowed.compare(at + Flowed(tail).size(), run.refusal.reasonStart.size(),
+                                          run.refusal.reasonStart) == 0 &&
                            text.ends_with("\r\n");
                 },
                 kCheckTimeout))
@@ -274,6 +342,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                 return utility.MessageText().ends_with("The installed Quippet is unchanged\r\n");
             })) << utility.MessageText();
         }
+        EXPECT_EQ(utility.LinesPastTheRightEdge(), std::vector<std::string>{});
         EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), installed);
         EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
         EXPECT_TRUE(NoMessageBox(utility.Process().Id()));

@@ -30,11 +30,12 @@ std::string Fixture(const std::string& name);
 std::string MakerPin();
 
 // A folder holding upgrade_qp.exe, "quippet.exe" with the given bytes (none:
-// no client) and upgrade_qp.cfg naming the server port and the pin.
+// no client) and upgrade_qp.cfg naming the server port and the pin, followed
+// by `moreSettings` (lines with their CR LF).
 class UtilityFolder {
 public:
     UtilityFolder(const std::optional<std::string>& client, std::uint16_t port,
-                  const std::string& pin = MakerPin());
+                  const std::string& pin = MakerPin(), const std::string& moreSettings = "");
     const driver::TestFolder& Folder() const { return folder_; }
     std::filesystem::path Utility() const { return folder_ / "upgrade_qp.exe"; }
     // The stand-in client's record of each start: its build and command line.
@@ -56,6 +57,10 @@ public:
     driver::Window Control(int id) const { return window_.Child(id); }
 
     std::string MessageText() const;
+    // The lines of MessagePane that run past its right edge, once it shows its
+    // vertical scroll bar, in the utility's control font; the start-up lines
+    // are not looked at.
+    std::vector<std::string> LinesPastTheRightEdge() const;
     std::string StatusText() const;
     // Every status text shown since the start, each once per showing.
     std::vector<std::string> StatusTexts() const;
