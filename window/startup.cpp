@@ -3,6 +3,7 @@
 
 #include "common/program_folder.h"
 #include "common/pump_messages.h"
+#include "records/log_backup.h"
 #include "records/record_files.h"
 #include "window/client.h"
 
@@ -54,6 +55,7 @@ void Client::StartUp() {
     state.socket = 0;
 
     programFolder = ProgramFolder(shell_.CommandLine());
+    RepairLogBackup(files_, programFolder);
     PumpMessages();
 
     const bool settingsFound = files_.FileExists(programFolder + std::string(kSettingsFile));

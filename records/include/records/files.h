@@ -2,6 +2,7 @@
 // role of the front end. Every method fails until a front end overrides it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +28,18 @@ public:
     virtual bool RewriteFile(const std::string& /*path*/, std::string_view /*bytes*/) {
         return false;
     }
+    // The length of the file in bytes; nothing when it is missing or a folder.
+    virtual std::optional<std::uint64_t> FileSize(const std::string& /*path*/) {
+        return std::nullopt;
+    }
+    // Cuts the file back to its first `length` bytes, written through to disk.
+    virtual bool TruncateFile(const std::string& /*path*/, std::uint64_t /*length*/) {
+        return false;
+    }
+    // Writes what the system still holds of the file through to disk.
+    virtual bool FlushFile(const std::string& /*path*/) { return false; }
+    // Deletes the file; true when there is no file of that name afterwards.
+    virtual bool RemoveFile(const std::string& /*path*/) { return false; }
 };
 
 }  // namespace quippet

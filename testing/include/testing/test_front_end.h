@@ -244,6 +244,10 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override { return File(path); }
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
+    std::optional<std::uint64_t> FileSize(const std::string& path) override;
+    bool TruncateFile(const std::string& path, std::uint64_t length) override;
+    bool FlushFile(const std::string& path) override { return FileExists(path); }
+    bool RemoveFile(const std::string& path) override;
 
     // --- Sockets --------------------------------------------------------------
     std::future<std::string> ResolveIPv4Elsewhere(const std::string& name) override;
