@@ -37,18 +37,6 @@ bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::
 
 bool NoMessageBox(DWORD processId) { return driver::TopLevelWindows(processId, "#32770").empty(); }
 
-// MessagePane's text with the utility's own line breaks undone: one that follows a
-// backslash goes, any other becomes a blank.
-std::string Flowed(std::string text) {
-    for (std::size_t at; (at = text.find("\\\r\n")) != std::string::npos;) {
-        text.erase(at + 1, 2);
-    }
-    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
-        text.replace(at, 2, " ");
-    }
-    return text;
-}
-
 TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
     const std::string program = Fixture("maker-signed.exe");
     const ReplyServer server(HttpOk(program));

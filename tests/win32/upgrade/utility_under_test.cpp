@@ -39,6 +39,16 @@ std::string MakerPin() {
     return pin;
 }
 
+std::string Flowed(std::string text) {
+    for (std::size_t at; (at = text.find("\\\r\n")) != std::string::npos;) {
+        text.erase(at + 1, 2);
+    }
+    for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) {
+        text.replace(at, 2, " ");
+    }
+    return text;
+}
+
 UtilityFolder::UtilityFolder(const std::optional<std::string>& client, std::uint16_t port,
                              const std::string& pin, const std::string& moreSettings) {
     folder_.CopyProgram("upgrade_qp.exe");

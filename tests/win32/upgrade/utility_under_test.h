@@ -45,6 +45,10 @@ private:
     driver::TestFolder folder_;
 };
 
+// MessagePane's text with the utility's own line breaks undone: one that follows a
+// backslash goes, any other becomes a blank.
+std::string Flowed(std::string text);
+
 class UtilityUnderTest {
 public:
     // Starts the utility and waits until its window shows its start-up lines.
