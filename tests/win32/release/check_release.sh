@@ -68,10 +68,11 @@ expect "the zip holds the programs and the utility's settings, nothing else" \
 for program in "${shipped[@]}"; do
     expect "$program is signed by the maker" signed_by "$keys/maker.crt" "$unpacked/$program"
 done
-for program in "$unpacked/quippet.exe" "$unpacked/upgrade_qp.exe" \
-    "$releases/N/quippet-$version-setup.exe"; do
+for program in "${shipped[@]/#/$unpacked/}" "$releases/N/quippet-$version-setup.exe"; do
     expect "${program##*/} carries version $version" same_lines "$version" product_version "$program"
 done
+expect "quippet.exe's manifest names version $version.0" \
+    grep -qF "name=\"Quippet.Client\" version=\"$version.0\"" "$unpacked/quippet.exe"
 for address in "$maker_site" "$ip_tracer"; do
     expect "the released client has $address built in" built_in "$address" "$unpacked/quippet.exe"
 done
