@@ -174,14 +174,19 @@ sign_define=()
 if [[ $unsigned == 0 ]]; then
     sign_define=("-DSIGN=bash \"$here/sign_file.sh\"")
 fi
-makensis -V2 -NOCD "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$out/$name-setup.exe" \
-    "-DPUBLISHER=$publisher" "-DICON=$source_tree/win32/quippet/app_icon.ico" \
-    "-DCLIENT_TITLE=$client_title" "-DCLIENT_MI_TITLE=$client_mi_title" \
-    "-DUTILITY_TITLE=$utility_title" "${sign_define[@]}" "$here/quippet.nsi" >"$work/makensis.log" 2>&1 ||
-    {
-        cat "$work/makensis.log" >&2
-        fail "makensis failed"
-    }
+nsis() {  # script, the program it makes
+    makensis -V2 -NOCD "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$2" \
+        "-DPUBLISHER=$publisher" "-DICON=$source_tree/win32/quippet/app_icon.ico" \
+        "-DCLIENT_TITLE=$client_title" "-DCLIENT_MI_TITLE=$client_mi_title" \
+        "-DUTILITY_TITLE=$utility_title" "${sign_define[@]}" "$here/$1" >"$work/makensis.log" 2>&1 ||
+        {
+            cat "$work/makensis.log" >&2
+            fail "makensis failed on $1"
+        }
+}
+# The installer carries the uninstaller.
+nsis uninstall.nsi "$stage/uninstall.exe"
+nsis quippet.nsi "$out/$name-setup.exe"
 
 (cd "$stage" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "${shipped[@]}" upgrade_qp.cfg)
 cp "$stage/quippet.exe" "$out/quippet.txt"

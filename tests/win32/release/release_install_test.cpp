@@ -133,7 +133,7 @@ TEST_F(InstallerTest, UninstallRemovesTheProgramsAndRemovesTheUsersFilesOnlyWhen
         const fs::path folder = DefaultInstallFolder();
         WriteUserFiles(folder);
 
-        ASSERT_TRUE(Uninstall(uninstall.arguments));
+        ASSERT_EQ(Uninstall(uninstall.arguments), DWORD{0});
         EXPECT_FALSE(fs::exists(StartMenuShortcut()));
         EXPECT_EQ(EntryValue("DisplayName"), std::nullopt);
         if (uninstall.userFilesKept) {
@@ -157,7 +157,7 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
     EXPECT_EQ(RunInstaller(Installer("N1")), DWORD{2});
     EXPECT_EQ(ReadWhole(folder / "quippet.exe"), installed);
     EXPECT_EQ(EntryValue("DisplayVersion"), RELEASE_N);
-    ASSERT_TRUE(Uninstall("/S"));
+    EXPECT_EQ(Uninstall("/S"), DWORD{2});
     EXPECT_EQ(FileNames(folder), InstalledFiles());
     EXPECT_TRUE(EntryValue("DisplayName"));
 
@@ -228,6 +228,25 @@ TEST_F(InstallerTest, InstalledClientOpensTheMakersPagesAndLinksToTheMakersIpTra
                    .find("Want more Info? click: " TEST_IP_TRACER "/ip_tracer/127.0.0.1\r\n") !=
                std::string::npos;
     })) << ControlOf(main, Control::ChatPane).Text();
+}
+
+TEST(UnsignedInstallerTest, SaysUnsignedInItsTitle) {
+    const fs::path installer =
+        ReleaseFolder("unsigned") / ("quippet-" RELEASE_N "-unsigned-setup.exe");
+    driver::Program setup = driver::Program::Start(installer);
+    const std::string title = "Quippet " RELEASE_N " (unsigned) Setup";
+    // The wizard's caption carries the page's subcaption.
+    const driver::Window wizard = driver::WaitFor(
+        [&] {
+            for (const driver::Window& form : driver::TopLevelWindows(setup.Id(), "#32770")) {
+                if (form.Text().starts_with(title)) {
+                    return form;
+                }
+            }
+            return driver::Window();
+        },
+        kInstallTimeout);
+    EXPECT_TRUE(wizard) << "no window titled " << title;
 }
 
 TEST(PortableZipTest, UnpackedZipIsAWorkingProgramFolder) {
