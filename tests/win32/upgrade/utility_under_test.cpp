@@ -49,6 +49,22 @@ std::string Flowed(std::string text) {
     return text;
 }
 
+bool Shown(const std::vector<std::string>& texts, const std::string& text) {
+    return std::ranges::find(texts, text) != texts.end();
+}
+
+bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::string>& all) {
+    auto next = all.begin();
+    for (const std::string& text : seen) {
+        next = std::find(next, all.end(), text);
+        if (next == all.end()) {
+            return false;
+        }
+        ++next;
+    }
+    return true;
+}
+
 UtilityFolder::UtilityFolder(const std::optional<std::string>& client, std::uint16_t port,
                              const std::string& pin, const std::string& moreSettings) {
     folder_.CopyProgram("upgrade_qp.exe");

@@ -23,6 +23,9 @@ using namespace std::chrono_literals;
 // One check lasts over ten seconds by design, more with many at once.
 inline constexpr auto kCheckTimeout = 90s;
 
+// The stand-in client the utility's folders hold as the installed one.
+inline const std::string kInstalled = "stand_in_client_1.exe";
+
 // A file made at build time (stand-in clients and signed fixtures).
 std::string BuiltFile(const std::string& name);
 std::string Fixture(const std::string& name);
@@ -48,6 +51,11 @@ private:
 // MessagePane's text with the utility's own line breaks undone: one that follows a
 // backslash goes, any other becomes a blank.
 std::string Flowed(std::string text);
+
+// `text` is one of `texts`.
+bool Shown(const std::vector<std::string>& texts, const std::string& text);
+// Every text of `seen` stands in `all`, in the same order.
+bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::string>& all);
 
 class UtilityUnderTest {
 public:
