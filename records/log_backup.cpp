@@ -25,18 +25,23 @@ bool ReadNumber(std::string_view text, std::uint64_t& number) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
+enum class DumpState { Finished, Unfinished, Unknown };
+
 // The dump is over once the backup holds the whole log and the log was
 // started again (a log since removed counts as started again: the backup
-// then holds its only copy).
-bool DumpFinished(Files& files, const DumpFiles& paths, const DumpMark& mark) {
+// then holds its only copy). A log that cannot be read tells nothing.
+DumpState StateOf(Files& files, const DumpFiles& paths, const DumpMark& mark) {
     if (files.FileSize(paths.backup) != mark.backupLength + mark.logLength) {
-        return false;
+        return DumpState::Unfinished;
     }
     if (!files.FileExists(paths.log)) {
-        return true;
+        return DumpState::Finished;
     }
     const std::optional<std::string> log = files.ReadFile(paths.log);
-    return log && log->starts_with(mark.newLog);
+    if (!log) {
+        return DumpState::Unknown;
+    }
+    return log->starts_with(mark.newLog) ? DumpState::Finished : DumpState::Unfinished;
 }
 
 // The backup as the dump found it, and the mark gone; false when the mark
@@ -135,10 +140,12 @@ bool RepairLogBackup(Files& files, const std::string& folder) {
         return false;
     }
     const std::optional<DumpMark> mark = ParseDumpMark(*text);
-    if (mark && !DumpFinished(files, paths, *mark)) {
-        return UndoDump(files, paths, *mark);
+    const DumpState state = mark ? StateOf(files, paths, *mark) : DumpState::Finished;
+    if (state == DumpState::Unknown) {
+        return false;
     }
-    return files.RemoveFile(paths.mark);
+    return state == DumpState::Finished ? files.RemoveFile(paths.mark)
+                                        : UndoDump(files, paths, *mark);
 }
 
 }  // namespace quippet

@@ -321,6 +321,18 @@ TEST(LogBackupTest, RecordsAddedAfterAFinishedDumpDoNotUndoIt) {
     EXPECT_FALSE(files.File(kMark));
 }
 
+TEST(LogBackupTest, LogThatCannotBeReadKeepsTheMarkUntilItCanBe) {
+    StepFiles files = LogBeside(kOlder);
+    files.failing = {"RemoveFile QUIPPETLOG_BAK.LEN"};
+    ASSERT_EQ(DumpLogIntoBackup(files, kFolder, kHeader), DumpOutcome::Dumped);
+    files.failing = {"ReadFile QUIPPETLOG.TXT"};
+    EXPECT_FALSE(RepairLogBackup(files, kFolder));
+    EXPECT_EQ(DumpLogIntoBackup(files, kFolder, kLaterHeader), DumpOutcome::BackupUnwritable);
+    EXPECT_EQ(files.File(kBackup), kOlder + kRecords) << "the dumped log's only copy stays";
+    EXPECT_TRUE(files.File(kMark));
+    ExpectAStartAndADumpSaveEveryRecordOnce(files, kOlder, true);
+}
+
 TEST(LogBackupTest, MarkThatIsNotOneIsDroppedAndTheBackupLeftAlone) {
     for (const std::string text : {"", "12 34", "x 34\r\n", "12 y\r\n", "12\r\n34"}) {
         StepFiles files = LogBeside(kOlder + "tail");
