@@ -1,6 +1,7 @@
 // Whatever a web server sends: the reply is refused with a reason, or the program it
-// yields lies inside the reply, starts with "MZ" and respects the size cap. The first
-// byte picks how the receive phase ended and the cap.
+// yields lies inside the reply, starts with "MZ" and respects the size cap, and the
+// receive phase would have stopped waiting for it. The first byte picks how the receive
+// phase ended and the cap.
 #include <array>
 
 #include "fuzz/fuzz_check.h"
@@ -22,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t cap = kCaps[(how >> 2) % kCaps.size()];
 
     const ReplyVerdict verdict = JudgeReply(reply, cap);
+    const bool whole = ReplyIsWhole(reply);
     if (!verdict.ok) {
         Expect(!verdict.reason.empty() && verdict.program.empty(), "a refusal says why");
         return 0;
@@ -31,5 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Expect(fuzz::Inside(verdict.program, reply.bytes), "the program lies inside the reply");
     Expect(verdict.program.starts_with("MZ"), "the program starts with MZ");
     Expect(reply.bytes.starts_with("HTTP/1."), "a reply used is an HTTP reply");
+    Expect(whole, "a reply used is whole");
     return 0;
 }

@@ -6,8 +6,14 @@
 #
 #   package.sh --programs DIR --version 7.2.N --out DIR
 #              --pkcs12 FILE [--password-file FILE] --upgrade-host HOST
-#              [--upgrade-port PORT] [--next-key FILE] [--timestamp-url URL]
+#              [--upgrade-port PORT] [--maker-site URL] --ip-tracer URL
+#              [--next-key FILE] [--timestamp-url URL]
 #   package.sh --programs DIR --version 7.2.N --out DIR --unsigned [--upgrade-host HOST]
+#              [--maker-site URL] [--ip-tracer URL]
+#
+# The client must have been built with the maker's site (by default http:// and the
+# upgrade host) and the IP tracer as its built-in addresses (scripts/release.sh passes
+# them to the build); a client built for other addresses is refused.
 #
 # The PKCS#12 file's password comes from --password-file or the environment variable
 # QUIPPET_SIGNING_PASSWORD, never from the command line. --next-key names the maker's
@@ -25,6 +31,7 @@ fail() {
 }
 
 programs= version= out= pkcs12= password_file= host= port= next_key= timestamp_url=
+maker_site= ip_tracer=
 unsigned=0
 while [[ $# -gt 0 ]]; do
     if [[ $1 == --unsigned ]]; then
@@ -43,6 +50,8 @@ while [[ $# -gt 0 ]]; do
     --upgrade-port) port=$2 ;;
     --next-key) next_key=$2 ;;
     --timestamp-url) timestamp_url=$2 ;;
+    --maker-site) maker_site=$2 ;;
+    --ip-tracer) ip_tracer=$2 ;;
     *) fail "unknown option $1" ;;
     esac
     shift 2
@@ -72,8 +81,22 @@ else
     [[ -z $password_file || -f $password_file ]] || fail "no password file $password_file"
     [[ -n $host ]] || fail "no upgrade host: a signed release names the maker's web server" \
         "with --upgrade-host"
+    [[ -n $ip_tracer ]] || fail "no IP tracer: a signed release names the IP-tracer page" \
+        "its client links to with --ip-tracer"
     name=quippet-$version
 fi
+maker_site=${maker_site:-${host:+http://$host${port:+:$port}}}
+# The built-in addresses are texts of their own in the client, each one of its strings.
+client_texts=$(strings -n 8 "$programs/quippet.exe")
+for address in "$maker_site" "$ip_tracer"; do
+    [[ -n $address ]] || continue
+    [[ $address =~ ^https?://[^[:space:][:cntrl:]\"]+$ && $address != */ ]] ||
+        fail "$address is not http:// or https:// and a host, without blanks, quotes or a" \
+            "trailing slash"
+    grep -qxF -- "$address" <<<"$client_texts" ||
+        fail "$programs/quippet.exe was not built for $address: scripts/release.sh passes" \
+            "--maker-site and --ip-tracer to the build"
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -151,14 +174,19 @@ sign_define=()
 if [[ $unsigned == 0 ]]; then
     sign_define=("-DSIGN=bash \"$here/sign_file.sh\"")
 fi
-makensis -V2 -NOCD "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$out/$name-setup.exe" \
-    "-DPUBLISHER=$publisher" "-DICON=$source_tree/win32/quippet/app_icon.ico" \
-    "-DCLIENT_TITLE=$client_title" "-DCLIENT_MI_TITLE=$client_mi_title" \
-    "-DUTILITY_TITLE=$utility_title" "${sign_define[@]}" "$here/quippet.nsi" >"$work/makensis.log" 2>&1 ||
-    {
-        cat "$work/makensis.log" >&2
-        fail "makensis failed"
-    }
+nsis() {  # script, the program it makes
+    makensis -V2 -NOCD "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$2" \
+        "-DPUBLISHER=$publisher" "-DICON=$source_tree/win32/quippet/app_icon.ico" \
+        "-DCLIENT_TITLE=$client_title" "-DCLIENT_MI_TITLE=$client_mi_title" \
+        "-DUTILITY_TITLE=$utility_title" "${sign_define[@]}" "$here/$1" >"$work/makensis.log" 2>&1 ||
+        {
+            cat "$work/makensis.log" >&2
+            fail "makensis failed on $1"
+        }
+}
+# The installer carries the uninstaller.
+nsis uninstall.nsi "$stage/uninstall.exe"
+nsis quippet.nsi "$out/$name-setup.exe"
 
 (cd "$stage" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "${shipped[@]}" upgrade_qp.cfg)
 cp "$stage/quippet.exe" "$out/quippet.txt"

@@ -5,18 +5,11 @@
 #include <charconv>
 #include <optional>
 
+#include "records/built_in_addresses.h"
+
 namespace quippet {
 
 namespace {
-
-// clang-format off
-constexpr std::array kOptions{
-    ClientOption{"HelpServerAddress", &ClientOptions::helpServerAddress, "http://quippet.example.net"},
-    ClientOption{"SearchServiceAddress", &ClientOptions::searchServiceAddress, "https://www.google.com"},
-    ClientOption{"IpTracerAddress", &ClientOptions::ipTracerAddress, "https://iptracer.example.net"},
-    ClientOption{"CallSignLookupAddress", &ClientOptions::callSignLookupAddress, "https://www.qrz.com"},
-};
-// clang-format on
 
 bool IsWebAddress(std::string_view value) {
     const bool schemeKnown = value.starts_with("http://") || value.starts_with("https://");
@@ -39,11 +32,21 @@ std::optional<std::size_t> ChatPaneLimitOf(std::string_view value) {
 
 }  // namespace
 
-std::span<const ClientOption> ClientOptionTable() { return kOptions; }
+std::span<const ClientOption> ClientOptionTable() {
+    // clang-format off
+    static const std::array kOptions{
+        ClientOption{"HelpServerAddress", &ClientOptions::helpServerAddress, kBuiltInHelpServerAddress},
+        ClientOption{"SearchServiceAddress", &ClientOptions::searchServiceAddress, "https://www.google.com"},
+        ClientOption{"IpTracerAddress", &ClientOptions::ipTracerAddress, kBuiltInIpTracerAddress},
+        ClientOption{"CallSignLookupAddress", &ClientOptions::callSignLookupAddress, "https://www.qrz.com"},
+    };
+    // clang-format on
+    return kOptions;
+}
 
 ClientOptions DefaultClientOptions() {
     ClientOptions options;
-    for (const ClientOption& option : kOptions) {
+    for (const ClientOption& option : ClientOptionTable()) {
         options.*option.value = option.builtIn;
     }
     return options;
@@ -66,8 +69,9 @@ std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view t
             options.chatPaneLimit = *limit;
             continue;
         }
-        const auto* option = std::ranges::find(kOptions, name, &ClientOption::name);
-        if (option == kOptions.end()) {
+        const std::span<const ClientOption> table = ClientOptionTable();
+        const auto option = std::ranges::find(table, name, &ClientOption::name);
+        if (option == table.end()) {
             return SettingsError{line, "unknown setting " + std::string(name)};
         }
         if (!IsWebAddress(value)) {

@@ -4,13 +4,17 @@
 # into build/release/quippet-<version>/ (or --out DIR).
 #
 #   QUIPPET_SIGNING_PASSWORD=... scripts/release.sh [--version 7.2.N]
-#       --pkcs12 maker.p12 --upgrade-host updates.example.org [--next-key next.crt]
+#       --pkcs12 maker.p12 --upgrade-host updates.example.org
+#       --ip-tracer https://tracer.example.org [--maker-site URL] [--next-key next.crt]
 #   scripts/release.sh --version 7.2.N --password-file pass.txt --pkcs12 maker.p12 ...
 #   scripts/release.sh --version 7.2.N --unsigned
 #
 # The version is the one given, or else the tag on HEAD (v7.2.N); both, when
 # present, must equal the version in CMakeLists.txt. A signed release is made only
-# from a tree without uncommitted changes. Every other option goes to package.sh.
+# from a tree without uncommitted changes. The client is built with the maker's site
+# (--maker-site, by default http:// and the upgrade host) and --ip-tracer as its
+# built-in addresses; without them the placeholders stay. Every option but --version
+# and --out goes to package.sh.
 set -euo pipefail
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,12 +26,19 @@ fail() {
 }
 
 given= out= unsigned=0
+declare -A built_in=()
 package_options=()
 while [[ $# -gt 0 ]]; do
     case $1 in
     --version | --out)
         [[ $# -ge 2 ]] || fail "$1 needs a value"
         if [[ $1 == --version ]]; then given=$2; else out=$2; fi
+        shift 2
+        ;;
+    --maker-site | --ip-tracer | --upgrade-host | --upgrade-port)
+        [[ $# -ge 2 ]] || fail "$1 needs a value"
+        built_in[$1]=$2
+        package_options+=("$1" "$2")
         shift 2
         ;;
     *)
@@ -59,8 +70,18 @@ if [[ $unsigned == 0 ]] && git rev-parse --git-dir >/dev/null 2>&1 &&
     fail "the tree has uncommitted changes: a signed release is made from committed code only"
 fi
 
+# The addresses the client has built in, as package.sh will expect them; a cache
+# entry removed takes the build's placeholder again.
+host=${built_in[--upgrade-host]:-} port=${built_in[--upgrade-port]:-}
+maker_site=${built_in[--maker-site]:-${host:+http://$host${port:+:$port}}}
+addresses=()
+for setting in "QUIPPET_HELP_SERVER_ADDRESS=$maker_site" \
+    "QUIPPET_IP_TRACER_ADDRESS=${built_in[--ip-tracer]:-}"; do
+    if [[ $setting == *= ]]; then addresses+=("-U${setting%=}"); else addresses+=("-D$setting"); fi
+done
+
 bash scripts/install-deps.sh
-cmake --preset win32-release
+cmake --preset win32-release "${addresses[@]}"
 cmake --build --preset win32-release
 bash packaging/package.sh --programs build/win32-release/bin --version "$tree" \
     --out "${out:-build/release/quippet-$tree}" "${package_options[@]}"

@@ -376,6 +376,35 @@ bool TestFrontEnd::RewriteFile(const std::string& path, std::string_view bytes) 
     return true;
 }
 
+std::optional<std::uint64_t> TestFrontEnd::FileSize(const std::string& path) {
+    const std::optional<std::string> content = File(path);
+    return content ? std::optional<std::uint64_t>(content->size()) : std::nullopt;
+}
+
+bool TestFrontEnd::TruncateFile(const std::string& path, std::uint64_t length) {
+    const std::string key = Key(path);
+    if (files.count(key) == 0 || !CanWrite(key, 0, files[key].size())) {
+        return false;
+    }
+    if (diskSpace && length < files[key].size()) {
+        *diskSpace += files[key].size() - length;
+    }
+    files[key].resize(length);
+    return true;
+}
+
+bool TestFrontEnd::RemoveFile(const std::string& path) {
+    const std::string key = Key(path);
+    if (folders.count(key) != 0 || readOnlyFiles.count(key) != 0) {
+        return false;
+    }
+    if (diskSpace && files.count(key) != 0) {
+        *diskSpace += files[key].size();
+    }
+    files.erase(key);
+    return true;
+}
+
 bool TestFrontEnd::StartProgram(const std::string& line, const std::string& folder) {
     startedPrograms.emplace_back(line, folder);
     return !programStartsFail;

@@ -43,7 +43,7 @@ void UpgradeUtility::CheckForUpgrade() {
         const ReplyVerdict verdict = JudgeReply(reply, settings.maxDownloadBytes);
         if (!verdict.ok) {
             AppendMessage("Download Failed");
-            AppendMessage(verdict.reason);
+            AppendWrapped(verdict.reason);
         } else {
             InstallOrKeep(verdict.program, settings);
         }
@@ -57,7 +57,7 @@ bool UpgradeUtility::LoadSettings(UpgradeSettings& settings) {
     const auto text = frontEnd_.ReadFile(path);
     if (!text) {
         if (frontEnd_.FileExists(path)) {
-            AppendMessage("Settings file " + path + " cannot be read");
+            AppendWrapped("Settings file " + path + " cannot be read");
             return false;
         }
         settings = BuiltInUpgradeSettings();
@@ -65,7 +65,7 @@ bool UpgradeUtility::LoadSettings(UpgradeSettings& settings) {
     }
     auto parsed = ParseUpgradeSettings(*text, BuiltInUpgradeSettings());
     if (const auto* error = std::get_if<SettingsError>(&parsed)) {
-        AppendMessage("Settings file " + path + ", line " + std::to_string(error->line) + ": " +
+        AppendWrapped("Settings file " + path + ", line " + std::to_string(error->line) + ": " +
                       error->reason);
         return false;
     }
@@ -84,12 +84,15 @@ bool UpgradeUtility::Download(SocketHandle socket, const UpgradeSettings& settin
     frontEnd_.Send(socket, kRequestEnd);
     frontEnd_.Sleep(1000);
     reply = ReceiveReply(socket, settings);
-    if (reply.bytes.empty() || reply.overTime) {
+    if (reply.bytes.empty() || reply.overTime || reply.idle) {
         AppendMessage("Download Failed");
         if (reply.overTime) {
-            AppendMessage("The server took longer than " +
+            AppendWrapped("The server took longer than " +
                           std::to_string(settings.maxDownloadSeconds) +
                           " seconds to send the download");
+        } else if (reply.idle) {
+            AppendWrapped("The server sent nothing for " +
+                          std::to_string(settings.downloadIdleSeconds) + " seconds");
         }
         return false;
     }
@@ -123,8 +126,9 @@ ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, const UpgradeSet
     // second, the tick count in seconds rounded to a whole one.
     const std::uint32_t startTick = frontEnd_.TickCount();
     const double startSecondOffset = startTick / 1000.0 - RoundToWhole(startTick / 1000.0);
-    auto elapsedMs = [&] { return std::uint64_t{frontEnd_.TickCount() - startTick}; };
     const std::uint64_t limitMs = std::uint64_t{settings.maxDownloadSeconds} * 1000;
+    const std::uint64_t idleMs = std::uint64_t{settings.downloadIdleSeconds} * 1000;
+    std::uint32_t lastByteTick = startTick;
     char buffer[kReadSize];
     while (true) {
         frontEnd_.Sleep(20);
@@ -141,6 +145,7 @@ ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, const UpgradeSet
                 reply.closedByServer = true;
             }
         }
+        const std::uint32_t now = frontEnd_.TickCount();
         if (count > 0) {
             reply.bytes.append(buffer, static_cast<std::size_t>(count));
             received += static_cast<std::uint32_t>(count);
@@ -151,18 +156,33 @@ ReceivedReply UpgradeUtility::ReceiveReply(SocketHandle socket, const UpgradeSet
             }
             // A server that never pauses would otherwise hold the check
             // for ever.
-            if (elapsedMs() >= limitMs) {
+            if (now - startTick >= limitMs) {
                 reply.overTime = true;
                 return reply;
             }
+            lastByteTick = now;
             continue;
         }
-        const double elapsed = elapsedMs() / 1000.0 + startSecondOffset;
-        // Past the ten seconds while data kept coming: the count-down stops at 0.
+        const double elapsed = (now - startTick) / 1000.0 + startSecondOffset;
+        // Past the ten seconds, while a reply is still on its way, the
+        // count-down stays at 0.
         ShowStatus("Waiting on Server: Timeout in " +
                    std::to_string(std::max(0L, RoundToWhole(kReceiveSeconds - elapsed))) +
                    " seconds.");
-        if (elapsed >= kReceiveSeconds) {
+        if (elapsed < kReceiveSeconds) {
+            continue;
+        }
+        // A slow link pauses: only a silence of the idle time, or the time
+        // limit, ends a reply that is still incomplete.
+        if (reply.bytes.empty() || ReplyIsWhole(reply)) {
+            return reply;
+        }
+        if (now - lastByteTick >= idleMs) {
+            reply.idle = true;
+            return reply;
+        }
+        if (now - startTick >= limitMs) {
+            reply.overTime = true;
             return reply;
         }
     }

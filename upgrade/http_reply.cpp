@@ -73,9 +73,45 @@ Headers ReadHeaders(std::string_view lines) {
     return headers;
 }
 
+// The status line, the headers and what follows them; nothing while the
+// header's end has not arrived.
+struct ReplyHead {
+    std::string_view statusLine;
+    Headers headers;
+    std::string_view body;  // every byte after the header, Content-Length or not
+};
+
+std::optional<ReplyHead> ReadHead(std::string_view bytes) {
+    const auto headerEnd = bytes.find(kHeaderEnd);
+    if (headerEnd == std::string_view::npos) {
+        return std::nullopt;
+    }
+    ReplyHead head;
+    head.statusLine = bytes.substr(0, bytes.find(kLineEnd));
+    const std::size_t headersStart = head.statusLine.size() + kLineEnd.size();
+    head.headers =
+        ReadHeaders(bytes.substr(headersStart, headerEnd + kLineEnd.size() - headersStart));
+    head.body = bytes.substr(headerEnd + kHeaderEnd.size());
+    return head;
+}
+
 ReplyVerdict Refuse(std::string reason) { return {false, {}, std::move(reason)}; }
 
 }  // namespace
+
+bool ReplyIsWhole(const ReceivedReply& reply) {
+    if (reply.closedByServer || reply.overCap) {
+        return true;
+    }
+    const std::optional<ReplyHead> head = ReadHead(reply.bytes);
+    if (!head) {
+        return false;
+    }
+    const Headers& headers = head->headers;
+    // A head that makes the reply unusable stays so, whatever follows.
+    return !IsSuccessStatusLine(head->statusLine) || headers.invalid || headers.encoded ||
+           (headers.contentLength && head->body.size() >= *headers.contentLength);
+}
 
 ReplyVerdict JudgeReply(const ReceivedReply& reply, std::uint64_t maxBytes) {
     const std::string tooLarge =
@@ -83,25 +119,21 @@ ReplyVerdict JudgeReply(const ReceivedReply& reply, std::uint64_t maxBytes) {
     if (reply.overCap || reply.bytes.size() > maxBytes) {
         return Refuse(tooLarge);
     }
-    const std::string_view bytes = reply.bytes;
-    const auto headerEnd = bytes.find(kHeaderEnd);
-    if (headerEnd == std::string_view::npos) {
+    const std::optional<ReplyHead> head = ReadHead(reply.bytes);
+    if (!head) {
         return Refuse("The server's reply is not an HTTP reply");
     }
-    const std::string_view statusLine = bytes.substr(0, bytes.find(kLineEnd));
-    if (!IsSuccessStatusLine(statusLine)) {
-        return Refuse("The server answered " + std::string(statusLine.substr(0, 80)));
+    if (!IsSuccessStatusLine(head->statusLine)) {
+        return Refuse("The server answered " + std::string(head->statusLine.substr(0, 80)));
     }
-    const std::size_t headersStart = statusLine.size() + kLineEnd.size();
-    const Headers headers =
-        ReadHeaders(bytes.substr(headersStart, headerEnd + kLineEnd.size() - headersStart));
+    const Headers& headers = head->headers;
     if (headers.invalid) {
         return Refuse("The server's reply has an invalid Content-Length");
     }
     if (headers.encoded) {
         return Refuse("The server's reply uses a transfer coding");
     }
-    std::string_view body = bytes.substr(headerEnd + kHeaderEnd.size());
+    std::string_view body = head->body;
     if (headers.contentLength) {
         if (*headers.contentLength > maxBytes) {
             return Refuse(tooLarge);

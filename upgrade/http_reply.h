@@ -17,6 +17,9 @@ struct ReceivedReply {
     bool overCap = false;
     // The time limit ended the download while bytes were still arriving.
     bool overTime = false;
+    // Past the first ten seconds, the server fell silent before the reply was
+    // whole.
+    bool idle = false;
 };
 
 struct ReplyVerdict {
@@ -26,6 +29,12 @@ struct ReplyVerdict {
     // Why the reply is refused (when not ok), for the user.
     std::string reason;
 };
+
+// Nothing more is to come, or nothing more could make the reply usable: the
+// server ended the connection, the size cap was passed, the body holds as many
+// bytes as Content-Length says, or the header is one JudgeReply refuses
+// whatever follows it.
+bool ReplyIsWhole(const ReceivedReply& reply);
 
 // A reply is used only when it is an HTTP/1.x reply with status 200, holds
 // its whole body (as many bytes as Content-Length says, or, without one, a

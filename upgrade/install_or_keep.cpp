@@ -42,7 +42,7 @@ void UpgradeUtility::InstallOrKeep(std::string_view program, const UpgradeSettin
         !authentic.ok) {
         download->Discard();
         AppendMessage("Download Failed");
-        AppendMessage(authentic.reason);
+        AppendWrapped(authentic.reason);
         return;
     }
     PumpMessages();
@@ -57,8 +57,8 @@ void UpgradeUtility::InstallOrKeep(std::string_view program, const UpgradeSettin
 
 void UpgradeUtility::ReportUpgradeFailure(const std::string& reason) {
     AppendMessage("Upgrade Failed");
-    AppendMessage(reason);
-    AppendMessage("The installed Quippet is unchanged");
+    AppendWrapped(reason);
+    AppendWrapped("The installed Quippet is unchanged");
 }
 
 void UpgradeUtility::FinishAndRunClient(const std::string& outcome) {

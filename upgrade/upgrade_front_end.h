@@ -93,6 +93,9 @@ public:
     virtual void ReplaceMessageSelection(std::string_view text) = 0;
     virtual void FocusMessagePane() = 0;
     virtual void ClearMessagePane() = 0;
+    // The text fits on one line of MessagePane, also once the pane shows its
+    // vertical scroll bar: it needs no scrolling sideways.
+    virtual bool FitsMessageLine(std::string_view text) = 0;
     virtual void SetStatusText(std::string_view text) = 0;
 
     // --- Clock ---------------------------------------------------------------

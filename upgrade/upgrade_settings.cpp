@@ -72,10 +72,16 @@ std::variant<UpgradeSettings, SettingsError> ParseUpgradeSettings(std::string_vi
                                      "MaxDownloadBytes must be a byte count from 1 to 2147483647"};
             }
         } else if (name == "MaxDownloadSeconds") {
-            // At least the ten quiet seconds that end every download.
+            // At least the ten seconds that every download lasts.
             if (!ParseNumber<std::uint32_t>(value, 10, 86400, settings.maxDownloadSeconds)) {
                 return SettingsError{lineNumber,
                                      "MaxDownloadSeconds must be a number of seconds from 10 to "
+                                     "86400"};
+            }
+        } else if (name == "DownloadIdleSeconds") {
+            if (!ParseNumber<std::uint32_t>(value, 1, 86400, settings.downloadIdleSeconds)) {
+                return SettingsError{lineNumber,
+                                     "DownloadIdleSeconds must be a number of seconds from 1 to "
                                      "86400"};
             }
         } else if (name == "SignerPin") {

@@ -1,6 +1,6 @@
 // The utility's settings file "upgrade_qp.cfg" beside the programs: which
-// server to ask, how large a download may be and how long it may take, and
-// whose signature counts.
+// server to ask, how large a download may be, how long it may take and how
+// long the server may fall silent, and whose signature counts.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,9 @@ struct UpgradeSettings {
     std::vector<std::string> signerPins;
     // A download still arriving this long after the request has failed.
     std::uint32_t maxDownloadSeconds = 0;
+    // A download past its first ten seconds, still incomplete, fails when no
+    // byte has arrived for this long.
+    std::uint32_t downloadIdleSeconds = 0;
 };
 
 // Reads "Name = value" lines over `defaults`: a setting the text gives

@@ -2,6 +2,7 @@
 
 #include "common/program_folder.h"
 #include "common/pump_messages.h"
+#include "upgrade/message_lines.h"
 
 namespace quippet {
 
@@ -48,6 +49,11 @@ void UpgradeUtility::AppendMessage(std::string_view text) {
     frontEnd_.ReplaceMessageSelection(std::string(text) + "\r\n");
     frontEnd_.FocusMessagePane();
     PumpMessages();
+}
+
+void UpgradeUtility::AppendWrapped(std::string_view text) {
+    AppendMessage(BreakIntoLines(
+        text, [this](std::string_view line) { return frontEnd_.FitsMessageLine(line); }));
 }
 
 void UpgradeUtility::ShowStatus(std::string_view text) {

@@ -28,6 +28,9 @@ public:
     void CheckForUpgrade();
 
     void AppendMessage(std::string_view text);
+    // AppendMessage for the utility's own longer texts, broken into lines that
+    // MessagePane shows whole.
+    void AppendWrapped(std::string_view text);
     void ShowStatus(std::string_view text);
     void PumpMessages();
 

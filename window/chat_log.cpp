@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "records/log_backup.h"
 #include "records/record_files.h"
 #include "records/text_bound.h"
 #include "window/client.h"
@@ -64,26 +65,9 @@ void Client::DisplayChatLog() {
 }
 
 void Client::DumpLog() {
-    const std::string log = programFolder_ + std::string(kLogFile);
-    std::string_view status = "QUIPPETLOG.TXT not found (or used yet)";
-    if (files_.FileExists(log)) {
-        // The log is started again only once its whole content is in the
-        // backup, and replaced in one piece: no record is ever lost.
-        const std::optional<std::string> content = files_.ReadFile(log);
-        if (!content) {
-            status = "QUIPPETLOG.TXT could not be read - nothing changed";
-        } else if (!files_.AppendFile(programFolder_ + std::string(kBackupFile), *content)) {
-            status = "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
-        } else if (!files_.RewriteFile(log,
-                                       NewLogText(scheduler_.DateText(), scheduler_.TimeText()))) {
-            status =
-                "QUIPPETLOG.TXT could not be cleared - its content was also saved to "
-                "QUIPPETLOG_BAK.TXT";
-        } else {
-            status = "QUIPPETLOG.TXT Cleared and content Saved to QUIPPETLOG_BAK.TXT";
-        }
-    }
-    widgets_.SetText(Control::StatusBar, status);
+    const DumpOutcome outcome = DumpLogIntoBackup(
+        files_, programFolder_, NewLogText(scheduler_.DateText(), scheduler_.TimeText()));
+    widgets_.SetText(Control::StatusBar, DumpStatusText(outcome));
 }
 
 void Client::ErrorNotice(std::string_view message) {

@@ -3,6 +3,7 @@
 
 #include "common/program_folder.h"
 #include "common/trim_blanks.h"
+#include "records/log_backup.h"
 #include "records/record_files.h"
 #include "window/client.h"
 
@@ -52,6 +53,7 @@ void Client::StartUp() {
     state_.pollDelayMs = 100;
 
     programFolder_ = ProgramFolder(shell_.CommandLine());
+    RepairLogBackup(files_, programFolder_);
 
     const bool settingsFound = files_.FileExists(programFolder_ + std::string(kSettingsFile));
     if (settingsFound) {

@@ -35,6 +35,8 @@ public:
     std::string replaceFailure;
     bool readBackAltered = false;
     bool socketCreationFails = false;
+    // How many characters a line of MessagePane shows.
+    std::size_t messagePaneColumns = 200;
     // Host names the resolver knows; a dotted address resolves to itself,
     // anything else to nothing, so no test ever asks a real name server.
     std::map<std::string, std::string> hostAddresses;
@@ -90,6 +92,9 @@ public:
     void ReplaceMessageSelection(std::string_view text) override;
     void FocusMessagePane() override { messagePaneFocused = true; }
     void ClearMessagePane() override;
+    bool FitsMessageLine(std::string_view text) override {
+        return text.size() <= messagePaneColumns;
+    }
     void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
 
     void Sleep(unsigned milliseconds) override;

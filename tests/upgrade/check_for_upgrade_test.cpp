@@ -166,10 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{0, HttpOk("<html>no such file</html>")}},
                      true,
                      "The server's reply holds no program"},
+        // Nothing says the reply is whole: the utility waits for the idle time.
         BadReplyCase{"NoContentLengthAndNeverClosed",
                      {{0, "HTTP/1.0 200 OK\r\n\r\n" + kNewProgram}},
                      false,
-                     "The download was cut short: the server did not end its reply"},
+                     "The server sent nothing for 30 seconds"},
         BadReplyCase{"LargerThanTheCap",
                      {{0, HttpOk(kNewProgram + std::string(5000, 'x'))}},
                      true,
@@ -211,6 +212,90 @@ TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTe
     server.Answer(chunks);
     EXPECT_EQ(CheckOnce(), 0);
     EXPECT_EQ(frontEnd.files[kClient], kNewProgram);
+}
+
+TEST_F(CheckForUpgradeTest, SlowLinkThatPausesPastTheTenSecondsStillInstalls) {
+    // A third of the reply at once, the next third after 11 s, a pause of 4 s, then the
+    // rest: every pause past the tenth second is one a slow link makes.
+    const std::string program = "MZ" + std::string(30'000, 'p');
+    frontEnd.makerSignedPrograms.insert(program);
+    const std::string reply = HttpOk(program);
+    const std::size_t third = reply.size() / 3;
+    server.Answer({{0, reply.substr(0, third)},
+                   {11'000, reply.substr(third, third)},
+                   {15'000, reply.substr(2 * third)}},
+                  false);
+    EXPECT_EQ(CheckOnce(), 0);
+
+    EXPECT_EQ(frontEnd.files[kClient], program);
+    EXPECT_TRUE(StatusShown("Bytes Recv " + std::to_string(reply.size())));
+    // The count-down reaches 0 at the tenth second and stays there.
+    const std::vector<int> countDown = CountDown();
+    const auto zero = std::find(countDown.begin(), countDown.end(), 0);
+    ASSERT_NE(zero, countDown.end());
+    EXPECT_TRUE(std::all_of(zero, countDown.end(), [](int s) { return s == 0; }));
+    EXPECT_GE(std::count(countDown.begin(), countDown.end(), 0), 200) << "five seconds of polls";
+}
+
+struct IdleCase {
+    const char* name;
+    std::vector<LoopbackHttpServer::Chunk> chunks;
+    std::uint32_t idleSeconds;
+    // From the start of the receive phase to the failure, within one poll.
+    std::uint32_t failsAtMs;
+};
+
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.name; }
+
+class IdleServerTest : public CheckForUpgradeTest,
+                       public ::testing::WithParamInterface<IdleCase> {};
+
+TEST_P(IdleServerTest, IncompleteReplyFailsOnceTheServerIsSilentForTheIdleTime) {
+    const IdleCase& c = GetParam();
+    WriteSettings(server.port(), "DownloadIdleSeconds = " + std::to_string(c.idleSeconds) + "\r\n");
+    frontEnd.makerSignedPrograms.insert(kNewProgram);
+    server.Answer(c.chunks, false);
+    const std::uint32_t start = frontEnd.tick;
+    EXPECT_EQ(CheckOnce(), 0);
+
+    const auto lines = frontEnd.MessageLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
+    EXPECT_EQ(lines.back(),
+              "The server sent nothing for " + std::to_string(c.idleSeconds) + " seconds");
+    // The try and the pause after the request come before the receive phase.
+    const std::uint32_t receiving = frontEnd.tick - start - 500 - 1000;
+    EXPECT_GE(receiving, c.failsAtMs);
+    EXPECT_LE(receiving, c.failsAtMs + 40);
+    EXPECT_EQ(frontEnd.StatusText(), "Waiting on Server: Timeout in 0 seconds.");
+    EXPECT_TRUE(frontEnd.pinsChecked.empty());
+    ExpectClientKeptAndUtilityOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, IdleServerTest,
+    ::testing::Values(
+        // Silent since its first bytes: the failure comes with the end of the ten
+        // seconds, which the start second (rounded up here) puts 10.5 s into the phase.
+        IdleCase{"SilentSinceTheStart", {{0, kNewReply.substr(0, 30)}}, 4, 10'500},
+        IdleCase{"SilentAfterTheNinthSecond",
+                 {{0, kNewReply.substr(0, 30)}, {9'000, kNewReply.substr(30, 5)}},
+                 4,
+                 13'000},
+        IdleCase{"SilentPastTheTenthSecond",
+                 {{0, kNewReply.substr(0, 30)}, {12'000, kNewReply.substr(30, 5)}},
+                 15,
+                 27'000}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CheckForUpgradeTest, OwnMessagesAreBrokenToThePaneWidthThePartsTextsAreNot) {
+    frontEnd.messagePaneColumns = 30;
+    frontEnd.files[kSettings] = "UpgradeServerHost = 127.0.0.1\r\nMaxDownloadSeconds = 9\r\n";
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(frontEnd.MessageLines(),
+                ElementsAre(kStartUp1, kStartUp2, kStartUp3, "Settings file C:\\Quippet\\",
+                            "upgrade_qp.cfg, line 2:", "MaxDownloadSeconds must be a",
+                            "number of seconds from 10 to", "86400"));
 }
 
 // The utility reads at most 8192 bytes per 20 ms poll: a server with more

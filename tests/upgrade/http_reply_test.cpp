@@ -94,5 +94,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "The download is larger than 1000 bytes"}),
     [](const auto& info) { return info.param.name; });
 
+struct WholeCase {
+    const char* name;
+    std::string bytes;
+    bool closedByServer;
+    bool whole;
+    bool overCap = false;
+};
+
+void PrintTo(const WholeCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplyIsWholeTest : public ::testing::TestWithParam<WholeCase> {};
+
+// Past the first ten seconds the receive phase waits on for a reply that is not whole.
+TEST_P(ReplyIsWholeTest, SaysWhetherMoreBytesCanStillMakeTheReplyUsable) {
+    const WholeCase& c = GetParam();
+    EXPECT_EQ(ReplyIsWhole(ReceivedReply{c.bytes, c.closedByServer, c.overCap}), c.whole);
+}
+
+const std::string kHead = "HTTP/1.0 200 OK\r\nContent-Length: 11\r\n\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyIsWholeTest,
+    ::testing::Values(
+        WholeCase{"Nothing", "", false, false},
+        WholeCase{"HalfAHeader", "HTTP/1.0 200 OK\r\nContent-Le", false, false},
+        WholeCase{"HeaderOnly", kHead, false, false},
+        WholeCase{"OneByteShort", kHead + kProgram.substr(0, 10), false, false},
+        WholeCase{"AllOfContentLength", kHead + kProgram, false, true},
+        WholeCase{"MoreThanContentLength", kHead + kProgram + "x", false, true},
+        WholeCase{"NoContentLengthStillOpen", "HTTP/1.0 200 OK\r\n\r\n" + kProgram, false, false},
+        WholeCase{"NoContentLengthClosed", "HTTP/1.0 200 OK\r\n\r\n" + kProgram, true, true},
+        WholeCase{"CutShortAndClosed", kHead + "MZ", true, true},
+        WholeCase{"NotFoundStillOpen", "HTTP/1.0 404 Not Found\r\n\r\n", false, true},
+        WholeCase{"InvalidContentLength", "HTTP/1.0 200 OK\r\nContent-Length: x\r\n\r\n", false,
+                  true},
+        WholeCase{"TransferCoding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", false,
+                  true},
+        WholeCase{"PastTheCap", kHead, false, true, true}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace quippet

@@ -10,7 +10,7 @@ namespace {
 const std::string kPinA(64, 'a');
 const std::string kPinB(64, 'b');
 
-UpgradeSettings Defaults() { return {"quippet.example.net", 80, 1000, {kPinA}, 120}; }
+UpgradeSettings Defaults() { return {"quippet.example.net", 80, 1000, {kPinA}, 120, 45}; }
 
 TEST(UpgradeSettingsTest, ShippedSettingsAreCompleteAndAskPort80) {
     const UpgradeSettings& shipped = BuiltInUpgradeSettings();
@@ -19,6 +19,7 @@ TEST(UpgradeSettingsTest, ShippedSettingsAreCompleteAndAskPort80) {
     EXPECT_EQ(shipped.maxDownloadBytes, 64u * 1024 * 1024);
     // Time enough for the largest download at the receive phase's pace.
     EXPECT_EQ(shipped.maxDownloadSeconds, 300u);
+    EXPECT_EQ(shipped.downloadIdleSeconds, 30u);
     ASSERT_EQ(shipped.signerPins.size(), 1u);
     EXPECT_EQ(shipped.signerPins[0].size(), 64u);
 }
@@ -44,6 +45,7 @@ TEST_P(UpgradeSettingsGoodTest, ReadsOverDefaults) {
     EXPECT_EQ(settings.maxDownloadBytes, expected.maxDownloadBytes);
     EXPECT_EQ(settings.signerPins, expected.signerPins);
     EXPECT_EQ(settings.maxDownloadSeconds, expected.maxDownloadSeconds);
+    EXPECT_EQ(settings.downloadIdleSeconds, expected.downloadIdleSeconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,12 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "# a comment\r\n\r\n   \n# UpgradeServerPort = 1\n", Defaults()},
                       GoodCase{"EverySetting",
                                "UpgradeServerHost = 127.0.0.1\r\nUpgradeServerPort=8080\r\n"
-                               "MaxDownloadBytes = 500\r\nMaxDownloadSeconds = 60\r\nSignerPin = " +
+                               "MaxDownloadBytes = 500\r\nMaxDownloadSeconds = 60\r\n"
+                               "DownloadIdleSeconds = 5\r\nSignerPin = " +
                                    kPinB + "\r\n",
-                               {"127.0.0.1", 8080, 500, {kPinB}, 60}},
+                               {"127.0.0.1", 8080, 500, {kPinB}, 60, 5}},
                       GoodCase{"PinsReplaceTheDefaultsTogether",
                                "SignerPin = " + kPinB + "\nSignerPin = " + kPinA + "\n",
-                               {"quippet.example.net", 80, 1000, {kPinB, kPinA}, 120}},
+                               {"quippet.example.net", 80, 1000, {kPinB, kPinA}, 120, 45}},
                       GoodCase{"PinAsOpensslPrintsIt",
                                "SignerPin = " +
                                    [] {
@@ -68,17 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
                                        }
                                        return colons;
                                    }(),
-                               {"quippet.example.net", 80, 1000, {kPinB}, 120}},
+                               {"quippet.example.net", 80, 1000, {kPinB}, 120, 45}},
                       GoodCase{"SpacesAndTabsAroundValues",
                                "\tUpgradeServerHost\t=  maker.example  \n",
-                               {"maker.example", 80, 1000, {kPinA}, 120}},
+                               {"maker.example", 80, 1000, {kPinA}, 120, 45}},
                       GoodCase{"LargestValues",
                                "UpgradeServerPort = 65535\nMaxDownloadBytes = 2147483647\n"
-                               "MaxDownloadSeconds = 86400\n",
-                               {"quippet.example.net", 65535, 2147483647, {kPinA}, 86400}},
-                      GoodCase{"ShortestTimeLimit",
-                               "MaxDownloadSeconds = 10\n",
-                               {"quippet.example.net", 80, 1000, {kPinA}, 10}}),
+                               "MaxDownloadSeconds = 86400\nDownloadIdleSeconds = 86400\n",
+                               {"quippet.example.net", 65535, 2147483647, {kPinA}, 86400, 86400}},
+                      GoodCase{"ShortestTimes",
+                               "MaxDownloadSeconds = 10\nDownloadIdleSeconds = 1\n",
+                               {"quippet.example.net", 80, 1000, {kPinA}, 10, 1}}),
     [](const auto& info) { return info.param.name; });
 
 struct BadCase {
@@ -92,6 +95,7 @@ void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kTimeLimitFault =
     "MaxDownloadSeconds must be a number of seconds from 10 to 86400";
+const std::string kIdleFault = "DownloadIdleSeconds must be a number of seconds from 1 to 86400";
 
 class UpgradeSettingsBadTest : public ::testing::TestWithParam<BadCase> {};
 
@@ -140,7 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TimeLimitZero", "MaxDownloadSeconds = 0\n", 1, kTimeLimitFault},
         BadCase{"TimeLimitOverADay", "MaxDownloadSeconds = 86401\n", 1, kTimeLimitFault},
         BadCase{"TimeLimitWithUnit", "MaxDownloadSeconds = 5m\n", 1, kTimeLimitFault},
-        BadCase{"TimeLimitBeyond32Bits", "MaxDownloadSeconds = 4294967306\n", 1, kTimeLimitFault}),
+        BadCase{"TimeLimitBeyond32Bits", "MaxDownloadSeconds = 4294967306\n", 1, kTimeLimitFault},
+        BadCase{"IdleTimeZero", "DownloadIdleSeconds = 0\n", 1, kIdleFault},
+        BadCase{"IdleTimeOverADay", "DownloadIdleSeconds = 86401\n", 1, kIdleFault},
+        BadCase{"IdleTimeFractional", "DownloadIdleSeconds = 2.5\n", 1, kIdleFault}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

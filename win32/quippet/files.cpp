@@ -1,5 +1,6 @@
 // The client's files: existence tests, whole reads, appends that never leave
-// a partial record, and replacements that never leave a partial file.
+// a partial record, replacements that never leave a partial file, and the
+// sizes, cuts, flushes and deletions the chat log's dump makes.
 #include "win32/quippet/win32_front_end.h"
 
 #include "win32/common/whole_files.h"
@@ -73,6 +74,32 @@ bool Win32FrontEnd::RewriteFile(const std::string& path, std::string_view bytes)
     }
     DeleteFileA(fresh.c_str());
     return false;
+}
+
+std::optional<std::uint64_t> Win32FrontEnd::FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return std::nullopt;
+    }
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+bool Win32FrontEnd::TruncateFile(const std::string& path, std::uint64_t length) {
+    const File file(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    LARGE_INTEGER end;
+    end.QuadPart = static_cast<LONGLONG>(length);
+    return file.IsOpen() && SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) &&
+           SetEndOfFile(file.Get()) && FlushFileBuffers(file.Get());
+}
+
+bool Win32FrontEnd::FlushFile(const std::string& path) {
+    const File file(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    return file.IsOpen() && FlushFileBuffers(file.Get());
+}
+
+bool Win32FrontEnd::RemoveFile(const std::string& path) {
+    return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace quippet::win32

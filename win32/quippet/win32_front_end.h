@@ -113,6 +113,10 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override;
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
+    std::optional<std::uint64_t> FileSize(const std::string& path) override;
+    bool TruncateFile(const std::string& path, std::uint64_t length) override;
+    bool FlushFile(const std::string& path) override;
+    bool RemoveFile(const std::string& path) override;
 
     // --- Scheduler (tasks.cpp, clock_locale.cpp) ----------------------------------
     void Post(Task task) override;

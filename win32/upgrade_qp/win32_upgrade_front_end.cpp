@@ -161,6 +161,24 @@ void Win32UpgradeFrontEnd::FocusMessagePane() { SetFocus(messagePane_); }
 
 void Win32UpgradeFrontEnd::ClearMessagePane() { SetWindowTextA(messagePane_, ""); }
 
+bool Win32UpgradeFrontEnd::FitsMessageLine(std::string_view text) {
+    // The pane scrolls sideways once a line is wider than its format
+    // rectangle, which the vertical scroll bar narrows when it shows.
+    RECT format{};
+    SendMessageA(messagePane_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    LONG width = format.right - format.left;
+    if ((GetWindowLongA(messagePane_, GWL_STYLE) & WS_VSCROLL) == 0) {
+        width -= GetSystemMetrics(SM_CXVSCROLL);
+    }
+    HDC screen = GetDC(messagePane_);
+    const HGDIOBJ previous = SelectObject(screen, font_);
+    SIZE size{};
+    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(screen, previous);
+    ReleaseDC(messagePane_, screen);
+    return size.cx <= width;
+}
+
 void Win32UpgradeFrontEnd::SetStatusText(std::string_view text) {
     SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
 }

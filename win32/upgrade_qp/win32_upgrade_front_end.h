@@ -31,6 +31,7 @@ public:
     void ReplaceMessageSelection(std::string_view text) override;
     void FocusMessagePane() override;
     void ClearMessagePane() override;
+    bool FitsMessageLine(std::string_view text) override;
     void SetStatusText(std::string_view text) override;
 
     void Sleep(unsigned milliseconds) override;

@@ -3,6 +3,7 @@
 // every call fails.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ public:
     // Replaces the file by one holding exactly these bytes: the new content
     // is written beside it and moved over it only when whole.
     virtual bool RewriteFile(const std::string& path, std::string_view bytes) = 0;
+    // The length of the file in bytes; nothing when it is missing or a folder.
+    virtual std::optional<std::uint64_t> FileSize(const std::string& path) = 0;
+    // Cuts the file back to its first `length` bytes, written through to disk.
+    virtual bool TruncateFile(const std::string& path, std::uint64_t length) = 0;
+    // Writes what the system still holds of the file through to disk.
+    virtual bool FlushFile(const std::string& path) = 0;
+    // Deletes the file; true when there is no file of that name afterwards.
+    virtual bool RemoveFile(const std::string& path) = 0;
 };
 
 }  // namespace quippet

@@ -4,6 +4,7 @@
 // double starts from the role it fakes and overrides only what it checks.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -95,6 +96,10 @@ public:
     std::optional<std::string> ReadFile(const std::string&) override { return std::nullopt; }
     bool AppendFile(const std::string&, std::string_view) override { return false; }
     bool RewriteFile(const std::string&, std::string_view) override { return false; }
+    std::optional<std::uint64_t> FileSize(const std::string&) override { return std::nullopt; }
+    bool TruncateFile(const std::string&, std::uint64_t) override { return false; }
+    bool FlushFile(const std::string&) override { return false; }
+    bool RemoveFile(const std::string&) override { return false; }
 };
 
 }  // namespace quippet::testing

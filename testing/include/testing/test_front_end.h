@@ -245,6 +245,10 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override { return File(path); }
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
+    std::optional<std::uint64_t> FileSize(const std::string& path) override;
+    bool TruncateFile(const std::string& path, std::uint64_t length) override;
+    bool FlushFile(const std::string& path) override { return FileExists(path); }
+    bool RemoveFile(const std::string& path) override;
 
     // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;

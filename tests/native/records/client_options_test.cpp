@@ -15,7 +15,10 @@ TEST(ClientOptionsTest, AnEmptyFileKeepsEveryBuiltInAddress) {
     const ClientOptions& options = std::get<ClientOptions>(parsed);
     for (const ClientOption& option : ClientOptionTable()) {
         EXPECT_EQ(options.*option.value, option.builtIn) << option.name;
-        EXPECT_TRUE(option.builtIn.starts_with("http")) << option.name;
+        // A built-in value, the build's own included, is one the file would accept.
+        EXPECT_TRUE(std::holds_alternative<ClientOptions>(
+            ParseClientOptions(std::string(option.name) + " = " + std::string(option.builtIn))))
+            << option.name << " = " << option.builtIn;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "client_fixture.h"
 #include "loopback_peer.h"
 #include "records/client_options.h"
+#include "records/log_backup.h"
 #include "records/text_bound.h"
 
 namespace quippet::testing {
@@ -24,8 +25,7 @@ constexpr std::string_view kNotRecorded =
 constexpr std::string_view kNoLog = "QUIPPETLOG.TXT not found (or used yet)";
 constexpr std::string_view kBackupFailed =
     "QUIPPETLOG_BAK.TXT could not be written - QUIPPETLOG.TXT kept";
-constexpr std::string_view kClearFailed =
-    "QUIPPETLOG.TXT could not be cleared - its content was also saved to QUIPPETLOG_BAK.TXT";
+constexpr std::string_view kClearFailed = "QUIPPETLOG.TXT could not be cleared - nothing changed";
 
 std::string Record(std::string_view block) {
     return std::string(kStamp) + std::string(block) + "\r\n";
@@ -353,11 +353,26 @@ TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
     EXPECT_EQ(Backup(), Record("before"));
 }
 
-// A dump that cannot complete loses nothing and says what happened.
+TEST(ChatLogStartUpTest, StartCutsBackTheBackupOfADumpThatWasEndedHalfWay) {
+    TestFrontEnd fe;
+    Client client(fe);
+    const std::string folder = "C:\\Program Files\\quippet\\";
+    const std::string log = std::string(kHeader) + Record("<Ann> one") + Record("<Bob> two");
+    fe.files[TestFrontEnd::Key(folder + "QUIPPETLOG.TXT")] = log;
+    fe.files[TestFrontEnd::Key(folder + "QUIPPETLOG_BAK.TXT")] = "older\r\n" + log.substr(0, 40);
+    fe.files[TestFrontEnd::Key(folder + "QUIPPETLOG_BAK.LEN")] =
+        DumpMarkText(DumpMark{7, log.size(), "New QUIPPETLOG File Started on ...\r\n\r\n"});
+    client.StartUp();
+    EXPECT_EQ(fe.File(folder + "QUIPPETLOG_BAK.TXT"), "older\r\n");
+    EXPECT_EQ(fe.File(folder + "QUIPPETLOG.TXT"), log);
+    EXPECT_FALSE(fe.File(folder + "QUIPPETLOG_BAK.LEN"));
+}
+
+// A dump that cannot complete loses nothing, leaves the backup as it was and says what
+// happened.
 struct DumpFault {
     const char* name;
     std::function<void(TestFrontEnd&, const std::string& log, const std::string& backup)> inject;
-    bool backupWritten;
     std::string_view status;
     friend void PrintTo(const DumpFault& c, std::ostream* os) { *os << c.name; }
 };
@@ -373,11 +388,8 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
 
     fe.Click(Control::DumpLogButton);
     EXPECT_EQ(Log(), log);
-    if (GetParam().backupWritten) {
-        EXPECT_EQ(Backup(), "older\r\n" + log);
-    } else {
-        EXPECT_EQ(Backup(), backupBefore) << "the backup is left as it was";
-    }
+    EXPECT_EQ(Backup(), backupBefore);
+    EXPECT_FALSE(fe.FileExists(InProgramFolder("QUIPPETLOG_BAK.LEN")));
     EXPECT_EQ(Status(), GetParam().status);
 
     // Recording goes on into the log that was kept.
@@ -389,36 +401,40 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
 }
 
 const std::size_t kFaultLogSize = kHeader.size() + Record("<Ann> keep me").size();
+// What the dump records of the backup before it appends to it.
+const std::size_t kFaultMarkSize = DumpMarkText(DumpMark{std::string_view("older\r\n").size(),
+                                                         kFaultLogSize, std::string(kHeader)})
+                                       .size();
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, DumpFaultTest,
     ::testing::Values(DumpFault{"ReadOnlyBackup",
                                 [](TestFrontEnd& fe, const std::string&,
                                    const std::string& backup) { fe.readOnlyFiles.insert(backup); },
-                                false, kBackupFailed},
+                                kBackupFailed},
                       DumpFault{
                           "BackupIsAFolder",
                           [](TestFrontEnd& fe, const std::string&, const std::string& backup) {
                               fe.files.erase(backup);
                               fe.folders.insert(backup);
                           },
-                          false, kBackupFailed},
+                          kBackupFailed},
                       DumpFault{"DiskTooFullForTheBackup",
                                 [](TestFrontEnd& fe, const std::string&, const std::string&) {
-                                    fe.diskSpace = kFaultLogSize - 1;
+                                    fe.diskSpace = kFaultMarkSize + kFaultLogSize - 1;
                                 },
-                                false, kBackupFailed},
+                                kBackupFailed},
                       DumpFault{"ReadOnlyLog",
                                 [](TestFrontEnd& fe, const std::string& log, const std::string&) {
                                     fe.readOnlyFiles.insert(log);
                                 },
-                                true, kClearFailed},
-                      // Room for the backup, none left for the new header.
+                                kClearFailed},
+                      // Room for the mark and the backup, none left for the new header.
                       DumpFault{"DiskFullAfterTheBackup",
                                 [](TestFrontEnd& fe, const std::string&, const std::string&) {
-                                    fe.diskSpace = kFaultLogSize;
+                                    fe.diskSpace = kFaultMarkSize + kFaultLogSize;
                                 },
-                                true, kClearFailed}),
+                                kClearFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Checks the releases make_test_releases.sh made, and what the release commands
 # refuse to make, without Wine: sums, the zip's content, signatures, the pins and host
-# in the shipped settings, version records, and the refusals with their reasons.
+# in the shipped settings, version records, the client's built-in addresses, and the
+# refusals with their reasons.
 #
-#   check_release.sh RELEASES_DIR PROGRAMS_DIR VERSION_N
+#   check_release.sh RELEASES_DIR VERSION_N MAKER_SITE IP_TRACER
 set -uo pipefail
 
 releases=$1
-programs=$2
-version=$3
+version=$2
+maker_site=$3
+ip_tracer=$4
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 keys=$releases/keys
 unpacked=$releases/unpacked
@@ -50,6 +52,10 @@ product_version() {  # program: the ProductVersion of its version record
     strings -el "$1" | grep -A1 -x ProductVersion | tail -1
 }
 
+built_in() {  # address, program: the program holds the address as a text of its own
+    strings -n 8 "$2" >"$scratch/texts" && grep -qxF -- "$1" "$scratch/texts"
+}
+
 for release in N N1; do
     expect "$release: the sums match" bash -c "cd '$releases/$release' && sha256sum --quiet -c SHA256SUMS"
 done
@@ -62,9 +68,13 @@ expect "the zip holds the programs and the utility's settings, nothing else" \
 for program in "${shipped[@]}"; do
     expect "$program is signed by the maker" signed_by "$keys/maker.crt" "$unpacked/$program"
 done
-for program in "$unpacked/quippet.exe" "$unpacked/upgrade_qp.exe" \
-    "$releases/N/quippet-$version-setup.exe"; do
+for program in "${shipped[@]/#/$unpacked/}" "$releases/N/quippet-$version-setup.exe"; do
     expect "${program##*/} carries version $version" same_lines "$version" product_version "$program"
+done
+expect "quippet.exe's manifest names version $version.0" \
+    grep -qF "name=\"Quippet.Client\" version=\"$version.0\"" "$unpacked/quippet.exe"
+for address in "$maker_site" "$ip_tracer"; do
+    expect "the released client has $address built in" built_in "$address" "$unpacked/quippet.exe"
 done
 expect "the installer is signed by the maker" \
     signed_by "$keys/maker.crt" "$releases/N/quippet-$version-setup.exe"
@@ -85,14 +95,24 @@ done
 expect "no log shows a password" \
     not grep -rqF -e "$(cat "$keys/maker.pass")" -e "$(cat "$keys/other.pass")" "$releases"/*.log
 
-# What package.sh must refuse, with the reason it gives; nothing is left behind.
+# What package.sh must refuse, with the reason it gives; nothing is left behind. The
+# programs are those of the maker's releases, whose client was built for 127.0.0.1.
 # Columns: reason | environment ("-": none) | options (after --programs, --version and --out)
+maker="--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass"
+site="--upgrade-host|127.0.0.1|--ip-tracer|$ip_tracer"
 refusals=(
     "no signing key|-"
-    "cannot open|QUIPPET_SIGNING_PASSWORD=wrong|--pkcs12|$keys/maker.p12|--upgrade-host|h"
-    "no password for|-|--pkcs12|$keys/maker.p12|--upgrade-host|h"
-    "no upgrade host|-|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass"
-    "neither a PEM certificate nor a PEM public key|-|--pkcs12|$keys/maker.p12|--password-file|$keys/maker.pass|--upgrade-host|h|--next-key|$keys/maker.pass"
+    "cannot open|QUIPPET_SIGNING_PASSWORD=wrong|--pkcs12|$keys/maker.p12|$site"
+    "no password for|-|--pkcs12|$keys/maker.p12|$site"
+    "no upgrade host|-|$maker|--ip-tracer|$ip_tracer"
+    "no IP tracer|-|$maker|--upgrade-host|127.0.0.1"
+    "was not built for http://updates.maker.test|-|$maker|--upgrade-host|updates.maker.test|--ip-tracer|$ip_tracer"
+    "was not built for http://127.0.0.1:8080|-|$maker|$site|--upgrade-port|8080"
+    "was not built for https://other.maker.test|-|$maker|$site|--maker-site|https://other.maker.test"
+    "was not built for https://tracer.other.test|-|$maker|--upgrade-host|127.0.0.1|--ip-tracer|https://tracer.other.test"
+    "ftp://127.0.0.1 is not http:// or https://|-|--unsigned|--maker-site|ftp://127.0.0.1"
+    "http://127.0.0.1/ is not http:// or https://|-|--unsigned|--ip-tracer|http://127.0.0.1/"
+    "neither a PEM certificate nor a PEM public key|-|$maker|$site|--next-key|$keys/maker.pass"
     "exclude each other|-|--unsigned|--pkcs12|$keys/maker.p12"
     "not of the form 7.2.N|-|--unsigned|--version|7.2"
     "is not empty|-|--unsigned|--out|$releases/N"
@@ -121,7 +141,7 @@ package_refused() {  # reason, environment, package.sh options...
     shift 2
     [[ $environment != - ]] || environment=
     fails_saying "$reason" env -u QUIPPET_SIGNING_PASSWORD ${environment:+"$environment"} \
-        bash "$repo/packaging/package.sh" --programs "$programs" --version "$version" \
+        bash "$repo/packaging/package.sh" --programs "$releases/programs" --version "$version" \
         --out "$scratch/refused" "$@"
 }
 expect_refusals "package refused" package_refused "${refusals[@]}"
@@ -150,9 +170,7 @@ tree_refused() {  # reason, tag, uncommitted change, release.sh options...
 expect_refusals "release refused" tree_refused "${tree_refusals[@]}"
 
 expect "an unsigned build is named so and carries no signature" bash -c "
-    bash '$repo/packaging/package.sh' --programs '$programs' --version '$version' --unsigned \
-        --out '$scratch/unsigned' >/dev/null &&
-    cd '$scratch/unsigned' && sha256sum --quiet -c SHA256SUMS &&
+    cd '$releases/unsigned' && sha256sum --quiet -c SHA256SUMS &&
     test -f quippet-$version-unsigned-setup.exe && test -f quippet-$version-unsigned-windows.zip &&
     ! osslsigncode extract-signature -in quippet.txt -out '$scratch/none.sig' >/dev/null 2>&1"
 

@@ -34,12 +34,11 @@ fs::path KnownFolder(const KNOWNFOLDERID& id) {
     return folder;
 }
 
-// The uninstaller copies itself to the temporary folder and carries on from there
-// under one of these names (NSIS 3, NSIS 2).
-bool IsUninstallerCopy(const char* exeName) {
+// The uninstaller, or the copy of it in the temporary folder that removes its file.
+bool IsUninstaller(const char* exeName) {
     std::string name(exeName);
     std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return name == "un.exe" || name == "au_.exe";
+    return name == "uninstall.exe";
 }
 
 bool UninstallerRunning() {
@@ -52,7 +51,7 @@ bool UninstallerRunning() {
     bool running = false;
     for (BOOL more = Process32First(snapshot, &entry); more && !running;
          more = Process32Next(snapshot, &entry)) {
-        running = IsUninstallerCopy(entry.szExeFile);
+        running = IsUninstaller(entry.szExeFile);
     }
     CloseHandle(snapshot);
     return running;
@@ -142,17 +141,20 @@ std::optional<DWORD> RunInstaller(const fs::path& installer, std::string_view ar
     return setup.WaitForExit(kInstallTimeout);
 }
 
-bool Uninstall(std::string_view arguments) {
+std::optional<DWORD> Uninstall(std::string_view arguments) {
     const auto command = EntryValue("UninstallString");
     if (!command) {
-        return false;
+        return std::nullopt;
     }
     driver::StartOptions options;
     options.workingFolder = fs::temp_directory_path();
-    const driver::Program launcher =
+    const driver::Program uninstaller =
         driver::Program::StartCommandLine(*command + " " + std::string(arguments), options);
-    return launcher.WaitForExit(kInstallTimeout).has_value() &&
-           driver::WaitUntil([] { return !UninstallerRunning(); }, kInstallTimeout);
+    const std::optional<DWORD> code = uninstaller.WaitForExit(kInstallTimeout);
+    if (!code || !driver::WaitUntil([] { return !UninstallerRunning(); }, kInstallTimeout)) {
+        return std::nullopt;
+    }
+    return code;
 }
 
 void RemoveEveryInstall() {

@@ -46,8 +46,9 @@ std::optional<std::string> EntryValue(std::string_view name);
 std::optional<DWORD> RunInstaller(const std::filesystem::path& installer,
                                   std::string_view arguments = "/S");
 // Runs the entry's UninstallString with `arguments` and waits until the uninstaller,
-// which carries on from a copy of itself, has finished; false when it did not.
-bool Uninstall(std::string_view arguments);
+// and the copy of itself that removes its own file, have finished: its exit code, or
+// nothing when it did not finish.
+std::optional<DWORD> Uninstall(std::string_view arguments);
 
 // Removes what any install left (programs, user's files, shortcut, entry), so each
 // test starts as a user who never installed quippet.

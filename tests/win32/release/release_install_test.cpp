@@ -13,6 +13,7 @@
 #include "driver/test_folder.h"
 #include "driver/wait.h"
 #include "installed_release.h"
+#include "outside_world.h"
 #include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 #include "window/controls.h"
@@ -132,7 +133,7 @@ TEST_F(InstallerTest, UninstallRemovesTheProgramsAndRemovesTheUsersFilesOnlyWhen
         const fs::path folder = DefaultInstallFolder();
         WriteUserFiles(folder);
 
-        ASSERT_TRUE(Uninstall(uninstall.arguments));
+        ASSERT_EQ(Uninstall(uninstall.arguments), DWORD{0});
         EXPECT_FALSE(fs::exists(StartMenuShortcut()));
         EXPECT_EQ(EntryValue("DisplayName"), std::nullopt);
         if (uninstall.userFilesKept) {
@@ -156,7 +157,7 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
     EXPECT_EQ(RunInstaller(Installer("N1")), DWORD{2});
     EXPECT_EQ(ReadWhole(folder / "quippet.exe"), installed);
     EXPECT_EQ(EntryValue("DisplayVersion"), RELEASE_N);
-    ASSERT_TRUE(Uninstall("/S"));
+    EXPECT_EQ(Uninstall("/S"), DWORD{2});
     EXPECT_EQ(FileNames(folder), InstalledFiles());
     EXPECT_TRUE(EntryValue("DisplayName"));
 
@@ -196,6 +197,56 @@ TEST_F(InstallerTest, RunningClientIsClosedBeforeTheProgramsAreReplaced) {
             }
         },
         kInstallTimeout));
+}
+
+TEST_F(InstallerTest, InstalledClientOpensTheMakersPagesAndLinksToTheMakersIpTracer) {
+    ASSERT_EQ(RunInstaller(Installer("N")), DWORD{0});
+    const driver::TestFolder recorderFolder;
+    const driver::RecorderLog opened(recorderFolder);
+    driver::RegisterRecorderForSchemes(recorderFolder.CopyProgram(driver::kRecorderProgram));
+    driver::Program client = driver::Program::Start(DefaultInstallFolder() / "quippet.exe");
+    const driver::Window main = driver::WaitForMainWindow(client.Id());
+    ASSERT_TRUE(main);
+
+    ControlOf(main, Control::CommandsButton).PostClick();
+    ASSERT_TRUE(opened.WaitForEntries(1));
+    ControlOf(main, Control::HelpButton).PostClick();
+    ASSERT_TRUE(opened.WaitForEntries(2));
+    const std::vector<std::string> entries = opened.Entries();
+    EXPECT_NE(entries[0].find(" \"" TEST_MAKER_SITE "/qp/chelp.php\"|"), std::string::npos)
+        << entries[0];
+    EXPECT_NE(entries[1].find(" \"" TEST_MAKER_SITE "/qp/qpdocs.php\"|"), std::string::npos)
+        << entries[1];
+
+    const driver::Window users = ControlOf(main, Control::UsersPane);
+    // A user on the second line, as the outside actions' own test clicks one.
+    users.SetText("<Bob> 10.0.0.300 [a]\r\n<Ann> 127.0.0.1 [b]\r\n");
+    ASSERT_TRUE(driver::ClickAtCharacter(users, 23, true));
+    EXPECT_TRUE(driver::WaitUntil([&] {
+        return ControlOf(main, Control::ChatPane)
+                   .Text()
+                   .find("Want more Info? click: " TEST_IP_TRACER "/ip_tracer/127.0.0.1\r\n") !=
+               std::string::npos;
+    })) << ControlOf(main, Control::ChatPane).Text();
+}
+
+TEST(UnsignedInstallerTest, SaysUnsignedInItsTitle) {
+    const fs::path installer =
+        ReleaseFolder("unsigned") / ("quippet-" RELEASE_N "-unsigned-setup.exe");
+    driver::Program setup = driver::Program::Start(installer);
+    const std::string title = "Quippet " RELEASE_N " (unsigned) Setup";
+    // The wizard's caption carries the page's subcaption.
+    const driver::Window wizard = driver::WaitFor(
+        [&] {
+            for (const driver::Window& form : driver::TopLevelWindows(setup.Id(), "#32770")) {
+                if (form.Text().starts_with(title)) {
+                    return form;
+                }
+            }
+            return driver::Window();
+        },
+        kInstallTimeout);
+    EXPECT_TRUE(wizard) << "no window titled " << title;
 }
 
 TEST(PortableZipTest, UnpackedZipIsAWorkingProgramFolder) {

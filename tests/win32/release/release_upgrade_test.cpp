@@ -79,8 +79,8 @@ TEST_F(ReleaseUpgradeTest, AnotherSignersReleaseIsRefusedAndTheClientStays) {
 
     ASSERT_TRUE(driver::WaitUntil(
         [&] {
-            return utility.MessageText().ends_with(
-                "Download Failed\r\nThe download is not signed by the maker of Quippet\r\n");
+            return upgrade_e2e::Flowed(utility.MessageText())
+                .ends_with("Download Failed The download is not signed by the maker of Quippet ");
         },
         kCheckTimeout))
         << utility.MessageText();

@@ -40,16 +40,19 @@ TEST(UpgradeReadOnlyFolderTest, NothingIsInstalledAndTheUserIsToldWhy) {
                              static_cast<std::uint16_t>(std::atoi(portVariable)));
     UtilityUnderTest utility(folder / "upgrade_qp.exe");
     utility.ClickCheck();
+    // The utility breaks its own longer lines to fit its pane.
     ASSERT_TRUE(driver::WaitUntil(
-        [&] { return utility.MessageText().ends_with("The installed Quippet is unchanged\r\n"); },
+        [&] {
+            return Flowed(utility.MessageText()).ends_with("The installed Quippet is unchanged ");
+        },
         kCheckTimeout))
         << utility.MessageText();
 
     const std::string download = (folder / "quippet.upg").string();
     const std::string text = utility.MessageText();
-    EXPECT_NE(
-        text.find("Version Check Succesful\r\nUpgrade Failed\r\nCannot create " + download + ": "),
-        std::string::npos)
+    EXPECT_NE(Flowed(text).find("Version Check Succesful Upgrade Failed Cannot create " + download +
+                                ": "),
+              std::string::npos)
         << text;
     EXPECT_EQ(ReadWhole(folder / "quippet.exe"), installed);
     EXPECT_FALSE(std::filesystem::exists(folder / "quippet.upg"));

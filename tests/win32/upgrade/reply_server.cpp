@@ -7,7 +7,15 @@ namespace quippet::upgrade_e2e {
 using namespace std::chrono_literals;
 
 ReplyServer::ReplyServer(std::optional<std::string> reply, std::uint16_t port)
-    : listener_(port), reply_(std::move(reply)), thread_([this] { Serve(); }) {}
+    : listener_(port), closeAfter_(reply.has_value()) {
+    if (reply) {
+        pieces_.push_back({0ms, std::move(*reply)});
+    }
+    thread_ = std::thread([this] { Serve(); });
+}
+
+ReplyServer::ReplyServer(std::vector<ReplyPiece> pieces, bool closeAfter)
+    : pieces_(std::move(pieces)), closeAfter_(closeAfter), thread_([this] { Serve(); }) {}
 
 ReplyServer::~ReplyServer() {
     stopping_ = true;
@@ -31,8 +39,14 @@ void ReplyServer::Serve() {
             const std::lock_guard lock(mutex_);
             requests_.push_back(connection->Received());
         }
-        if (reply_) {
-            connection->Send(*reply_);
+        const auto arrived = std::chrono::steady_clock::now();
+        for (const ReplyPiece& piece : pieces_) {
+            while (!stopping_ && std::chrono::steady_clock::now() < arrived + piece.at) {
+                std::this_thread::sleep_for(10ms);
+            }
+            connection->Send(piece.bytes);
+        }
+        if (closeAfter_) {
             connection->Close();
         } else {
             held_.push_back(std::move(*connection));

@@ -16,25 +16,6 @@
 namespace quippet::upgrade_e2e {
 namespace {
 
-const std::string kInstalled = "stand_in_client_1.exe";
-
-bool Shown(const std::vector<std::string>& texts, const std::string& text) {
-    return std::ranges::find(texts, text) != texts.end();
-}
-
-// Every text of `seen` stands in `all`, in the same order.
-bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::string>& all) {
-    auto next = all.begin();
-    for (const std::string& text : seen) {
-        next = std::find(next, all.end(), text);
-        if (next == all.end()) {
-            return false;
-        }
-        ++next;
-    }
-    return true;
-}
-
 bool NoMessageBox(DWORD processId) { return driver::TopLevelWindows(processId, "#32770").empty(); }
 
 TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
@@ -120,6 +101,7 @@ struct Refusal {
     std::string reasonStart;  // of the line after them, when not empty
     bool unreachable = false;
     bool clientRunning = false;
+    std::string settings{};  // lines for upgrade_qp.cfg beyond the host, port and pin
 };
 
 std::optional<std::string> Serve(const std::string& fixture) { return HttpOk(Fixture(fixture)); }
@@ -159,8 +141,8 @@ std::vector<Refusal> Refusals() {
              return std::optional<std::string>("HTTP/1.0 404 Not Found\r\n\r\n" +
                                                Fixture("maker-signed.exe"));
          },
-         {"Download Failed", "The server answered HTTP/1.0 404 Not Found"},
-         ""},
+         {"Download Failed"},
+         "The server answered HTTP/1.0 404 Not Found"},
         {"CutShort",
          [] {
              const std::string reply = *Serve("maker-signed.exe");
@@ -170,8 +152,8 @@ std::vector<Refusal> Refusals() {
          "The download was cut short: "},
         {"NoProgram",
          [] { return std::optional<std::string>(HttpOk("<html>gone</html>")); },
-         {"Download Failed", "The server's reply holds no program"},
-         ""},
+         {"Download Failed"},
+         "The server's reply holds no program"},
         {"NeverAnswers",
          [] { return std::optional<std::string>(); },
          {"Connect Succesful - checking version", "Download Failed"},
@@ -183,6 +165,13 @@ std::vector<Refusal> Refusals() {
          "Cannot replace ",
          false,
          true},
+        {"BrokenSettings",
+         [] { return Serve("maker-signed.exe"); },
+         {"Then click -Check for UPGRADE- button"},
+         "Settings file ",
+         false,
+         false,
+         "MaxDownloadSeconds = 9\r\n"},
     };
 }
 
@@ -204,7 +193,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
         if (refusal.unreachable) {
             port = driver::LoopbackListener().Port();  // closed again at once
         }
-        run.folder = std::make_unique<UtilityFolder>(installed, port);
+        run.folder = std::make_unique<UtilityFolder>(installed, port, MakerPin(), refusal.settings);
         if (refusal.clientRunning) {
             run.folder->Folder().WriteFile("hold.txt", "");
             run.client = driver::Program::Start(run.folder->Folder() / "quippet.exe");
@@ -237,6 +226,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
             ASSERT_GE(seen.size(), 2u);
             EXPECT_EQ(seen[seen.size() - 2], "Connect try # 11");
         } else if (!run.refusal.reasonStart.empty()) {
+            // The reason may be broken into lines to fit the pane.
             ASSERT_TRUE(driver::WaitUntil(
                 [&] {
                     const std::string text = utility.MessageText();
@@ -244,10 +234,11 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                     for (const auto& line : ending) {
                         tail += line + "\r\n";
                     }
-                    const auto at = text.rfind(tail);
+                    const std::string flowed = Flowed(text);
+                    const auto at = flowed.rfind(Flowed(tail));
                     return at != std::string::npos &&
-                           text.compare(at + tail.size(), run.refusal.reasonStart.size(),
-                                        run.refusal.reasonStart) == 0 &&
+                           flowed.compare(at + Flowed(tail).size(), run.refusal.reasonStart.size(),
+                                          run.refusal.reasonStart) == 0 &&
                            text.ends_with("\r\n");
                 },
                 kCheckTimeout))
@@ -274,6 +265,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                 return utility.MessageText().ends_with("The installed Quippet is unchanged\r\n");
             })) << utility.MessageText();
         }
+        EXPECT_EQ(utility.LinesPastTheRightEdge(), std::vector<std::string>{});
         EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), installed);
         EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
         EXPECT_TRUE(NoMessageBox(utility.Process().Id()));

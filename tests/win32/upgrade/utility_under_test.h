@@ -23,6 +23,9 @@ using namespace std::chrono_literals;
 // One check lasts over ten seconds by design, more with many at once.
 inline constexpr auto kCheckTimeout = 90s;
 
+// The stand-in client the utility's folders hold as the installed one.
+inline const std::string kInstalled = "stand_in_client_1.exe";
+
 // A file made at build time (stand-in clients and signed fixtures).
 std::string BuiltFile(const std::string& name);
 std::string Fixture(const std::string& name);
@@ -30,11 +33,12 @@ std::string Fixture(const std::string& name);
 std::string MakerPin();
 
 // A folder holding upgrade_qp.exe, "quippet.exe" with the given bytes (none:
-// no client) and upgrade_qp.cfg naming the server port and the pin.
+// no client) and upgrade_qp.cfg naming the server port and the pin, followed
+// by `moreSettings` (lines with their CR LF).
 class UtilityFolder {
 public:
     UtilityFolder(const std::optional<std::string>& client, std::uint16_t port,
-                  const std::string& pin = MakerPin());
+                  const std::string& pin = MakerPin(), const std::string& moreSettings = "");
     const driver::TestFolder& Folder() const { return folder_; }
     std::filesystem::path Utility() const { return folder_ / "upgrade_qp.exe"; }
     // The stand-in client's record of each start: its build and command line.
@@ -43,6 +47,15 @@ public:
 private:
     driver::TestFolder folder_;
 };
+
+// MessagePane's text with the utility's own line breaks undone: one that follows a
+// backslash goes, any other becomes a blank.
+std::string Flowed(std::string text);
+
+// `text` is one of `texts`.
+bool Shown(const std::vector<std::string>& texts, const std::string& text);
+// Every text of `seen` stands in `all`, in the same order.
+bool InOrderWithin(const std::vector<std::string>& seen, const std::vector<std::string>& all);
 
 class UtilityUnderTest {
 public:
@@ -56,6 +69,10 @@ public:
     driver::Window Control(int id) const { return window_.Child(id); }
 
     std::string MessageText() const;
+    // The lines of MessagePane that run past its right edge, once it shows its
+    // vertical scroll bar, in the utility's control font; the start-up lines
+    // are not looked at.
+    std::vector<std::string> LinesPastTheRightEdge() const;
     std::string StatusText() const;
     // Every status text shown since the start, each once per showing.
     std::vector<std::string> StatusTexts() const;
