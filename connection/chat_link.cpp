@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "common/trim_blanks.h"
 #include "connection/socket_tests.h"
@@ -30,14 +31,15 @@ std::uint16_t PortNumber(const std::string& text) {
 
 }  // namespace
 
-ChatLink::ChatLink(Scheduler& scheduler, SocketApi& sockets, LinkEvents& events)
-    : scheduler_(scheduler), sockets_(sockets), events_(events) {
+ChatLink::ChatLink(Scheduler& scheduler, SocketApi& sockets, LinkEvents& events, UnitRandom random)
+    : scheduler_(scheduler), sockets_(sockets), events_(events), random_(std::move(random)) {
     pollTimer_.interval = kFirstPollMs;
     pollTimer_.handler = [this] { Poll(); };
     keepAliveTimer_.interval = kKeepAliveMs;
     keepAliveTimer_.handler = [this] { SendKeepAlive(); };
     logonTimer_.interval = kLogonMs;
     logonTimer_.handler = [this] { LogonTimeout(); };
+    reconnectTimer_.handler = [this] { TryReconnecting(); };
 }
 
 // --- The connect attempt -----------------------------------------------------
@@ -46,7 +48,13 @@ void ChatLink::Connect(const ServerEntry& server) {
     if (state_ != LinkState::Closed) {
         return;
     }
+    Follow(reconnect_.Interrupt(ReconnectStop::UserAction));
+    StartAttempt(server);
+}
+
+void ChatLink::StartAttempt(const ServerEntry& server) {
     state_ = LinkState::Connecting;
+    loginAnswer_ = {};
     if (server.hostName.empty()) {
         Attempt(server.address, server.port);
     } else {
@@ -60,6 +68,8 @@ void ChatLink::ResolveFqdn(const std::string& hostName, const std::string& port)
     scheduler_.RunElsewhere(
         [&sockets = sockets_, hostName, address] { *address = sockets.ResolveIPv4(hostName); },
         [this, address, port] {
+            // The window shows the answer as the address the user has.
+            loggedInWith_.server.address = *address;
             events_.OnAddressResolved(*address);
             Attempt(*address, port);
         });
@@ -95,6 +105,7 @@ void ChatLink::JudgeAttempt() {
         ArmTimer(scheduler_, logonTimer_);
         ArmTimer(scheduler_, pollTimer_);
         events_.OnConnected();
+        ContinueReconnect();
     } else if (connectTries_ < kMostTries) {
         ConnectTry();
     } else {
@@ -117,6 +128,7 @@ void ChatLink::Disconnect() {
 }
 
 void ChatLink::Close(LinkEnd end) {
+    const LoginOutcome outcome = loginAnswer_.Outcome();
     StopTimer(scheduler_, pollTimer_);
     StopTimer(scheduler_, keepAliveTimer_);
     StopTimer(scheduler_, logonTimer_);
@@ -133,6 +145,7 @@ void ChatLink::Close(LinkEnd end) {
     connectTries_ = 0;
     state_ = LinkState::Closed;
     events_.OnClosed(end);
+    ReconnectAfter(end, outcome);
 }
 
 // --- Sending -------------------------------------------------------------------
@@ -165,6 +178,8 @@ void ChatLink::LoginSent() {
     if (state_ == LinkState::Open) {
         state_ = LinkState::LoggedIn;
     }
+    loggedInWith_ = events_.SettingsNow();
+    loginAnswer_.Sent(loggedInWith_.id);
 }
 
 // The keep-alive goes out every five minutes whatever the outcome: a socket
@@ -194,6 +209,7 @@ void ChatLink::Poll() {
         char buffer[protocol::kMaxTextBytes];
         const int got = sockets_.Receive(socket_, buffer, sizeof buffer);
         const std::string block(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+        ReadLoginAnswer(block);
         events_.OnBlockReceived(block, MeaningOf(block));
     }
     // A socket that is readable again is closed only when what waits is the

@@ -59,6 +59,13 @@ std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view t
     }
     ClientOptions options = DefaultClientOptions();
     for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
+        if (name == kAutoReconnectName) {
+            if (value != "0" && value != "1") {
+                return SettingsError{line, std::string(name) + " must be 0 (off) or 1 (on)"};
+            }
+            options.autoReconnect = value == "1";
+            continue;
+        }
         if (name == kChatPaneLimitName) {
             const std::optional<std::size_t> limit = ChatPaneLimitOf(value);
             if (!limit) {

@@ -88,8 +88,7 @@ std::string_view NoticeText(Notice notice) {
                    "control characters, no-break spaces, soft hyphens, <, >, [ or ] (nor words "
                    "the chat program reads as the server's). Connection closed.";
         case Notice::IdTaken:
-            return "Refused: that ID, or one differing from it only in case, is already logged "
-                   "in. Connection closed.";
+            return protocol::kIdTakenRefusal;
         case Notice::Impersonation:
             return "Refused: you may only send lines under your own ID.";
         case Notice::ServerPhrase:

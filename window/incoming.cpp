@@ -43,6 +43,11 @@ void Client::EnableConnectionSettings(bool enabled) {
 
 void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meaning) {
     RecordIncoming(block);
+    // What a quiet try of a reconnect reads before its login is announced
+    // (a refusal, a notice) is only recorded.
+    if (AttemptIsQuiet()) {
+        return;
+    }
 
     const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
     if (state_.pollingSuspended.IsSet()) {

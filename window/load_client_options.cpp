@@ -16,12 +16,13 @@ void Client::LoadClientOptions() {
                                    SettingsError{0, "the file could not be read"});
     if (const auto* read = std::get_if<ClientOptions>(&parsed)) {
         options_ = *read;
+        link_.SetAutoReconnect(options_.autoReconnect);
         return;
     }
     const SettingsError& error = std::get<SettingsError>(parsed);
     AppendChatLine("Error! " + std::string(kClientOptionsFile) + " line " +
                    std::to_string(error.line) + ": " + error.reason +
-                   " - the built-in addresses are used");
+                   " - the built-in settings are used");
 }
 
 }  // namespace quippet

@@ -1,5 +1,5 @@
-// Login, the keep-alive and the logon watchdog as the window shows them; the
-// polling delay.
+// Login (the user's and the link's own after a drop), the keep-alive and the
+// logon watchdog as the window shows them; the polling delay.
 #include "window/client.h"
 
 namespace quippet {
@@ -11,6 +11,14 @@ void Client::Login() {
     widgets_.SetText(Control::UsersPane, "");
     SendClick();
     link_.LoginSent();
+    SetChatControls(kLoggedInControls);
+}
+
+// The link logged in again by itself: what the user typed in InputPane, the
+// last line and a send's hold are the user's and stay as they are.
+void Client::OnLoggedInAgain() {
+    widgets_.Enable(Control::LoginButton, false);
+    widgets_.SetText(Control::UsersPane, "");
     SetChatControls(kLoggedInControls);
 }
 

@@ -1,11 +1,15 @@
 // What the chat link reports to the window: each step of a connect attempt, a
-// received block, the end of the link and what its timers did. The link calls
-// these on the GUI thread at the step where the user is to see them.
+// received block, the end of the link, what its timers did and how its
+// reconnect after a drop goes; and the one thing it asks the window, the
+// connection settings as they are now. The link calls these on the GUI
+// thread at the step where the user is to see them.
 #pragma once
 
 #include <string>
 
 #include "connection/block_meaning.h"
+#include "connection/connection_settings.h"
+#include "connection/reconnect_policy.h"
 
 namespace quippet {
 
@@ -37,6 +41,16 @@ public:
     virtual void OnKeepAliveSent(bool sent) = 0;
     // No login within 30 seconds of the connection.
     virtual void OnLogonTimedOut() = 0;
+
+    // The link will connect again by itself after this wait.
+    virtual void OnReconnectWaiting(const ReconnectWait& wait) = 0;
+    // The link connected again and sent the login itself; the keep-alive runs.
+    virtual void OnLoggedInAgain() = 0;
+    // The reconnect ended without logging in again.
+    virtual void OnReconnectStopped(ReconnectStop why) = 0;
+    // The connection settings as the user has them now: a reconnect goes on
+    // only while they are what its login used.
+    virtual ConnectionSettings SettingsNow() = 0;
 };
 
 }  // namespace quippet

@@ -33,6 +33,17 @@ inline constexpr std::string_view kAwayHeader = "\r\nFlash Msgs:\r\n";
 inline constexpr std::string_view kAwayEntryStart = "> <<";
 inline constexpr std::string_view kAwayEntryEnd = ">>";
 
+// The server's refusals start with this; a refusal of a login ends the
+// connection. The client takes a block for a refusal of its login only when
+// it is the first block to answer that login and starts with this.
+inline constexpr std::string_view kRefusalStart = "Refused: ";
+// The refusal of a login whose ID another connection holds. The server frees
+// the ID once it finds that connection gone, so a client may try again.
+inline constexpr std::string_view kIdTakenRefusal =
+    "Refused: that ID, or one differing from it only in case, is already logged in. "
+    "Connection closed.";
+static_assert(kIdTakenRefusal.starts_with(kRefusalStart));
+
 // Only the server may send these.
 inline constexpr std::array<std::string_view, 6> kReservedPhrases{
     kUsersPhrase, kJoinedPhrase, kLeftPhrase, kHistoryStart, kHistoryEnd, kFlashPhrase,

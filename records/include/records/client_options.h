@@ -1,6 +1,7 @@
 // The client's own settings file "quippet.cfg" beside the programs, in
-// "Name = value" lines: the web addresses the outside actions open or write.
-// A setting the file leaves out keeps its built-in default.
+// "Name = value" lines: the web addresses the outside actions open or write,
+// the bound of the chat panes and the reconnect after a drop. A setting the
+// file leaves out keeps its built-in default.
 #pragma once
 
 #include <span>
@@ -24,12 +25,15 @@ struct ClientOptions {
     // The most characters ChatPane, the away history and the text held while
     // polling is suspended each keep.
     std::size_t chatPaneLimit = kDefaultTextBound;
+    // Connect and log in again by itself after the server dropped the link.
+    bool autoReconnect = true;
 };
 
 inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
 // More than one block with its time stamp; less than the pane's own limit.
 inline constexpr std::size_t kSmallestChatPaneLimit = 10'000;
 inline constexpr std::size_t kLargestChatPaneLimit = 100'000'000;
+inline constexpr std::string_view kAutoReconnectName = "AutoReconnect";
 
 // One setting of the file: its name, where its value goes, its default.
 struct ClientOption {
@@ -46,7 +50,7 @@ ClientOptions DefaultClientOptions();
 // Reads the file's text over the defaults. An address must be an http or
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
-// kLargestChatPaneLimit.
+// kLargestChatPaneLimit; AutoReconnect 0 (off) or 1 (on).
 std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
 
 }  // namespace quippet

@@ -1,117 +1,15 @@
 // The chat link on the virtual clock, over real loopback sockets: what it
 // reports, when, and which of its timers are armed after each step.
-#include "connection/chat_link.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "loopback_peer.h"
+#include "link_fixture.h"
 #include "testing/null_platform.h"
-#include "testing/posix_socket_api.h"
-#include "testing/virtual_scheduler.h"
 
 namespace quippet::testing {
 namespace {
-
-constexpr unsigned kPoll = 100;
-constexpr unsigned kLogon = 30000;
-constexpr unsigned kKeepAlive = 300000;
-
-// Each event as "<virtual ms> <what>"; the end of each poll is only counted.
-class RecordingEvents : public LinkEvents {
-public:
-    explicit RecordingEvents(const VirtualScheduler& clock) : clock_(clock) {}
-
-    std::vector<std::string> events;
-    int pollsDone = 0;
-
-    void OnAddressResolved(const std::string& address) override { Record("resolved " + address); }
-    void OnAttempting(const std::string& address, const std::string& port) override {
-        Record("attempting " + address + " " + port);
-    }
-    void OnConnectTry(int tryNumber) override { Record("try " + std::to_string(tryNumber)); }
-    void OnConnected() override { Record("connected"); }
-    void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) override {
-        Record("block [" + block + "] asks for " + std::to_string(meaning.userListRequests) +
-               " lists");
-    }
-    void OnClosed(LinkEnd end) override {
-        static constexpr const char* kEnds[] = {"by the user", "as failed", "as dropped"};
-        Record(std::string("closed ") + kEnds[static_cast<int>(end)]);
-    }
-    void OnPollDone() override { ++pollsDone; }
-    void OnKeepAliveSent(bool sent) override {
-        Record(sent ? "keep-alive" : "keep-alive not sent");
-    }
-    void OnLogonTimedOut() override { Record("logon timed out"); }
-
-private:
-    void Record(const std::string& what) {
-        events.push_back(std::to_string(clock_.Now()) + " " + what);
-    }
-    const VirtualScheduler& clock_;
-};
-
-// Loopback sockets that can be told to report "not ready for writing" for
-// the next few tests, and that count their shutdowns.
-class Sockets : public PosixSocketApi {
-public:
-    int notWritableTests = 0;
-    int shutdowns = 0;
-
-    int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) override {
-        if (set == SelectSet::Write && notWritableTests > 0) {
-            --notWritableTests;
-            return 0;
-        }
-        return PosixSocketApi::Readiness(s, set, timeoutSeconds);
-    }
-    int Shutdown(SocketHandle s) override {
-        ++shutdowns;
-        return PosixSocketApi::Shutdown(s);
-    }
-};
-
-// The link under test, its clock, sockets and events, and the peer it talks to;
-// public, so that a table of cases can drive them.
-class ChatLinkTest : public ::testing::Test {
-public:
-    // Starts an attempt on the peer and runs it to its end.
-    void ConnectToPeer() {
-        link.Connect({"", "127.0.0.1", std::to_string(peer.Port())});
-        RunUntilAttemptEnds();
-        ASSERT_TRUE(peer.Accept());
-    }
-    void RunUntilAttemptEnds() {
-        ASSERT_TRUE(
-            clock.RunUntil([&] { return link.State() != LinkState::Connecting; }, 10000, 50));
-    }
-    bool RunUntilEvent(const std::string& what) {
-        return clock.RunUntil(
-            [&] { return !events.events.empty() && events.events.back().ends_with(what); }, 5000,
-            10);
-    }
-    std::vector<std::string> TakeEvents() { return std::exchange(events.events, {}); }
-    std::string Received() {
-        const std::string& all = peer.Received();
-        std::string fresh = all.substr(seen_);
-        seen_ = all.size();
-        return fresh;
-    }
-
-    VirtualScheduler clock;
-    Sockets sockets;
-    RecordingEvents events{clock};
-    ChatLink link{clock, sockets, events};
-    LoopbackPeer peer;
-
-private:
-    std::size_t seen_ = 0;
-};
 
 TEST_F(ChatLinkTest, ConnectsAtTheFirstTryAfterOneSecondAndPolls) {
     const std::string port = std::to_string(peer.Port());

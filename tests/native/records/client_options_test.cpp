@@ -1,5 +1,5 @@
 // The client's own settings file, quippet.cfg: its lines over the built-in
-// addresses, and the lines it refuses.
+// addresses and switches, and the lines it refuses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +36,20 @@ TEST(ClientOptionsTest, EachSettingReplacesItsOwnAddressOnly) {
     }
 }
 
+TEST(ClientOptionsTest, AutoReconnectIsOnUnlessTheFileSaysZero) {
+    struct Case {
+        const char* text;
+        bool on;
+    };
+    for (const Case c :
+         {Case{"", true}, Case{"AutoReconnect = 1\r\n", true}, Case{"AutoReconnect = 0\r\n", false},
+          Case{"  AutoReconnect=0  \r\n", false}}) {
+        const auto parsed = ParseClientOptions(c.text);
+        ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed)) << c.text;
+        EXPECT_EQ(std::get<ClientOptions>(parsed).autoReconnect, c.on) << c.text;
+    }
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -64,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "HelpServerAddress must"},
         BadCase{"Blank", "HelpServerAddress = http://a.example x\n", 1, "HelpServerAddress must"},
         BadCase{"Quote", "HelpServerAddress = http://a\"b\n", 1, "HelpServerAddress must"},
-        BadCase{"Empty", "\n\nCallSignLookupAddress =\n", 3, "CallSignLookupAddress must"}),
+        BadCase{"Empty", "\n\nCallSignLookupAddress =\n", 3, "CallSignLookupAddress must"},
+        BadCase{"AutoReconnectWord", "AutoReconnect = off\n", 1,
+                "AutoReconnect must be 0 (off) or 1 (on)"},
+        BadCase{"AutoReconnectTwo", "# c\nAutoReconnect = 2\n", 2, "AutoReconnect must"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,10 +18,14 @@ driver::Program StartIn(const driver::TestFolder& folder) {
 }
 
 driver::Program CopyAndStart(const driver::TestFolder& folder,
-                             const std::optional<std::string>& settings) {
+                             const std::optional<std::string>& settings,
+                             const std::optional<std::string>& options) {
     folder.CopyProgram(driver::kClientProgram);
     if (settings) {
         folder.WriteFile(kSettingsFile, *settings);
+    }
+    if (options) {
+        folder.WriteFile(kClientOptionsFile, *options);
     }
     return StartIn(folder);
 }
@@ -74,8 +78,8 @@ std::optional<driver::LoopbackConnection> LogInAs(std::uint16_t port, std::strin
     return connection;
 }
 
-ChatClient::ChatClient(std::optional<std::string> settings)
-    : program_(CopyAndStart(folder_, settings)) {
+ChatClient::ChatClient(std::optional<std::string> settings, std::optional<std::string> options)
+    : program_(CopyAndStart(folder_, settings, options)) {
     Start();
 }
 

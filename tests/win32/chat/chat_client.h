@@ -24,6 +24,7 @@ namespace quippet::chat_test {
 using driver::Window;
 
 inline constexpr std::string_view kSettingsFile = "QuippetC1.cfg";
+inline constexpr std::string_view kClientOptionsFile = "quippet.cfg";
 inline constexpr std::string_view kChatLogFile = "QUIPPETLOG.TXT";
 
 // A settings file text: 25 lines, each ended by CR LF, as the client saves them after
@@ -39,9 +40,11 @@ std::optional<driver::LoopbackConnection> LogInAs(std::uint16_t port, std::strin
 class ChatClient {
 public:
     // Copies quippet.exe into a new folder, writes `settings` there as the settings
-    // file when given, starts it and waits for MainWindow. The client of a test that
-    // starts another one must be made multi-instance first (MakeMultiInstance).
-    explicit ChatClient(std::optional<std::string> settings = std::nullopt);
+    // file and `options` as quippet.cfg when given, starts it and waits for
+    // MainWindow. The client of a test that starts another one must be made
+    // multi-instance first (MakeMultiInstance).
+    explicit ChatClient(std::optional<std::string> settings = std::nullopt,
+                        std::optional<std::string> options = std::nullopt);
 
     const driver::TestFolder& Folder() const { return folder_; }
     driver::Program& Process() { return program_; }

@@ -1,5 +1,7 @@
 // The server ending the connection: the client notices it on its next poll, says so in
-// ChatPane and goes back to "1. Connect", ready to connect again.
+// ChatPane and goes back to "1. Connect", ready to connect again (here with
+// AutoReconnect = 0 for a link the server had logged in: reconnect_test.cpp has the
+// reconnect).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -44,7 +46,7 @@ void ExpectDropped(const ChatClient& client, std::size_t mark, bool loggedIn) {
 
 TEST(ConnectionDropTest, TheServerEndingIsShownAsServerDisconnected) {
     driver::ChatServer server;
-    ChatClient ann;
+    ChatClient ann(std::nullopt, "AutoReconnect = 0\r\n");
     ASSERT_TRUE(ann.Connect(server.Port(), "Ann")) << ann.ChatText();
     ASSERT_TRUE(ann.LogIn());
     ASSERT_TRUE(ann.WaitForUsers({"Ann"})) << ann[Control::UsersPane].Text();

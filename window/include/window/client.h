@@ -146,6 +146,16 @@ private:
     void OnPollDone() override;
     void OnKeepAliveSent(bool sent) override;
     void OnLogonTimedOut() override;
+    void OnReconnectWaiting(const ReconnectWait& wait) override;
+    void OnLoggedInAgain() override;
+    void OnReconnectStopped(ReconnectStop why) override;
+    // IpBox, PortBox, IdBox and FqdnBox as they are.
+    ConnectionSettings SettingsNow() override;
+
+    // A reconnect's try after the first, whose steps show only in StatusBar.
+    bool AttemptIsQuiet() const;
+    // A step of a connect attempt, in ChatPane unless the attempt is quiet.
+    void AppendAttemptLine(std::string_view line);
 
     // Takes the line typed in InputPane and sends it.
     void SendInputLine();
