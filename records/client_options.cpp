@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <optional>
 
@@ -28,6 +29,27 @@ std::optional<std::size_t> ChatPaneLimitOf(std::string_view value) {
         return std::nullopt;
     }
     return limit;
+}
+
+// "#RRGGBB", as web pages write a colour.
+std::optional<Colour> ColourOf(std::string_view value) {
+    if (value.size() != 7 || !value.starts_with('#') ||
+        !std::ranges::all_of(value.substr(1), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return std::nullopt;
+    }
+    unsigned rgb = 0;
+    std::from_chars(value.data() + 1, value.data() + value.size(), rgb, 16);
+    return Rgb(static_cast<int>(rgb >> 16), static_cast<int>((rgb >> 8) & 0xFF),
+               static_cast<int>(rgb & 0xFF));
+}
+
+std::optional<bool> SwitchOf(std::string_view value) {
+    if (value != "0" && value != "1") {
+        return std::nullopt;
+    }
+    return value == "1";
 }
 
 }  // namespace
@@ -59,11 +81,20 @@ std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view t
     }
     ClientOptions options = DefaultClientOptions();
     for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
-        if (name == kAutoReconnectName) {
-            if (value != "0" && value != "1") {
+        if (name == kAutoReconnectName || name == kFlashOnMentionName) {
+            const std::optional<bool> on = SwitchOf(value);
+            if (!on) {
                 return SettingsError{line, std::string(name) + " must be 0 (off) or 1 (on)"};
             }
-            options.autoReconnect = value == "1";
+            (name == kAutoReconnectName ? options.autoReconnect : options.flashOnMention) = *on;
+            continue;
+        }
+        if (name == kMentionColourName) {
+            const std::optional<Colour> colour = ColourOf(value);
+            if (!colour) {
+                return SettingsError{line, std::string(name) + " must be a colour #RRGGBB"};
+            }
+            options.mentionColour = *colour;
             continue;
         }
         if (name == kChatPaneLimitName) {

@@ -282,6 +282,15 @@ void TestFrontEnd::ColourAll(Control pane, Colour colour) {
     State(pane).selectionColour = colour;
 }
 
+void TestFrontEnd::ColourText(Control pane, long first, long end, Colour colour) {
+    const std::string& text = State(pane).text;
+    const auto from =
+        static_cast<std::size_t>(std::clamp(first, 0L, static_cast<long>(text.size())));
+    const auto to =
+        static_cast<std::size_t>(std::clamp(end, first, static_cast<long>(text.size())));
+    State(pane).colouredTexts.emplace_back(FromPaneModel(text.substr(from, to - from)), colour);
+}
+
 void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
     const auto choice = fontObjects_.Use(
         c, font, [this](const FontSpec&) { return static_cast<std::uintptr_t>(++fontsMade); });

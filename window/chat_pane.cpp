@@ -16,7 +16,24 @@ constexpr std::array kTypedIn{Control::ChatPane, Control::UsersPane, Control::Aw
 
 }  // namespace
 
-void Client::AppendChatLine(std::string_view line) {
+namespace {
+
+// Where a character of a text stands once it is in a pane, which keeps a
+// line end as one character.
+long PaneOffset(std::string_view text, std::size_t at) {
+    long offset = static_cast<long>(at);
+    for (auto crlf = text.find("\r\n"); crlf != std::string_view::npos && crlf < at;
+         crlf = text.find("\r\n", crlf + 2)) {
+        --offset;
+    }
+    return offset;
+}
+
+}  // namespace
+
+void Client::AppendChatLine(std::string_view line) { AppendChatLine(line, {}); }
+
+void Client::AppendChatLine(std::string_view line, const std::vector<TextSpan>& mentions) {
     std::string text(line);
     text += "\r\n";
     // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
@@ -24,7 +41,13 @@ void Client::AppendChatLine(std::string_view line) {
     if (logShare_ > 0 && widgets_.TextLength(Control::ChatPane) < lengthWithLogShare_) {
         logShare_ = 0;
     }
+    const long start =
+        mentions.empty() ? 0 : static_cast<long>(widgets_.TextLength(Control::ChatPane));
     widgets_.AppendText(Control::ChatPane, text);
+    for (const TextSpan& mention : mentions) {
+        widgets_.ColourText(Control::ChatPane, start + PaneOffset(text, mention.first),
+                            start + PaneOffset(text, mention.end), options_.mentionColour);
+    }
     if (logShare_ > 0) {
         // The conversation stays whole beside the log until it outgrows the
         // bound itself.

@@ -50,11 +50,13 @@ void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meani
     }
 
     const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
+    const std::vector<TextSpan> mentions =
+        meaning.usersText ? std::vector<TextSpan>{} : MarkMentions(block, stamp.size());
     if (state_.pollingSuspended.IsSet()) {
         state_.heldText += stamp + block + "\r\n";
         KeepNewestLines(state_.heldText, options_.chatPaneLimit);
     } else {
-        AppendChatLine(stamp + block);
+        AppendChatLine(stamp + block, mentions);
     }
 
     for (int i = 0; i < meaning.userListRequests; ++i) {

@@ -35,6 +35,11 @@ void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle
 
 bool Win32FrontEnd::IsForeground(Control form) { return GetForegroundWindow() == Handle(form); }
 
+void Win32FrontEnd::FlashUntilForeground(Control form) {
+    FLASHWINFO flash{sizeof flash, Handle(form), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
+    FlashWindowEx(&flash);
+}
+
 void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
     constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     HWND window = Handle(form);

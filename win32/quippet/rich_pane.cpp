@@ -179,6 +179,16 @@ void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelectionColour(pane, colour);
 }
 
+void Win32FrontEnd::ColourText(Control pane, long first, long end, Colour colour) {
+    HWND window = Handle(pane);
+    const PaneView view = TakeView(window);
+    StopDrawing(window);
+    SetSelection(pane, first, end);
+    SetSelectionColour(pane, colour);
+    RestoreView(window, view, 0, 0);
+    DrawAgain(window);
+}
+
 void Win32FrontEnd::ClearUndo(Control pane) {
     // An empty edit of the selection first, as the control's own way for an
     // edit that cannot be undone.

@@ -45,6 +45,20 @@ void Win32FrontEnd::ShowTrayIcon() {
     Shell_NotifyIconA(NIM_ADD, &record);
 }
 
+void Win32FrontEnd::ShowTrayBalloon(std::string_view title, std::string_view text) {
+    // The record of a later layout, which holds a balloon's texts.
+    NOTIFYICONDATAA record{};
+    record.cbSize = sizeof record;
+    record.hWnd = Handle(Control::MainWindow);
+    record.uID = kTrayIconId;
+    record.uFlags = NIF_INFO;
+    record.dwInfoFlags = NIIF_INFO;
+    std::copy_n(title.begin(), std::min(title.size(), sizeof record.szInfoTitle - 1),
+                record.szInfoTitle);
+    std::copy_n(text.begin(), std::min(text.size(), sizeof record.szInfo - 1), record.szInfo);
+    Shell_NotifyIconA(NIM_MODIFY, &record);
+}
+
 void Win32FrontEnd::DeleteTrayIcon() {
     trayTip_.reset();
     NOTIFYICONDATAA record = TrayRecord(Handle(Control::MainWindow));

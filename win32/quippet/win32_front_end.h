@@ -40,6 +40,7 @@ public:
     void Show(Control form, ShowMode mode) override;
     void BringToForeground(Control form) override;
     bool IsForeground(Control form) override;
+    void FlashUntilForeground(Control form) override;
     void SetTopmost(Control form, bool topmost) override;
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
@@ -63,6 +64,7 @@ public:
     void DropOldestLines(Control pane, std::size_t bound) override;
     std::size_t TextLength(Control pane) override;
     void ColourAll(Control pane, Colour colour) override;
+    void ColourText(Control pane, long first, long end, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override;
     Colour Background(Control c) override;
@@ -89,6 +91,7 @@ public:
     void SetMenuItemText(MenuItem item, std::string_view label) override;
     void AddTrayIcon(std::string_view tip) override;
     void DeleteTrayIcon() override;
+    void ShowTrayBalloon(std::string_view title, std::string_view text) override;
 
     // --- Shell (processes.cpp, dialogs.cpp) ------------------------------------
     bool FindTopLevelWindow(std::string_view title) override;

@@ -1,7 +1,8 @@
 // The client's own settings file "quippet.cfg" beside the programs, in
 // "Name = value" lines: the web addresses the outside actions open or write,
-// the bound of the chat panes and the reconnect after a drop. A setting the
-// file leaves out keeps its built-in default.
+// the bound of the chat panes, the reconnect after a drop and how a line that
+// names the user stands out. A setting the file leaves out keeps its built-in
+// default.
 #pragma once
 
 #include <span>
@@ -10,11 +11,15 @@
 #include <variant>
 
 #include "common/name_value_lines.h"
+#include "records/colour.h"
 #include "records/text_bound.h"
 
 namespace quippet {
 
 inline constexpr std::string_view kClientOptionsFile = "quippet.cfg";
+
+// Dark blue, which reads well on the panes' pale yellow.
+inline constexpr Colour kDefaultMentionColour = Rgb(0, 0, 160);
 
 struct ClientOptions {
     // Scheme and host, without a trailing slash.
@@ -27,6 +32,10 @@ struct ClientOptions {
     std::size_t chatPaneLimit = kDefaultTextBound;
     // Connect and log in again by itself after the server dropped the link.
     bool autoReconnect = true;
+    // A line of another user that names the user is drawn in this colour;
+    // while the client is not in front it asks for attention.
+    Colour mentionColour = kDefaultMentionColour;
+    bool flashOnMention = true;
 };
 
 inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
@@ -34,6 +43,8 @@ inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
 inline constexpr std::size_t kSmallestChatPaneLimit = 10'000;
 inline constexpr std::size_t kLargestChatPaneLimit = 100'000'000;
 inline constexpr std::string_view kAutoReconnectName = "AutoReconnect";
+inline constexpr std::string_view kMentionColourName = "MentionColour";
+inline constexpr std::string_view kFlashOnMentionName = "FlashOnMention";
 
 // One setting of the file: its name, where its value goes, its default.
 struct ClientOption {
@@ -50,7 +61,8 @@ ClientOptions DefaultClientOptions();
 // Reads the file's text over the defaults. An address must be an http or
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
-// kLargestChatPaneLimit; AutoReconnect 0 (off) or 1 (on).
+// kLargestChatPaneLimit; AutoReconnect and FlashOnMention 0 (off) or 1 (on);
+// MentionColour "#RRGGBB".
 std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
 
 }  // namespace quippet

@@ -25,6 +25,7 @@ public:
     void Show(Control, ShowMode) override {}
     void BringToForeground(Control) override {}
     bool IsForeground(Control) override { return false; }
+    void FlashUntilForeground(Control) override {}
     void SetTopmost(Control, bool) override {}
     Rect WindowRect(Control) override { return {}; }
     void Move(Control, const Rect&) override {}
@@ -44,6 +45,7 @@ public:
     void DropOldestLines(Control, std::size_t) override {}
     std::size_t TextLength(Control) override { return 0; }
     void ColourAll(Control, Colour) override {}
+    void ColourText(Control, long, long, Colour) override {}
     void ClearUndo(Control) override {}
     void SetBackground(Control, Colour) override {}
     Colour Background(Control) override { return 0; }
@@ -66,6 +68,7 @@ public:
     void SetMenuItemText(MenuItem, std::string_view) override {}
     void AddTrayIcon(std::string_view) override {}
     void DeleteTrayIcon() override {}
+    void ShowTrayBalloon(std::string_view, std::string_view) override {}
 };
 
 class NullShell : public Shell {

@@ -47,6 +47,8 @@ struct ControlState {
     // old lines, ClearUndo and a new text empty it.
     std::vector<std::string> undoTexts;
     std::vector<std::string> appended;  // each text AppendText was given, in order
+    // Each text ColourText was asked to colour, with its colour, in order.
+    std::vector<std::pair<std::string, Colour>> colouredTexts;
     // How often the program wrote the whole text (SetText) and the enabled
     // state (Enable), changed or not: what a window would redraw.
     int textWrites = 0;
@@ -121,8 +123,10 @@ public:
     int printDialogs = 0;
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
-    Rect workArea{0, 0, 1920, 1040};          // the desktop's, in screen coordinates
-    int trayIconsShown = 0;                   // icons currently in the tray (0 or 1 when used well)
+    Rect workArea{0, 0, 1920, 1040};  // the desktop's, in screen coordinates
+    int trayIconsShown = 0;           // icons currently in the tray (0 or 1 when used well)
+    std::vector<std::pair<std::string, std::string>> balloons;  // title, text
+    std::vector<Control> flashed;             // the forms whose taskbar button flashed
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
     std::map<MenuItem, std::string> menuLabels;
@@ -173,6 +177,7 @@ public:
     void Show(Control form, ShowMode mode) override;
     void BringToForeground(Control form) override { inFront = form; }
     bool IsForeground(Control form) override { return inFront == form; }
+    void FlashUntilForeground(Control form) override { flashed.push_back(form); }
     void SetTopmost(Control form, bool topmost) override { State(form).topmost = topmost; }
     Rect WindowRect(Control c) override { return State(c).place; }
     void Move(Control c, const Rect& place) override;
@@ -194,6 +199,7 @@ public:
     void DropOldestLines(Control pane, std::size_t bound) override;
     std::size_t TextLength(Control pane) override { return State(pane).text.size(); }
     void ColourAll(Control pane, Colour colour) override;
+    void ColourText(Control pane, long first, long end, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
     Colour Background(Control c) override { return State(c).background; }
@@ -222,6 +228,9 @@ public:
     }
     void AddTrayIcon(std::string_view) override { ++trayIconsShown; }
     void DeleteTrayIcon() override;
+    void ShowTrayBalloon(std::string_view title, std::string_view text) override {
+        balloons.emplace_back(title, text);
+    }
 
     // --- Shell ------------------------------------------------------------
     bool FindTopLevelWindow(std::string_view title) override;

@@ -50,6 +50,16 @@ TEST(ClientOptionsTest, AutoReconnectIsOnUnlessTheFileSaysZero) {
     }
 }
 
+TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise) {
+    const auto defaults = std::get<ClientOptions>(ParseClientOptions(""));
+    EXPECT_EQ(defaults.mentionColour, kDefaultMentionColour);
+    EXPECT_TRUE(defaults.flashOnMention);
+    const auto set = ParseClientOptions("MentionColour = #1a2B3c\r\nFlashOnMention = 0\r\n");
+    ASSERT_TRUE(std::holds_alternative<ClientOptions>(set));
+    EXPECT_EQ(std::get<ClientOptions>(set).mentionColour, Rgb(0x1a, 0x2b, 0x3c));
+    EXPECT_FALSE(std::get<ClientOptions>(set).flashOnMention);
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -81,7 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Empty", "\n\nCallSignLookupAddress =\n", 3, "CallSignLookupAddress must"},
         BadCase{"AutoReconnectWord", "AutoReconnect = off\n", 1,
                 "AutoReconnect must be 0 (off) or 1 (on)"},
-        BadCase{"AutoReconnectTwo", "# c\nAutoReconnect = 2\n", 2, "AutoReconnect must"}),
+        BadCase{"AutoReconnectTwo", "# c\nAutoReconnect = 2\n", 2, "AutoReconnect must"},
+        BadCase{"FlashOnMentionWord", "FlashOnMention = yes\n", 1, "FlashOnMention must"},
+        BadCase{"MentionColourName", "MentionColour = blue\n", 1,
+                "MentionColour must be a colour #RRGGBB"},
+        BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
+        BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

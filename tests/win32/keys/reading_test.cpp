@@ -15,6 +15,7 @@
 #include "driver/chat_server.h"
 #include "driver/keyboard.h"
 #include "driver/program.h"
+#include "driver/remote_memory.h"
 #include "driver/wait.h"
 #include "user_input.h"
 
@@ -130,6 +131,41 @@ TEST_F(ReadingTest, AResizeKeepsTheNewestLineInView) {
         const LRESULT shown = FirstVisibleLine(Pane());
         EXPECT_EQ(shown, FirstLineAtTheEnd()) << "height " << height;
     }
+}
+
+// The colour of the character at pane position `at` (a line break counts one),
+// read through memory in the client.
+COLORREF ColourAt(const Window& pane, int at) {
+    pane.Select(at, at + 1);
+    const driver::RemoteMemory memory(pane.ProcessId(), sizeof(CHARFORMATA));
+    CHARFORMATA format{};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_COLOR;
+    memory.Write(0, &format, sizeof format);
+    pane.Send(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(memory.Address()));
+    memory.Read(0, &format, sizeof format);
+    return format.crTextColor;
+}
+
+// Where `text` starts in the pane: its window text shows a line break as CR LF.
+int PanePosition(const std::string& chat, std::string_view text) {
+    const std::size_t at = chat.rfind(text);
+    int breaks = 0;
+    for (std::size_t crlf = chat.find("\r\n"); crlf < at; crlf = chat.find("\r\n", crlf + 2)) {
+        ++breaks;
+    }
+    return static_cast<int>(at) - breaks;
+}
+
+TEST_F(ReadingTest, ALineThatNamesTheUserStandsOutInItsColour) {
+    BobSays("hello all");
+    BobSays("Ann, are you there?");
+    const std::string chat = ann.ChatText();
+    const COLORREF ordinary = ColourAt(Pane(), PanePosition(chat, "<Bob> hello all") + 8);
+    const COLORREF mention = ColourAt(Pane(), PanePosition(chat, "<Bob> Ann, are") + 8);
+    EXPECT_EQ(mention, RGB(0, 0, 160));
+    EXPECT_NE(ordinary, mention);
+    EXPECT_EQ(ordinary, RGB(128, 0, 0)) << "the conversation's colour";
 }
 
 // A conversation in a pane bound to 10 000 characters, and a log three times as large.

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "connection/chat_link.h"
 #include "connection/timer.h"
@@ -22,6 +23,12 @@
 #include "window/splitter.h"
 
 namespace quippet {
+
+// Characters `first` to before `end` of a text.
+struct TextSpan {
+    std::size_t first;
+    std::size_t end;
+};
 
 class Client : public EventSink, private LinkEvents {
 public:
@@ -40,8 +47,11 @@ public:
     void ConfirmExit();
     void ExitProgram();  // ends the process through the front end
 
-    // --- chat_pane.cpp, layout.cpp ---------------------------------------------
+    // --- chat_pane.cpp, mentions.cpp, layout.cpp ----------------------------------
     void AppendChatLine(std::string_view line);
+    // The same, with the parts of the line that name the user drawn in
+    // MentionColour.
+    void AppendChatLine(std::string_view line, const std::vector<TextSpan>& mentions);
     // InputPane takes the focus unless the user works elsewhere.
     void FocusInputPaneIfFree();
     void LayoutMainWindow(int clientWidth, int clientHeight);
@@ -159,6 +169,10 @@ private:
 
     // Takes the line typed in InputPane and sends it.
     void SendInputLine();
+    // Draws the lines of a block that name the user apart and asks for the
+    // user's attention while the client is not in front.
+    std::vector<TextSpan> MarkMentions(std::string_view block, std::size_t stampLength);
+
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
     // Takes the geometry the settings file keeps from the windows as they are.

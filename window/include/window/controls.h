@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "records/colour.h"
 #include "records/settings_file.h"
 
 namespace quippet {
@@ -148,15 +149,6 @@ inline constexpr std::array<ControlSpec, kControlCount> kControlTable{{
 
 constexpr const ControlSpec& SpecOf(Control c) { return kControlTable[static_cast<int>(c)]; }
 
-// A colour as red + 256 * green + 65536 * blue, each 0 to 255: the number the
-// settings file keeps. Front ends translate it to their own colour values.
-using Colour = std::uint32_t;
-constexpr Colour Rgb(int r, int g, int b) {
-    return static_cast<Colour>(r) | (static_cast<Colour>(g) << 8) | (static_cast<Colour>(b) << 16);
-}
-constexpr int RedOf(Colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int GreenOf(Colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int BlueOf(Colour c) { return static_cast<int>((c >> 16) & 0xFF); }
 inline constexpr Colour kPaneBackground = Rgb(254, 251, 180);  // 11860990
 inline constexpr Colour kPaneText = Rgb(128, 0, 0);
 inline constexpr Colour kHotKeysBackground = Rgb(0, 255, 255);

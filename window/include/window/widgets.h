@@ -57,6 +57,8 @@ public:
     virtual void BringToForeground(Control form) = 0;
     // The form is the window the user works in (the system's foreground).
     virtual bool IsForeground(Control form) = 0;
+    // The form's taskbar button flashes until the user brings it forward.
+    virtual void FlashUntilForeground(Control form) = 0;
     virtual void SetTopmost(Control form, bool topmost) = 0;
     // Outer rectangle: screen coordinates for forms, parent client
     // coordinates for controls.
@@ -98,6 +100,9 @@ public:
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
     virtual void ColourAll(Control pane, Colour colour) = 0;
+    // Gives the characters from `first` to before `end` this colour, leaving
+    // the user's caret, selection and view as they were.
+    virtual void ColourText(Control pane, long first, long end, Colour colour) = 0;
     // Nothing the pane holds can be undone any more.
     virtual void ClearUndo(Control pane) = 0;
     // Background of a pane or control.
@@ -143,6 +148,8 @@ public:
     virtual void SetMenuItemText(MenuItem item, std::string_view label) = 0;
     virtual void AddTrayIcon(std::string_view tip) = 0;
     virtual void DeleteTrayIcon() = 0;
+    // A notification beside the tray icon; the icon's tip stays.
+    virtual void ShowTrayBalloon(std::string_view title, std::string_view text) = 0;
 };
 
 }  // namespace quippet

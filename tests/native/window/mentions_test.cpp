@@ -1,0 +1,96 @@
+// A line that names the user: drawn in MentionColour in ChatPane, and a call for
+// attention while the client is not in front (a flashing taskbar button, or a balloon
+// beside the tray icon), unless quippet.cfg turns it off.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client_fixture.h"
+#include "records/client_options.h"
+
+namespace quippet::testing {
+namespace {
+
+using Coloured = std::vector<std::pair<std::string, Colour>>;
+
+class MentionTest : public ConnectedTest {
+protected:
+    void BeforeStartUp() override {
+        if (!options.empty()) {
+            PutFile("quippet.cfg", options);
+        }
+    }
+    void SetUp() override {
+        ConnectedTest::SetUp();
+        fe.Click(Control::LoginButton);
+        WaitOutTheSend();
+    }
+    const Coloured& ColouredInChat() { return fe.State(Control::ChatPane).colouredTexts; }
+
+    std::string options;
+};
+
+TEST_F(MentionTest, ALineThatNamesTheUserIsDrawnInTheMentionColourAndNoOtherIs) {
+    Deliver("<Cy> hello all\r\n<Bob> are you there, visitor?\r\n<Cy> bye");
+    EXPECT_EQ(ColouredInChat(),
+              (Coloured{{"<Bob> are you there, visitor?", kDefaultMentionColour}}));
+    EXPECT_TRUE(Pane(Control::ChatPane).ends_with("<Cy> bye\r\n")) << "shown as it came";
+}
+
+TEST_F(MentionTest, TheUsersOwnLinesAndTheServersTextsAreNotMarked) {
+    Deliver("<Visitor> I am Visitor");
+    Deliver("*Users on Server*\r\n<Visitor> 127.0.0.1 [now]\r\n<Bob> 10.0.0.2 [now]");
+    Deliver("Start of History Buffer\r\n<Bob> Visitor, yesterday\r\nEnd of History Buffer");
+    EXPECT_TRUE(ColouredInChat().empty());
+}
+
+TEST_F(MentionTest, TheMarkFollowsTheTimeStamp) {
+    fe.PressKey(Control::InputPane, Key::F1);
+    Deliver("<Bob> Visitor: look");
+    EXPECT_EQ(ColouredInChat(), (Coloured{{"<Bob> Visitor: look", kDefaultMentionColour}}));
+}
+
+TEST_F(MentionTest, InFrontTheClientAsksForNothingMore) {
+    Deliver("<Bob> Visitor!");
+    EXPECT_TRUE(fe.flashed.empty());
+    EXPECT_TRUE(fe.balloons.empty());
+}
+
+TEST_F(MentionTest, BehindAnotherProgramItsTaskbarButtonFlashes) {
+    fe.inFront.reset();
+    Deliver("<Cy> no one named here");
+    EXPECT_TRUE(fe.flashed.empty());
+    Deliver("<Bob> Visitor!");
+    EXPECT_EQ(fe.flashed, std::vector<Control>{Control::MainWindow});
+    EXPECT_TRUE(fe.balloons.empty());
+}
+
+TEST_F(MentionTest, HiddenInTheTrayABalloonNamesWhoMentionedTheUser) {
+    fe.CloseBox(Control::MainWindow);
+    fe.RunFor(0);
+    fe.inFront.reset();
+    Deliver("<Bob> Visitor, a word please");
+    ASSERT_EQ(fe.balloons.size(), 1u);
+    EXPECT_EQ(fe.balloons[0].first, "Bob mentioned you");
+    EXPECT_EQ(fe.balloons[0].second, "<Bob> Visitor, a word please");
+    EXPECT_TRUE(fe.flashed.empty());
+}
+
+class MentionOptionsTest : public MentionTest {
+protected:
+    void BeforeStartUp() override {
+        options = "MentionColour = #00FF00\r\nFlashOnMention = 0\r\n";
+        MentionTest::BeforeStartUp();
+    }
+};
+
+TEST_F(MentionOptionsTest, TheColourAndTheCallForAttentionAreTheUsersToSet) {
+    fe.inFront.reset();
+    Deliver("<Bob> Visitor!");
+    EXPECT_EQ(ColouredInChat(), (Coloured{{"<Bob> Visitor!", Rgb(0, 255, 0)}}));
+    EXPECT_TRUE(fe.flashed.empty());
+    EXPECT_TRUE(fe.balloons.empty());
+}
+
+}  // namespace
+}  // namespace quippet::testing

@@ -1,0 +1,39 @@
+// A line that names the user: drawn apart in ChatPane, and a call for the
+// user's attention while the client is not in front.
+#include "records/mentions.h"
+
+#include "window/client.h"
+
+namespace quippet {
+
+namespace {
+
+// The most a tray balloon's text holds.
+constexpr std::size_t kBalloonText = 200;
+
+}  // namespace
+
+std::vector<TextSpan> Client::MarkMentions(std::string_view block, std::size_t stampLength) {
+    const std::vector<Mention> mentions = MentionsIn(block, widgets_.Text(Control::IdBox));
+    if (mentions.empty()) {
+        return {};
+    }
+    std::vector<TextSpan> spans;
+    spans.reserve(mentions.size());
+    for (const Mention& mention : mentions) {
+        spans.push_back({stampLength + mention.first, stampLength + mention.end});
+    }
+    if (options_.flashOnMention) {
+        const Mention& first = mentions.front();
+        if (inTray_.IsSet()) {
+            widgets_.ShowTrayBalloon(
+                first.sender + " mentioned you",
+                block.substr(first.first, std::min(first.end - first.first, kBalloonText)));
+        } else if (!widgets_.IsForeground(Control::MainWindow)) {
+            widgets_.FlashUntilForeground(Control::MainWindow);
+        }
+    }
+    return spans;
+}
+
+}  // namespace quippet
