@@ -247,7 +247,8 @@ void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
     }
 }
 
-void TestFrontEnd::AppendText(Control pane, std::string_view text) {
+std::size_t TestFrontEnd::AppendText(Control pane, std::string_view text,
+                                     std::span<const ColouredSpan> spans, std::size_t bound) {
     ControlState& s = State(pane);
     s.appended.emplace_back(text);
     const long end = static_cast<long>(s.text.size());
@@ -256,9 +257,17 @@ void TestFrontEnd::AppendText(Control pane, std::string_view text) {
     const long stop = s.selEnd;
     SetSelection(pane, end, end);
     InsertAtSelection(pane, text);
+    for (const ColouredSpan& span : spans) {
+        s.colouredTexts.emplace_back(
+            FromPaneModel(std::string_view(s.text).substr(end + span.first, span.end - span.first)),
+            span.colour);
+    }
     if (!caretAtEnd) {
         SetSelection(pane, start, stop);
     }
+    const std::size_t before = s.text.size();
+    DropOldestLines(pane, bound);
+    return before - s.text.size();
 }
 
 void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
@@ -280,15 +289,6 @@ void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     State(pane).selectionColour = colour;
-}
-
-void TestFrontEnd::ColourText(Control pane, long first, long end, Colour colour) {
-    const std::string& text = State(pane).text;
-    const auto from =
-        static_cast<std::size_t>(std::clamp(first, 0L, static_cast<long>(text.size())));
-    const auto to =
-        static_cast<std::size_t>(std::clamp(end, first, static_cast<long>(text.size())));
-    State(pane).colouredTexts.emplace_back(FromPaneModel(text.substr(from, to - from)), colour);
 }
 
 void TestFrontEnd::SetFont(Control c, const FontSpec& font) {

@@ -1,5 +1,6 @@
 // The one way the client writes its own lines into ChatPane, and where the
 // focus goes after it.
+#include <algorithm>
 #include <array>
 
 #include "window/client.h"
@@ -36,30 +37,24 @@ void Client::AppendChatLine(std::string_view line) { AppendChatLine(line, {}); }
 void Client::AppendChatLine(std::string_view line, const std::vector<TextSpan>& mentions) {
     std::string text(line);
     text += "\r\n";
+    std::vector<ColouredSpan> spans;
+    spans.reserve(mentions.size());
+    for (const TextSpan& mention : mentions) {
+        spans.push_back({PaneOffset(text, mention.first), PaneOffset(text, mention.end),
+                         options_.mentionColour});
+    }
     // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
-    // the pane's own again.
+    // the pane's own again. Until then the conversation stays whole beside
+    // the log, until it outgrows the bound itself.
     if (logShare_ > 0 && widgets_.TextLength(Control::ChatPane) < lengthWithLogShare_) {
         logShare_ = 0;
     }
-    const long start =
-        mentions.empty() ? 0 : static_cast<long>(widgets_.TextLength(Control::ChatPane));
-    widgets_.AppendText(Control::ChatPane, text);
-    for (const TextSpan& mention : mentions) {
-        widgets_.ColourText(Control::ChatPane, start + PaneOffset(text, mention.first),
-                            start + PaneOffset(text, mention.end), options_.mentionColour);
-    }
+    const std::size_t dropped =
+        widgets_.AppendText(Control::ChatPane, text, spans, options_.chatPaneLimit + logShare_);
     if (logShare_ > 0) {
-        // The conversation stays whole beside the log until it outgrows the
-        // bound itself.
-        const std::size_t length = widgets_.TextLength(Control::ChatPane);
-        if (length <= options_.chatPaneLimit + logShare_) {
-            lengthWithLogShare_ = length;
-            FocusInputPaneIfFree();
-            return;
-        }
-        logShare_ = 0;
+        logShare_ = dropped > 0 ? 0 : logShare_;
+        lengthWithLogShare_ = widgets_.TextLength(Control::ChatPane);
     }
-    widgets_.DropOldestLines(Control::ChatPane, options_.chatPaneLimit);
     FocusInputPaneIfFree();
 }
 
@@ -70,10 +65,10 @@ void Client::FocusInputPaneIfFree() {
     if (!widgets_.IsForeground(Control::MainWindow)) {
         return;
     }
-    for (Control c : kTypedIn) {
-        if (widgets_.HasFocus(c)) {
-            return;
-        }
+    const std::optional<Control> focused = widgets_.FocusedControl();
+    if (focused == Control::InputPane ||
+        (focused && std::find(kTypedIn.begin(), kTypedIn.end(), *focused) != kTypedIn.end())) {
+        return;
     }
     widgets_.Focus(Control::InputPane);
 }

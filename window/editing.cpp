@@ -4,7 +4,7 @@
 namespace quippet {
 
 Control Client::EditTarget() {
-    return widgets_.HasFocus(Control::ChatPane) ? Control::ChatPane : Control::InputPane;
+    return widgets_.FocusedControl() == Control::ChatPane ? Control::ChatPane : Control::InputPane;
 }
 
 void Client::ShowPopupMenu(MouseEvent raisedBy) {

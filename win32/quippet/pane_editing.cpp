@@ -34,7 +34,7 @@ void Win32FrontEnd::Select(Control pane, long start, long end) {
     SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
 }
 
-bool Win32FrontEnd::HasFocus(Control c) { return GetFocus() == Handle(c); }
+std::optional<Control> Win32FrontEnd::FocusedControl() { return ControlOf(GetFocus()); }
 
 // The caret's top-left corner; the pane's own when it shows no caret.
 Point Win32FrontEnd::CaretPosition(Control pane) {

@@ -120,15 +120,24 @@ void Win32FrontEnd::CaretToEnd(Control pane) {
     SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
 }
 
-void Win32FrontEnd::AppendText(Control pane, std::string_view text) {
+std::size_t Win32FrontEnd::AppendText(Control pane, std::string_view text,
+                                      std::span<const ColouredSpan> spans, std::size_t bound) {
+    // Drawn once, when all is done: the pane draws itself at every step
+    // otherwise, and works faster while it draws nothing.
     HWND window = Handle(pane);
     const PaneView view = TakeView(window);
     StopDrawing(window);
-    const long end = PaneLength(window);
-    SetSelection(pane, end, end);
+    const long start = PaneLength(window);
+    SetSelection(pane, start, start);
     InsertAtSelection(pane, text);
-    RestoreView(window, view, 0, 0);
+    for (const ColouredSpan& span : spans) {
+        SetSelection(pane, start + span.first, start + span.end);
+        SetSelectionColour(pane, span.colour);
+    }
+    const DroppedLines dropped = DropLinesPast(pane, bound);
+    RestoreView(window, view, dropped.characters, dropped.lines);
     DrawAgain(window);
+    return static_cast<std::size_t>(dropped.characters);
 }
 
 bool Win32FrontEnd::PaneShowsItsEnd(Control pane) { return ShowsTheEnd(Handle(pane)); }
@@ -148,9 +157,21 @@ void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 
 void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     HWND window = Handle(pane);
+    if (static_cast<std::size_t>(PaneLength(window)) <= bound) {
+        return;
+    }
+    const PaneView view = TakeView(window);
+    StopDrawing(window);
+    const DroppedLines dropped = DropLinesPast(pane, bound);
+    RestoreView(window, view, dropped.characters, dropped.lines);
+    DrawAgain(window);
+}
+
+Win32FrontEnd::DroppedLines Win32FrontEnd::DropLinesPast(Control pane, std::size_t bound) {
+    HWND window = Handle(pane);
     const auto length = static_cast<std::size_t>(PaneLength(window));
     if (length <= bound) {
-        return;
+        return {};
     }
     // The pane ends each line with one CR: the kept text starts after the
     // first CR from the character before the cut on. The pane finds it
@@ -160,33 +181,17 @@ void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     const LRESULT found =
         SendMessageA(window, EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&lineEnd));
     const long end = found < 0 ? static_cast<long>(length) : static_cast<long>(found) + 1;
-    // Drawn once, when all is done: selecting the dropped lines, deleting them
-    // and putting the user's selection back would each repaint the pane, and
-    // the pane deletes faster while it draws nothing.
-    const PaneView view = TakeView(window);
-    const LRESULT linesDropped = SendMessageA(window, EM_EXLINEFROMCHAR, 0, end);
-    StopDrawing(window);
+    const LRESULT lines = SendMessageA(window, EM_EXLINEFROMCHAR, 0, end);
     SetSelection(pane, 0, end);
     StreamInPlainText(window, "", SFF_SELECTION);
     // Undo must not bring back what the bound dropped.
     SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
-    RestoreView(window, view, end, linesDropped);
-    DrawAgain(window);
+    return {end, lines};
 }
 
 void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     SetSelectionColour(pane, colour);
-}
-
-void Win32FrontEnd::ColourText(Control pane, long first, long end, Colour colour) {
-    HWND window = Handle(pane);
-    const PaneView view = TakeView(window);
-    StopDrawing(window);
-    SetSelection(pane, first, end);
-    SetSelectionColour(pane, colour);
-    RestoreView(window, view, 0, 0);
-    DrawAgain(window);
 }
 
 void Win32FrontEnd::ClearUndo(Control pane) {

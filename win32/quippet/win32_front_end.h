@@ -59,12 +59,12 @@ public:
 
     // --- Widgets: rich-edit panes (rich_pane.cpp) ----------------------------
     void CaretToEnd(Control pane) override;
-    void AppendText(Control pane, std::string_view text) override;
+    std::size_t AppendText(Control pane, std::string_view text, std::span<const ColouredSpan> spans,
+                           std::size_t bound) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
     void DropOldestLines(Control pane, std::size_t bound) override;
     std::size_t TextLength(Control pane) override;
     void ColourAll(Control pane, Colour colour) override;
-    void ColourText(Control pane, long first, long end, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override;
     Colour Background(Control c) override;
@@ -78,7 +78,7 @@ public:
     // --- Widgets: editing (pane_editing.cpp), the pointer (pointer.cpp) -------
     void Edit(Control pane, PaneEdit edit) override;
     void Select(Control pane, long start, long end) override;
-    bool HasFocus(Control c) override;
+    std::optional<Control> FocusedControl() override;
     void OpenPopupMenu(Point at) override;
     Point CaretPosition(Control pane) override;
     Point PointerPosition() override;
@@ -156,6 +156,12 @@ private:
     void SetPaneText(HWND pane, std::string_view text);
     void SetSelection(Control pane, long start, long end);
     void SetSelectionColour(Control pane, Colour colour);
+    // Drops a pane's oldest whole lines past the bound, drawing left as it is.
+    struct DroppedLines {
+        long characters = 0;
+        LRESULT lines = 0;
+    };
+    DroppedLines DropLinesPast(Control pane, std::size_t bound);
     // Whether a pane's view shows its last line; scrolls it there.
     bool PaneShowsItsEnd(Control pane);
     void ShowPaneEnd(Control pane);

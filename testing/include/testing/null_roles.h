@@ -40,12 +40,14 @@ public:
     void SetChecked(Control, bool) override {}
     void Focus(Control) override {}
     void CaretToEnd(Control) override {}
-    void AppendText(Control, std::string_view) override {}
+    std::size_t AppendText(Control, std::string_view, std::span<const ColouredSpan>,
+                           std::size_t) override {
+        return 0;
+    }
     void InsertAtSelection(Control, std::string_view) override {}
     void DropOldestLines(Control, std::size_t) override {}
     std::size_t TextLength(Control) override { return 0; }
     void ColourAll(Control, Colour) override {}
-    void ColourText(Control, long, long, Colour) override {}
     void ClearUndo(Control) override {}
     void SetBackground(Control, Colour) override {}
     Colour Background(Control) override { return 0; }
@@ -57,7 +59,7 @@ public:
     std::string LineAtSelection(Control) override { return {}; }
     void Edit(Control, PaneEdit) override {}
     void Select(Control, long, long) override {}
-    bool HasFocus(Control) override { return false; }
+    std::optional<Control> FocusedControl() override { return std::nullopt; }
     void OpenPopupMenu(Point) override {}
     Point CaretPosition(Control) override { return {}; }
     Point PointerPosition() override { return {}; }

@@ -47,7 +47,8 @@ struct ControlState {
     // old lines, ClearUndo and a new text empty it.
     std::vector<std::string> undoTexts;
     std::vector<std::string> appended;  // each text AppendText was given, in order
-    // Each text ColourText was asked to colour, with its colour, in order.
+    // Each span of an appended text drawn in a colour of its own, with its
+    // colour, in order.
     std::vector<std::pair<std::string, Colour>> colouredTexts;
     // How often the program wrote the whole text (SetText) and the enabled
     // state (Enable), changed or not: what a window would redraw.
@@ -194,12 +195,12 @@ public:
     void Focus(Control c) override;
 
     void CaretToEnd(Control pane) override;
-    void AppendText(Control pane, std::string_view text) override;
+    std::size_t AppendText(Control pane, std::string_view text, std::span<const ColouredSpan> spans,
+                           std::size_t bound) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
     void DropOldestLines(Control pane, std::size_t bound) override;
     std::size_t TextLength(Control pane) override { return State(pane).text.size(); }
     void ColourAll(Control pane, Colour colour) override;
-    void ColourText(Control pane, long first, long end, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
     Colour Background(Control c) override { return State(c).background; }
@@ -214,7 +215,8 @@ public:
 
     void Edit(Control pane, PaneEdit edit) override;
     void Select(Control pane, long start, long end) override { SetSelection(pane, start, end); }
-    bool HasFocus(Control c) override { return focus == c; }
+    std::optional<Control> FocusedControl() override { return focus; }
+    bool HasFocus(Control c) const { return focus == c; }
     void OpenPopupMenu(Point at) override { popupMenusOpened.push_back(at); }
     Point CaretPosition(Control pane) override { return carets[pane]; }
     Point PointerPosition() override { return pointer; }

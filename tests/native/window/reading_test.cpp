@@ -21,7 +21,8 @@ protected:
         fe.Click(Control::LoginButton);
         WaitOutTheSend();
         for (int line = 1; line <= 20; ++line) {
-            fe.AppendText(Control::ChatPane, "<Ann> earlier line " + std::to_string(line) + "\r\n");
+            fe.AppendText(Control::ChatPane, "<Ann> earlier line " + std::to_string(line) + "\r\n",
+                          {}, kBound);
         }
     }
 };

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +43,14 @@ enum class MenuItem {
     PrintChat,
     About,
     Count
+};
+
+// A part of a text a pane draws in a colour of its own: characters `first` to
+// before `end`, a line break counting one.
+struct ColouredSpan {
+    long first;
+    long end;
+    Colour colour;
 };
 
 class Widgets {
@@ -84,10 +94,13 @@ public:
     // Puts the caret after the last character, nothing selected, in view.
     virtual void CaretToEnd(Control pane) = 0;
     // Adds the text after the last character, as an edit Undo takes back,
-    // leaving the user's caret, selection and view on the text they were on:
-    // a caret at the very end stays at the end, and a view showing the end
-    // goes on showing it.
-    virtual void AppendText(Control pane, std::string_view text) = 0;
+    // draws its spans in their colours and drops the oldest whole lines past
+    // `bound` as DropOldestLines does, leaving the user's caret, selection and
+    // view on the text they were on: a caret at the very end stays at the
+    // end, and a view showing the end goes on showing it. The pane is drawn
+    // once, when all is done. Answers how many characters were dropped.
+    virtual std::size_t AppendText(Control pane, std::string_view text,
+                                   std::span<const ColouredSpan> spans, std::size_t bound) = 0;
     // Replaces the selection by the text, as an edit Undo takes back.
     virtual void InsertAtSelection(Control pane, std::string_view text) = 0;
     // Drops the pane's oldest whole lines until it holds at most `bound`
@@ -100,9 +113,6 @@ public:
     // Gives every character, and what is typed or inserted later, this
     // colour; the whole text is left selected.
     virtual void ColourAll(Control pane, Colour colour) = 0;
-    // Gives the characters from `first` to before `end` this colour, leaving
-    // the user's caret, selection and view as they were.
-    virtual void ColourText(Control pane, long first, long end, Colour colour) = 0;
     // Nothing the pane holds can be undone any more.
     virtual void ClearUndo(Control pane) = 0;
     // Background of a pane or control.
@@ -127,7 +137,8 @@ public:
     virtual void Edit(Control pane, PaneEdit edit) = 0;
     // Selects start..end (-1: the end) and scrolls the caret into view.
     virtual void Select(Control pane, long start, long end) = 0;
-    virtual bool HasFocus(Control c) = 0;
+    // The control of the client's that has the keyboard focus, if any.
+    virtual std::optional<Control> FocusedControl() = 0;
     // Opens PopupMenu with its top-left corner at the point; the chosen item
     // arrives as a menu item.
     virtual void OpenPopupMenu(Point at) = 0;
