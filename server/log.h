@@ -13,7 +13,11 @@ using Logger = std::function<void(std::string_view line)>;
 // The local time in a strftime format.
 std::string LocalTimeText(const char* format);
 
-// Writes each line to stderr behind the local date and time.
-Logger StderrLogger();
+// Whether stderr goes to systemd's journal, which stamps each line itself:
+// systemd names the stream it gives a service in JOURNAL_STREAM.
+bool WritesToTheJournal();
+
+// Writes each line to stderr, behind the local date and time when asked.
+Logger StderrLogger(bool timeStamps);
 
 }  // namespace quippet::server

@@ -11,6 +11,7 @@ namespace quippet::server::testing {
 ServerOptions QuickOptions() {
     ServerOptions options;
     options.pacing = std::chrono::milliseconds(5);
+    options.room.flood.linesPerSecond = 0;
     return options;
 }
 

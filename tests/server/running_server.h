@@ -19,8 +19,9 @@
 
 namespace quippet::server::testing {
 
-// The server's defaults, with writes paced a few milliseconds apart: pacing
-// is at work, and tests wait little for it.
+// The server's defaults, with writes paced a few milliseconds apart (pacing
+// is at work, and tests wait little for it) and the flood limit off (tests
+// send much faster than any user).
 ServerOptions QuickOptions();
 
 class RunningServer {
