@@ -112,14 +112,18 @@ void ChatRoom::Receive(ConnectionId from, std::string_view message) {
     // The keep-alive only keeps the connection open, which its arrival did.
 }
 
-// One notice, and one log line, for each burst over the limit.
+// One notice, and one log line, for each flood: it ends once the sender has
+// been slow long enough to have its whole burst back.
 bool ChatRoom::WithinBudget(ConnectionId from, Connection& connection, std::size_t bytes) {
-    if (connection.budget->Take(rules_.flood, bytes, clock_.now())) {
-        connection.overBudget = false;
+    const auto now = clock_.now();
+    if (connection.flooding && connection.budget->Rested(rules_.flood, now)) {
+        connection.flooding = false;
+    }
+    if (connection.budget->Take(rules_.flood, bytes, now)) {
         return true;
     }
-    if (!connection.overBudget) {
-        connection.overBudget = true;
+    if (!connection.flooding) {
+        connection.flooding = true;
         Refuse(from, Notice::Flooding);
     }
     return false;

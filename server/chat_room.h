@@ -92,7 +92,7 @@ private:
         std::string id;  // empty until the login
         std::string since;
         std::optional<SenderBudget> budget;  // from the login on
-        bool overBudget = false;             // since the last line within the budget
+        bool flooding = false;               // told so, and not rested since
     };
 
     std::optional<Notice> Admit(const std::string& address);

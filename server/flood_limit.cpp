@@ -23,21 +23,30 @@ SenderBudget::SenderBudget(const FloodLimit& limit, Clock::time_point now)
       bytes_(limit.Off() ? 0.0F : static_cast<float>(limit.BurstBytes())),
       filled_(now) {}
 
+SenderBudget::Levels SenderBudget::At(const FloodLimit& limit, Clock::time_point now) const {
+    const double seconds = std::max(std::chrono::duration<double>(now - filled_).count(), 0.0);
+    return {std::min(lines_ + seconds * limit.linesPerSecond, limit.burstLines),
+            std::min(bytes_ + seconds * limit.bytesPerSecond, limit.BurstBytes())};
+}
+
 bool SenderBudget::Take(const FloodLimit& limit, std::size_t bytes, Clock::time_point now) {
     if (limit.Off()) {
         return true;
     }
-    const double seconds = std::chrono::duration<double>(now - filled_).count();
+    const Levels levels = At(limit, now);
+    const bool countsBytes = limit.bytesPerSecond != 0;
+    const bool fits = levels.lines + kSlack >= 1 &&
+                      (!countsBytes || levels.bytes + kSlack >= static_cast<double>(bytes));
+    lines_ = static_cast<float>(fits ? levels.lines - 1 : levels.lines);
+    bytes_ = static_cast<float>(fits && countsBytes ? levels.bytes - bytes : levels.bytes);
     filled_ = std::max(filled_, now);
-    const double lines =
-        std::min(lines_ + std::max(seconds, 0.0) * limit.linesPerSecond, limit.burstLines);
-    const double byteCount =
-        std::min(bytes_ + std::max(seconds, 0.0) * limit.bytesPerSecond, limit.BurstBytes());
-    const bool fits = lines + kSlack >= 1 && (limit.bytesPerSecond == 0 ||
-                                              byteCount + kSlack >= static_cast<double>(bytes));
-    lines_ = static_cast<float>(fits ? lines - 1 : lines);
-    bytes_ = static_cast<float>(fits && limit.bytesPerSecond != 0 ? byteCount - bytes : byteCount);
     return fits;
+}
+
+bool SenderBudget::Rested(const FloodLimit& limit, Clock::time_point now) const {
+    const Levels levels = At(limit, now);
+    return levels.lines + kSlack >= limit.burstLines &&
+           (limit.bytesPerSecond == 0 || levels.bytes + kSlack >= limit.BurstBytes());
 }
 
 }  // namespace quippet::server

@@ -30,8 +30,19 @@ public:
     // otherwise takes nothing and gives false. A line is always let through
     // while the limit is off.
     bool Take(const FloodLimit& limit, std::size_t bytes, Clock::time_point now);
+    // Whether both buckets are full again at `now`: the sender has been slow
+    // long enough to have its whole burst back.
+    bool Rested(const FloodLimit& limit, Clock::time_point now) const;
 
 private:
+    struct Levels {
+        double lines;
+        double bytes;
+    };
+
+    // What the buckets hold at `now`.
+    Levels At(const FloodLimit& limit, Clock::time_point now) const;
+
     float lines_;
     float bytes_;
     Clock::time_point filled_;  // when the buckets were last topped up

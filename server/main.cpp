@@ -40,12 +40,15 @@ int Serve(const ServerOptions& options) {
     const Logger log = StderrLogger(!WritesToTheJournal());
     try {
         asio::io_context io(1);
-        ChatServer server(io, options, log);
+        // Taken from before the server listens: a signal that comes while it
+        // starts waits for its handler.
+        asio::signal_set signals(io, SIGINT, SIGTERM);
         // SIGHUP, where there is one, reads the operator's files again.
         asio::signal_set hangUp(io);
 #if defined(SIGHUP)
         hangUp.add(SIGHUP);
 #endif
+        ChatServer server(io, options, log);
         std::function<void()> waitForHangUp = [&] {
             hangUp.async_wait([&](const asio::error_code& error, int) {
                 if (!error) {
@@ -56,7 +59,6 @@ int Serve(const ServerOptions& options) {
             });
         };
         waitForHangUp();
-        asio::signal_set signals(io, SIGINT, SIGTERM);
         signals.async_wait([&](const asio::error_code& error, int signal) {
             if (!error) {
                 log("stopping on signal " + std::to_string(signal));

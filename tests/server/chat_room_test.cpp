@@ -473,7 +473,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountedLine{"<Ann> /users", false}, CountedLine{"<Ann> /LOGIN", false},
                       CountedLine{std::string(kKeepAlive), false}));
 
-TEST_F(ChatRoomTest, ALineOverTheFloodLimitReachesNobodyAndTheSenderIsToldOncePerBurst) {
+TEST_F(ChatRoomTest, ALineOverTheFloodLimitReachesNobodyAndTheSenderIsToldOncePerFlood) {
     Join(kAnn, "Ann");
     Join(kBob, "Bob");
     for (int i = 0; i < 22; ++i) {
@@ -485,13 +485,19 @@ TEST_F(ChatRoomTest, ALineOverTheFloodLimitReachesNobodyAndTheSenderIsToldOncePe
     EXPECT_THAT(output_.Take(kBob), ElementsAre("<Bob> I am not limited by Ann"));
     output_.Take(kAnn);
 
-    now_ += 200ms;  // one line's worth
-    room_.Receive(kAnn, "<Ann> slower now");
-    room_.Receive(kAnn, "<Ann> and too fast again");
-    EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> slower now"));
-    EXPECT_THAT(output_.Take(kAnn),
-                ElementsAre("<Ann> slower now", std::string(NoticeText(Notice::Flooding))))
-        << "a new burst, a new notice";
+    now_ += 200ms;  // one line's worth: the flood goes on
+    room_.Receive(kAnn, "<Ann> one more");
+    room_.Receive(kAnn, "<Ann> and another");
+    EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> one more"));
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre("<Ann> one more")) << "told once per flood";
+
+    now_ += 4s;  // the whole burst back: the flood is over
+    for (int i = 0; i < 21; ++i) {
+        room_.Receive(kAnn, "<Ann> again " + std::to_string(i));
+    }
+    EXPECT_EQ(output_.Take(kBob).size(), 20u);
+    EXPECT_EQ(output_.Take(kAnn).back(), NoticeText(Notice::Flooding))
+        << "a new flood, a new notice";
     EXPECT_EQ(Logged("over the flood limit").size(), 2u);
 
     // Bytes count as well: four seconds' worth of 8 KB a second.

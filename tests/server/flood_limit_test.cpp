@@ -92,5 +92,19 @@ INSTANTIATE_TEST_SUITE_P(
                            Lines(1, 10200ms, 10, true)})}),
     [](const auto& info) { return info.param.name; });
 
+TEST(SenderBudget, IsRestedOnceBothBucketsAreFullAgain) {
+    SenderBudget budget(kDefault, kStart);
+    EXPECT_TRUE(budget.Rested(kDefault, kStart));
+    ASSERT_TRUE(budget.Take(kDefault, 8000, kStart));
+    EXPECT_FALSE(budget.Rested(kDefault, kStart + 200ms)) << "the line is back, not the bytes";
+    EXPECT_FALSE(budget.Rested(kDefault, kStart + 976ms));
+    EXPECT_TRUE(budget.Rested(kDefault, kStart + 977ms)) << "8000 bytes at 8192 a second";
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(budget.Take(kDefault, 1, kStart + 1s));
+    }
+    EXPECT_FALSE(budget.Rested(kDefault, kStart + 4999ms));
+    EXPECT_TRUE(budget.Rested(kDefault, kStart + 5s)) << "20 lines at 5 a second";
+}
+
 }  // namespace
 }  // namespace quippet::server
