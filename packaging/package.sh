@@ -2,12 +2,14 @@
 # Turns a folder of built Win32 programs into a release: signs the programs, writes
 # the maker's upgrade host and signing-key pins into the shipped upgrade_qp.cfg, and
 # leaves in one output folder the installer, the portable zip, the upgrade body the
-# maker's web server serves as "/quippet.txt", and SHA256SUMS of those three.
+# maker's web server serves as "/quippet.txt", with --linux-server the chat server's
+# Debian package (packaging/debian/build_deb.sh; not signed), and SHA256SUMS of them.
 #
 #   package.sh --programs DIR --version 7.2.N --out DIR
 #              --pkcs12 FILE [--password-file FILE] --upgrade-host HOST
 #              [--upgrade-port PORT] [--next-key FILE] [--timestamp-url URL]
 #   package.sh --programs DIR --version 7.2.N --out DIR --unsigned [--upgrade-host HOST]
+#   (either with [--linux-server PROGRAM]: a built Linux quippet-server)
 #
 # The PKCS#12 file's password comes from --password-file or the environment variable
 # QUIPPET_SIGNING_PASSWORD, never from the command line. --next-key names the maker's
@@ -25,7 +27,7 @@ fail() {
 }
 
 programs= version= out= pkcs12= password_file= host= port= next_key= timestamp_url=
-unsigned=0
+unsigned=0 linux_server=
 while [[ $# -gt 0 ]]; do
     if [[ $1 == --unsigned ]]; then
         unsigned=1
@@ -43,6 +45,7 @@ while [[ $# -gt 0 ]]; do
     --upgrade-port) port=$2 ;;
     --next-key) next_key=$2 ;;
     --timestamp-url) timestamp_url=$2 ;;
+    --linux-server) linux_server=$2 ;;
     *) fail "unknown option $1" ;;
     esac
     shift 2
@@ -58,6 +61,7 @@ shipped=(quippet.exe upgrade_qp.exe quippet-server.exe)
 for program in "${shipped[@]}" upgrade_qp.cfg; do
     [[ -f $programs/$program ]] || fail "$programs has no $program"
 done
+[[ -z $linux_server || -x $linux_server ]] || fail "no Linux server program $linux_server"
 
 if [[ $unsigned == 1 ]]; then
     [[ -z $pkcs12 ]] || fail "--unsigned and --pkcs12 exclude each other"
@@ -162,5 +166,11 @@ makensis -V2 -NOCD "-DVERSION=$version" "-DSTAGE=$stage" "-DOUTFILE=$out/$name-s
 
 (cd "$stage" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "${shipped[@]}" upgrade_qp.cfg)
 cp "$stage/quippet.exe" "$out/quippet.txt"
-(cd "$out" && sha256sum "$name-setup.exe" "$name-windows.zip" quippet.txt >SHA256SUMS)
-echo "package: $out: $name-setup.exe, $name-windows.zip, quippet.txt, SHA256SUMS"
+released=("$name-setup.exe" "$name-windows.zip" quippet.txt)
+if [[ -n $linux_server ]]; then
+    deb=$(bash "$here/debian/build_deb.sh" "$linux_server" "$version" "$out") ||
+        fail "cannot make the Debian package of $linux_server"
+    released+=("${deb##*/}")
+fi
+(cd "$out" && sha256sum "${released[@]}" >SHA256SUMS)
+echo "package: $out: ${released[*]}, SHA256SUMS"
