@@ -225,11 +225,10 @@ void ChatRoom::Disconnect(ConnectionId connection) {
     const std::string id = std::move(found->second.id);
     if (id.empty()) {
         ForgetWaiting(connection, found->second.address);
-    }
-    connections_.erase(found);
-    if (id.empty()) {
+        connections_.erase(found);
         return;
     }
+    connections_.erase(found);
     std::erase(users_, connection);
     byId_.erase(FoldedUserId(id));
     ForgetAwayLine(id);
