@@ -60,7 +60,7 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
       files_(options_, room_, log_),
       acceptor_(Listen(io, options_)),
       acceptRetry_(io),
-      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger),
+      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger, options_.pacing),
       sweep_(io),
       watch_(io),
       release_(io) {
@@ -148,8 +148,8 @@ void ChatServer::Close(ConnectionId connection) {
     }
 }
 
-void ChatServer::Schedule(Session& session, Phase phase) {
-    deadlines_.Enter(session, phase, ConnectionDeadlines::Clock::now());
+void ChatServer::Schedule(DeadlineEntry& entry, Phase phase) {
+    deadlines_.Enter(entry, phase, ConnectionDeadlines::Clock::now());
     ArmSweep();
 }
 
@@ -171,8 +171,12 @@ void ChatServer::ArmSweep() {
 void ChatServer::Sweep() {
     const auto now = ConnectionDeadlines::Clock::now();
     while (DeadlineEntry* entry = deadlines_.TakeExpired(now)) {
-        // Expiring may end the session: it stays alive until it has done.
-        static_cast<Session&>(*entry).shared_from_this()->Expire();
+        // Either may end the session: it stays alive until it has done.
+        if (entry->CurrentPhase() == Phase::Pacing) {
+            static_cast<PaceEntry&>(*entry).session.shared_from_this()->Paced();
+        } else {
+            static_cast<Session&>(*entry).shared_from_this()->Expire();
+        }
     }
     ArmSweep();
 }

@@ -58,7 +58,7 @@ private:
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
-    void Schedule(Session& session, Phase phase) override;
+    void Schedule(DeadlineEntry& entry, Phase phase) override;
     void Backlog(std::ptrdiff_t bytes) override;
     std::pmr::memory_resource& QueueMemory() override { return queueMemory_; }
     void WaitToRelease();
