@@ -67,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckingOutput output;
     SenderBudget::Clock::time_point now{};
     ChatRoom room(output, [](std::string_view) {}, rules,
-                  {[] { return std::string("12:00:00"); }, [&now] { return now; }});
+                  {[] { return std::time_t{0}; },
+                   [](std::time_t) { return std::string("12:00:00"); }, [&now] { return now; }});
     Script script(data, size);
     while (!script.Done()) {
         const std::uint8_t step = script.Byte();

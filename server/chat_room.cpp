@@ -165,11 +165,14 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             Broadcast(std::string(message));
             break;
         case Command::Users: {
+            std::vector<std::string> since;
+            since.reserve(users_.size());
             std::vector<UserListing> listings;
             listings.reserve(users_.size());
             for (const ConnectionId user : users_) {
                 const Connection& c = connections_.at(user);
-                listings.push_back({c.id, c.address, c.since});
+                since.push_back(clock_.timeText(c.since));
+                listings.push_back({c.id, c.address, since.back()});
             }
             SendTo(from, UserListText(listings), Layout::Alone);
             break;
@@ -207,7 +210,7 @@ void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
 void ChatRoom::Login(ConnectionId from, Connection& connection, std::string_view id) {
     ForgetWaiting(from, connection.address);
     connection.id = id;
-    connection.since = clock_.timeText();
+    connection.since = clock_.wallNow();
     connection.budget.emplace(rules_.flood, clock_.now());
     users_.push_back(from);
     byId_.emplace(FoldedUserId(connection.id), from);

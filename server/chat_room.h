@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,7 +52,8 @@ protected:
 
 // What the room needs to know of the time.
 struct RoomClock {
-    std::function<std::string()> timeText;                 // the login time shown in the user list
+    std::function<std::time_t()> wallNow;                  // when a user logs in
+    std::function<std::string(std::time_t)> timeText;      // that time in the user list
     std::function<SenderBudget::Clock::time_point()> now;  // for the flood limit
 };
 
@@ -90,7 +92,7 @@ private:
     struct Connection {
         std::string address;
         std::string id;  // empty until the login
-        std::string since;
+        std::time_t since = 0;
         std::optional<SenderBudget> budget;  // from the login on
         bool flooding = false;               // told so, and not rested since
     };

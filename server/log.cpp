@@ -10,11 +10,10 @@
 
 namespace quippet::server {
 
-std::string LocalTimeText(const char* format) {
-    const std::time_t now = std::time(nullptr);
+std::string LocalTimeText(const char* format, std::time_t time) {
     char text[64];
     // The server runs on one thread, so localtime's shared result is safe.
-    const std::size_t length = std::strftime(text, sizeof text, format, std::localtime(&now));
+    const std::size_t length = std::strftime(text, sizeof text, format, std::localtime(&time));
     return std::string(text, length);
 }
 

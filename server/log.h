@@ -2,6 +2,7 @@
 // error.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,8 +11,8 @@ namespace quippet::server {
 
 using Logger = std::function<void(std::string_view line)>;
 
-// The local time in a strftime format.
-std::string LocalTimeText(const char* format);
+// A time, local, in a strftime format.
+std::string LocalTimeText(const char* format, std::time_t time = std::time(nullptr));
 
 // Whether stderr goes to systemd's journal, which stamps each line itself:
 // systemd names the stream it gives a service in JOURNAL_STREAM.

@@ -54,7 +54,8 @@ protected:
 
     explicit ChatRoomTest(RoomRules rules = {})
         : room_(output_, [this](std::string_view line) { log_.emplace_back(line); }, rules,
-                {[] { return "2024-05-01 09:00:00"s; }, [this] { return now_; }}) {}
+                {[] { return std::time_t{0}; }, [](std::time_t) { return "2024-05-01 09:00:00"s; },
+                 [this] { return now_; }}) {}
 
     // Connects from 127.0.0.N, N the connection's number.
     void Connect(ConnectionId connection) {
@@ -513,7 +514,8 @@ TEST_F(ChatRoomTest, TheFloodLimitOffLetsEveryLineThrough) {
     RoomRules rules;
     rules.flood.linesPerSecond = 0;
     ChatRoom room(output_, [](std::string_view) {}, rules,
-                  {[] { return "2024-05-01 09:00:00"s; }, [this] { return now_; }});
+                  {[] { return std::time_t{0}; },
+                   [](std::time_t) { return "2024-05-01 09:00:00"s; }, [this] { return now_; }});
     room.Connect(kAnn, "127.0.0.1");
     room.Receive(kAnn, "<Ann> /LOGIN");
     output_.received.clear();
