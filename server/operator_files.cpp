@@ -34,8 +34,11 @@ OperatorFiles::OperatorFiles(const ServerOptions& options, ChatRoom& room, Logge
     : room_(room), log_(std::move(log)), historyFile_(options.historyFile) {
     Start(bans_, options.banFile, &OperatorFiles::LoadBans);
     Start(motd_, options.motdFile, &OperatorFiles::LoadMotd);
-    std::error_code missing;
-    if (historyFile_.empty() || !std::filesystem::exists(historyFile_, missing)) {
+    std::error_code unknown;
+    if (historyFile_.empty() || !std::filesystem::exists(historyFile_, unknown)) {
+        if (unknown) {  // not "not there": it may be there, and must not be written over
+            throw FileProblem("cannot read " + historyFile_ + ": " + unknown.message());
+        }
         return;
     }
     std::string text;
