@@ -195,6 +195,9 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
             value = option.substr(equals + 1);
             option = option.substr(0, equals);
         }
+        if (option == "--help" || option == "--version") {
+            return CommandLineError{std::string(option) + " takes no value"};
+        }
         const std::string_view name = option.substr(std::min<std::size_t>(2, option.size()));
         if (!option.starts_with("--") || (name != kConfig && FindSetting(name) == nullptr)) {
             return CommandLineError{"unknown option " + std::string(option)};
