@@ -177,6 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--bogus"}, "unknown option --bogus"},
         BadCommandLine{{"--bogus=1"}, "unknown option --bogus"},
         BadCommandLine{{"-x"}, "unknown option -x"},
+        BadCommandLine{{"--version=2"}, "--version takes no value"},
         BadCommandLine{{"54537"}, "unknown option 54537"},
         // A bad config file names itself and the line.
         BadCommandLine{{"--config", "none.conf"},
