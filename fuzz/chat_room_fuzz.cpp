@@ -1,7 +1,9 @@
-// The chat room driven by a script of connects, reads and departures on a few
-// connections, through its public interface, with an output that records and checks
-// what the room says: texts only to open connections, none longer than a client takes
-// in one receive, and a connection count that follows the script.
+// The chat room driven by a script of connects, reads, departures and new ban rules on a
+// few connections, with time passing between the steps, through its public interface,
+// with an output that records and checks what the room says: texts only to open
+// connections, none longer than a client takes in one receive, and a connection count
+// that follows the script.
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,26 +58,41 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     constexpr int kConnections = 6;
+    // Fewer places than connections, and fewer addresses, so that the room is full
+    // and addresses are busy at times.
+    RoomRules rules;
+    rules.historyLines = 4;
+    rules.maxClients = 4;
+    rules.maxPerAddress = 2;
     CheckingOutput output;
-    ChatRoom room(
-        output, [](std::string_view) {}, 4, [] { return std::string("12:00:00"); });
+    SenderBudget::Clock::time_point now{};
+    ChatRoom room(output, [](std::string_view) {}, rules,
+                  {[] { return std::time_t{0}; },
+                   [](std::time_t) { return std::string("12:00:00"); }, [&now] { return now; }});
     Script script(data, size);
     while (!script.Done()) {
         const std::uint8_t step = script.Byte();
         const ConnectionId connection = step % kConnections;
-        switch (step / kConnections % 3) {
+        now += std::chrono::milliseconds(50);
+        const auto length = [&] { return script.Byte() | (std::size_t{script.Byte()} << 8); };
+        switch (step / kConnections % 4) {
             case 0:
-                if (output.open.insert(connection).second) {
-                    room.Connect(connection, "127.0.0." + std::to_string(connection));
+                if (!output.open.contains(connection) &&
+                    !room.Connect(connection, "127.0.0." + std::to_string(connection % 3))) {
+                    output.open.insert(connection);
                 }
                 break;
-            case 1: {
-                const std::size_t length = script.Byte() | (std::size_t{script.Byte()} << 8);
-                room.Receive(connection, script.Bytes(length));
+            case 1:
+                room.Receive(connection, script.Bytes(length()));
                 break;
-            }
-            default:
+            case 2:
                 output.closing.push_back(connection);
+                break;
+            default:
+                if (auto bans = BanList::Parse(script.Bytes(length()));
+                    std::holds_alternative<BanList>(bans)) {
+                    room.SetBans(std::get<BanList>(std::move(bans)));
+                }
                 break;
         }
         // The network ends what the room closed, or what the script dropped, once the

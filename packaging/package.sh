@@ -2,7 +2,8 @@
 # Turns a folder of built Win32 programs into a release: signs the programs, writes
 # the maker's upgrade host and signing-key pins into the shipped upgrade_qp.cfg, and
 # leaves in one output folder the installer, the portable zip, the upgrade body the
-# maker's web server serves as "/quippet.txt", and SHA256SUMS of those three.
+# maker's web server serves as "/quippet.txt", with --linux-server the chat server's
+# Debian package (packaging/debian/build_deb.sh; not signed), and SHA256SUMS of them.
 #
 #   package.sh --programs DIR --version 7.2.N --out DIR
 #              --pkcs12 FILE [--password-file FILE] --upgrade-host HOST
@@ -10,6 +11,7 @@
 #              [--next-key FILE] [--timestamp-url URL]
 #   package.sh --programs DIR --version 7.2.N --out DIR --unsigned [--upgrade-host HOST]
 #              [--maker-site URL] [--ip-tracer URL]
+#   (either with [--linux-server PROGRAM]: a built Linux quippet-server)
 #
 # The client must have been built with the maker's site (by default http:// and the
 # upgrade host) and the IP tracer as its built-in addresses (scripts/release.sh passes
@@ -32,7 +34,7 @@ fail() {
 
 programs= version= out= pkcs12= password_file= host= port= next_key= timestamp_url=
 maker_site= ip_tracer=
-unsigned=0
+unsigned=0 linux_server=
 while [[ $# -gt 0 ]]; do
     if [[ $1 == --unsigned ]]; then
         unsigned=1
@@ -52,6 +54,7 @@ while [[ $# -gt 0 ]]; do
     --timestamp-url) timestamp_url=$2 ;;
     --maker-site) maker_site=$2 ;;
     --ip-tracer) ip_tracer=$2 ;;
+    --linux-server) linux_server=$2 ;;
     *) fail "unknown option $1" ;;
     esac
     shift 2
@@ -67,6 +70,7 @@ shipped=(quippet.exe upgrade_qp.exe quippet-server.exe)
 for program in "${shipped[@]}" upgrade_qp.cfg; do
     [[ -f $programs/$program ]] || fail "$programs has no $program"
 done
+[[ -z $linux_server || -x $linux_server ]] || fail "no Linux server program $linux_server"
 
 if [[ $unsigned == 1 ]]; then
     [[ -z $pkcs12 ]] || fail "--unsigned and --pkcs12 exclude each other"
@@ -190,5 +194,11 @@ nsis quippet.nsi "$out/$name-setup.exe"
 
 (cd "$stage" && cmake -E tar cf "$out/$name-windows.zip" --format=zip "${shipped[@]}" upgrade_qp.cfg)
 cp "$stage/quippet.exe" "$out/quippet.txt"
-(cd "$out" && sha256sum "$name-setup.exe" "$name-windows.zip" quippet.txt >SHA256SUMS)
-echo "package: $out: $name-setup.exe, $name-windows.zip, quippet.txt, SHA256SUMS"
+released=("$name-setup.exe" "$name-windows.zip" quippet.txt)
+if [[ -n $linux_server ]]; then
+    deb=$(bash "$here/debian/build_deb.sh" "$linux_server" "$version" "$out") ||
+        fail "cannot make the Debian package of $linux_server"
+    released+=("${deb##*/}")
+fi
+(cd "$out" && sha256sum "${released[@]}" >SHA256SUMS)
+echo "package: $out: ${released[*]}, SHA256SUMS"

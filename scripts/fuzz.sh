@@ -21,11 +21,13 @@ declare -A max_len=(
     [http_reply]=262144
     [server_message]=16384
     [chat_room]=65536
+    [server_files]=65536
     [block_meaning]=16384
 )
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-    targets=(settings_file upgrade_settings http_reply server_message chat_room block_meaning)
+    targets=(settings_file upgrade_settings http_reply server_message chat_room server_files
+        block_meaning)
 fi
 
 bash scripts/install-deps.sh fuzz || exit 1

@@ -15,8 +15,8 @@ packages=(
     wine wine64 xvfb xauth xdotool imagemagick
     # test peers and code signing
     ncat openssl osslsigncode
-    # the installer (makensis)
-    nsis
+    # the installer (makensis), and the server's Debian package (dpkg-shlibdeps)
+    nsis dpkg-dev
     # the upgrade tests make their signed programs with small Python scripts
     python3
 )

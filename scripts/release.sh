@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a release of this tree: checks that the tree's version is the release's,
-# builds the win32-release preset and packages its programs (packaging/package.sh)
-# into build/release/quippet-<version>/ (or --out DIR).
+# builds the win32-release and native-release presets and packages their programs
+# (packaging/package.sh) into build/release/quippet-<version>/ (or --out DIR).
 #
 #   QUIPPET_SIGNING_PASSWORD=... scripts/release.sh [--version 7.2.N]
 #       --pkcs12 maker.p12 --upgrade-host updates.example.org
@@ -83,5 +83,9 @@ done
 bash scripts/install-deps.sh
 cmake --preset win32-release "${addresses[@]}"
 cmake --build --preset win32-release
+# The chat server's Debian package comes from the Linux release build.
+cmake --preset native-release
+cmake --build --preset native-release
 bash packaging/package.sh --programs build/win32-release/bin --version "$tree" \
-    --out "${out:-build/release/quippet-$tree}" "${package_options[@]}"
+    --out "${out:-build/release/quippet-$tree}" \
+    --linux-server build/native-release/bin/quippet-server "${package_options[@]}"

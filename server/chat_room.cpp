@@ -21,19 +21,72 @@ Notice NoticeFor(Malformed malformed) {
     return Notice::NotUnderstood;
 }
 
+// The lines the flood limit counts: what may reach others, and the away list,
+// which weighs most; not the login, the user list or the keep-alive.
+bool CountsAgainstTheLimit(const Message& message) {
+    if (const auto* line = std::get_if<ChatLine>(&message)) {
+        const Command command = CommandOf(line->text);
+        return command != Command::Login && command != Command::Users;
+    }
+    return std::holds_alternative<AwayLine>(message);
+}
+
 }  // namespace
 
-ChatRoom::ChatRoom(RoomOutput& output, Logger log, std::size_t historyLines,
-                   std::function<std::string()> timeText)
+ChatRoom::ChatRoom(RoomOutput& output, Logger log, RoomRules rules, RoomClock clock)
     : output_(output),
       log_(std::move(log)),
-      timeText_(std::move(timeText)),
-      history_(historyLines) {}
+      rules_(rules),
+      clock_(std::move(clock)),
+      history_(rules.historyLines) {}
 
-void ChatRoom::Connect(ConnectionId connection, std::string address) {
-    Connection entry;
-    entry.address = std::move(address);
-    connections_[connection] = std::move(entry);
+std::optional<Notice> ChatRoom::Connect(ConnectionId connection, std::string address) {
+    if (const BanRule* rule = bans_.ForAddress(address)) {
+        LogBan(connection, *rule);
+        return Notice::Banned;
+    }
+    if (const auto refusal = Admit(address)) {
+        log_("refused " + Label(connection) + ": " + std::string(NoticeLogText(*refusal)));
+        return refusal;
+    }
+    waiting_.insert(connection);
+    ++waitingFrom_[address];
+    connections_[connection].address = std::move(address);
+    return std::nullopt;
+}
+
+std::optional<Notice> ChatRoom::Admit(const std::string& address) {
+    const auto waiting = waitingFrom_.find(address);
+    if (waiting != waitingFrom_.end() && waiting->second >= rules_.maxPerAddress) {
+        return Notice::AddressBusy;
+    }
+    if (connections_.size() >= rules_.maxClients && !MakeRoom()) {
+        return Notice::ServerFull;
+    }
+    return std::nullopt;
+}
+
+// A user may take a while to log in, so the oldest goes first: the likeliest
+// to be one that never will.
+bool ChatRoom::MakeRoom() {
+    if (waiting_.empty()) {
+        return false;
+    }
+    const ConnectionId oldest = *waiting_.begin();
+    Refuse(oldest, Notice::MadeRoom);
+    output_.Close(oldest);
+    const auto found = connections_.find(oldest);
+    ForgetWaiting(oldest, found->second.address);
+    connections_.erase(found);  // its place is the newcomer's now
+    return true;
+}
+
+void ChatRoom::ForgetWaiting(ConnectionId connection, const std::string& address) {
+    waiting_.erase(connection);
+    if (const auto from = waitingFrom_.find(address);
+        from != waitingFrom_.end() && --from->second == 0) {
+        waitingFrom_.erase(from);
+    }
 }
 
 void ChatRoom::Receive(ConnectionId from, std::string_view message) {
@@ -49,12 +102,31 @@ void ChatRoom::Receive(ConnectionId from, std::string_view message) {
         Refuse(from, NoticeFor(*malformed));
     } else if (connection.id.empty()) {
         ReceiveBeforeLogin(from, connection, parsed);
+    } else if (CountsAgainstTheLimit(parsed) && !WithinBudget(from, connection, message.size())) {
+        return;
     } else if (const auto* line = std::get_if<ChatLine>(&parsed)) {
         ReceiveChatLine(from, connection, *line, message);
     } else if (const auto* away = std::get_if<AwayLine>(&parsed)) {
         ReceiveAwayLine(from, connection, *away, message);
     }
     // The keep-alive only keeps the connection open, which its arrival did.
+}
+
+// One notice, and one log line, for each flood: it ends once the sender has
+// been slow long enough to have its whole burst back.
+bool ChatRoom::WithinBudget(ConnectionId from, Connection& connection, std::size_t bytes) {
+    const auto now = clock_.now();
+    if (connection.flooding && connection.budget->Rested(rules_.flood, now)) {
+        connection.flooding = false;
+    }
+    if (connection.budget->Take(rules_.flood, bytes, now)) {
+        return true;
+    }
+    if (!connection.flooding) {
+        connection.flooding = true;
+        Refuse(from, Notice::Flooding);
+    }
+    return false;
 }
 
 void ChatRoom::ReceiveBeforeLogin(ConnectionId from, Connection& connection,
@@ -67,6 +139,10 @@ void ChatRoom::ReceiveBeforeLogin(ConnectionId from, Connection& connection,
         output_.Close(from);
     } else if (byId_.contains(FoldedUserId(line->id))) {
         Refuse(from, Notice::IdTaken);
+        output_.Close(from);
+    } else if (const BanRule* rule = bans_.ForId(line->id)) {
+        LogBan(from, *rule);
+        SendTo(from, std::string(NoticeText(Notice::IdBanned)));
         output_.Close(from);
     } else {
         Login(from, connection, line->id);
@@ -89,11 +165,14 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             Broadcast(std::string(message));
             break;
         case Command::Users: {
+            std::vector<std::string> since;
+            since.reserve(users_.size());
             std::vector<UserListing> listings;
             listings.reserve(users_.size());
             for (const ConnectionId user : users_) {
                 const Connection& c = connections_.at(user);
-                listings.push_back({c.id, c.address, c.since});
+                since.push_back(clock_.timeText(c.since));
+                listings.push_back({c.id, c.address, since.back()});
             }
             SendTo(from, UserListText(listings), Layout::Alone);
             break;
@@ -129,13 +208,15 @@ void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
 }
 
 void ChatRoom::Login(ConnectionId from, Connection& connection, std::string_view id) {
+    ForgetWaiting(from, connection.address);
     connection.id = id;
-    connection.since = timeText_();
+    connection.since = clock_.wallNow();
+    connection.budget.emplace(rules_.flood, clock_.now());
     users_.push_back(from);
     byId_.emplace(FoldedUserId(connection.id), from);
     log_("login " + Label(from));
     const std::string joined = protocol::JoinedText(id);
-    SendTo(from, history_.WelcomeText(joined));
+    SendTo(from, history_.WelcomeText(motd_, joined));
     Broadcast(joined, Layout::Joinable, from);
 }
 
@@ -145,14 +226,39 @@ void ChatRoom::Disconnect(ConnectionId connection) {
         return;
     }
     const std::string id = std::move(found->second.id);
-    connections_.erase(found);
     if (id.empty()) {
+        ForgetWaiting(connection, found->second.address);
+        connections_.erase(found);
         return;
     }
+    connections_.erase(found);
     std::erase(users_, connection);
     byId_.erase(FoldedUserId(id));
     ForgetAwayLine(id);
     Broadcast(protocol::LeftText(id));
+}
+
+void ChatRoom::SetBans(BanList bans) {
+    bans_ = std::move(bans);
+    for (const auto& [id, connection] : connections_) {
+        const BanRule* rule = bans_.ForAddress(connection.address);
+        if (rule == nullptr && !connection.id.empty()) {
+            rule = bans_.ForId(connection.id);
+        }
+        if (rule != nullptr) {
+            LogBan(id, *rule);
+            SendTo(id, std::string(NoticeText(Notice::Banned)));
+            output_.Close(id);
+        }
+    }
+}
+
+void ChatRoom::SetMotd(std::string motd) { motd_ = std::move(motd); }
+
+void ChatRoom::RestoreHistory(std::span<const std::string> lines) {
+    for (const auto& line : lines) {
+        history_.Add(line);
+    }
 }
 
 bool ChatRoom::IsLoggedIn(ConnectionId connection) const {
@@ -172,6 +278,11 @@ std::string ChatRoom::Label(ConnectionId connection) const {
 void ChatRoom::Refuse(ConnectionId from, Notice notice) {
     log_("refused " + Label(from) + ": " + std::string(NoticeLogText(notice)));
     SendTo(from, std::string(NoticeText(notice)));
+}
+
+void ChatRoom::LogBan(ConnectionId connection, const BanRule& rule) {
+    log_("banned " + Label(connection) + " by line " + std::to_string(rule.line) +
+         " of the ban file: " + rule.text);
 }
 
 void ChatRoom::ForgetAwayLine(std::string_view id) {

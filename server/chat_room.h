@@ -3,19 +3,27 @@
 // every message.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "server/ban_list.h"
+#include "server/flood_limit.h"
 #include "server/history.h"
 #include "server/log.h"
 #include "server/message.h"
+#include "server/options.h"
 #include "server/replies.h"
 
 namespace quippet::server {
@@ -42,20 +50,38 @@ protected:
     ~RoomOutput() = default;
 };
 
+// What the room needs to know of the time.
+struct RoomClock {
+    std::function<std::time_t()> wallNow;                  // when a user logs in
+    std::function<std::string(std::time_t)> timeText;      // that time in the user list
+    std::function<SenderBudget::Clock::time_point()> now;  // for the flood limit
+};
+
 class ChatRoom {
 public:
-    // `timeText` gives the login time shown in the user list.
-    ChatRoom(RoomOutput& output, Logger log, std::size_t historyLines,
-             std::function<std::string()> timeText);
+    ChatRoom(RoomOutput& output, Logger log, RoomRules rules, RoomClock clock);
 
     // A new connection from an address, not yet logged in; connection IDs
-    // start at 1.
-    void Connect(ConnectionId connection, std::string address);
+    // start at 1 and grow. When the room is full, the oldest connection not
+    // logged in is closed to make room: only logged-in users keep a newcomer
+    // out. Gives why the connection is refused, if it is (the room then does
+    // not know it).
+    std::optional<Notice> Connect(ConnectionId connection, std::string address);
     // One read from a connection, taken as one message (see protocol/wire.h).
     void Receive(ConnectionId connection, std::string_view message);
     // The connection is gone; a logged-in user's departure is announced.
     // Unknown connections are ignored.
     void Disconnect(ConnectionId connection);
+
+    // Closes the connections the new rules cover; later logins and
+    // connections are held to them.
+    void SetBans(BanList bans);
+    // What newcomers are shown after the history ("" for nothing): a text
+    // MotdText made.
+    void SetMotd(std::string motd);
+    // Lines the room relayed before, oldest first, for the history.
+    void RestoreHistory(std::span<const std::string> lines);
+    const History& ChatHistory() const { return history_; }
 
     bool IsLoggedIn(ConnectionId connection) const;
     std::size_t ConnectionCount() const { return connections_.size(); }
@@ -66,9 +92,16 @@ private:
     struct Connection {
         std::string address;
         std::string id;  // empty until the login
-        std::string since;
+        std::time_t since = 0;
+        std::optional<SenderBudget> budget;  // from the login on
+        bool flooding = false;               // told so, and not rested since
     };
 
+    std::optional<Notice> Admit(const std::string& address);
+    // Closes the oldest connection not logged in; false when there is none.
+    bool MakeRoom();
+    void ForgetWaiting(ConnectionId connection, const std::string& address);
+    bool WithinBudget(ConnectionId from, Connection& connection, std::size_t bytes);
     void ReceiveBeforeLogin(ConnectionId from, Connection& connection, const Message& message);
     void ReceiveChatLine(ConnectionId from, const Connection& connection, const ChatLine& line,
                          std::string_view message);
@@ -76,6 +109,7 @@ private:
                          std::string_view message);
     void Login(ConnectionId from, Connection& connection, std::string_view id);
     void Refuse(ConnectionId from, Notice notice);
+    void LogBan(ConnectionId connection, const BanRule& rule);
     void ForgetAwayLine(std::string_view id);
     void SendTo(ConnectionId to, std::string text, Layout layout = Layout::Joinable);
     // To every logged-in user but `except`.
@@ -83,14 +117,20 @@ private:
 
     RoomOutput& output_;
     Logger log_;
-    std::function<std::string()> timeText_;
+    RoomRules rules_;
+    RoomClock clock_;
     std::unordered_map<ConnectionId, Connection> connections_;
+    // Not logged in yet: oldest first, and how many from each address.
+    std::set<ConnectionId> waiting_;
+    std::unordered_map<std::string, std::size_t> waitingFrom_;
     std::vector<ConnectionId> users_;                     // logged in, in the order of their logins
     std::unordered_map<std::string, ConnectionId> byId_;  // by FoldedUserId
     // The latest away line of each user, as relayed ("[" + ID + "] " first),
     // oldest first; it goes with its user.
     std::vector<std::string> away_;
     History history_;
+    std::string motd_;
+    BanList bans_;
 };
 
 }  // namespace quippet::server

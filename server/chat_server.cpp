@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "server/freed_memory.h"
+#include "server/keep_alive.h"
 
 namespace quippet::server {
 
@@ -17,6 +18,9 @@ constexpr std::chrono::milliseconds kAcceptRetryDelay{100};
 // as after a storm of logins, what they took goes back to the system.
 constexpr std::ptrdiff_t kReleaseAfterBacklogBytes = 1 << 20;
 constexpr std::chrono::milliseconds kReleaseWhenQuietFor{100};
+
+// How often the operator's files are looked at.
+constexpr std::chrono::seconds kWatchInterval{2};
 
 std::string AddressText(const asio::ip::address& address) {
     if (address.is_v6() && address.to_v6().is_v4_mapped()) {
@@ -50,14 +54,22 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
     : io_(io),
       options_(std::move(options)),
       log_(std::move(log)),
-      room_(*this, log_, options_.historyLines, [] { return LocalTimeText("%Y-%m-%d %H:%M:%S"); }),
+      room_(*this, log_, options_.room,
+            {[] { return std::time(nullptr); },
+             [](std::time_t time) { return LocalTimeText("%Y-%m-%d %H:%M:%S", time); },
+             [] { return ConnectionDeadlines::Clock::now(); }}),
+      files_(options_, room_, log_),
       acceptor_(Listen(io, options_)),
       acceptRetry_(io),
-      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger),
+      deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger, options_.pacing),
       sweep_(io),
+      watch_(io),
       release_(io) {
     log_("listening on " + EndpointText(acceptor_.local_endpoint()));
     Accept();
+    if (files_.Any()) {
+        WatchFiles();
+    }
 }
 
 void ChatServer::Stop() {
@@ -69,11 +81,13 @@ void ChatServer::Stop() {
     acceptor_.close(ignored);
     acceptRetry_.cancel();
     sweep_.cancel();
+    watch_.cancel();
     release_.cancel();
     for (auto& [id, session] : sessions_) {
         session->Stop();
     }
     sessions_.clear();
+    files_.SaveHistory();
     log_("stopped");
 }
 
@@ -107,20 +121,17 @@ void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket)
     }
     asio::error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    socket.set_option(asio::socket_base::keep_alive(true), ignored);
+    KeepConnectionAlive(socket.native_handle(), options_.keepAlive);
 
     const ConnectionId id = nextId_++;
     log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
     auto session =
         std::make_shared<Session>(std::move(socket), id, static_cast<SessionHost&>(*this));
     sessions_.emplace(id, session);
-    if (room_.ConnectionCount() >= options_.maxClients) {
-        log_("refused #" + std::to_string(id) + ": " +
-             std::string(NoticeLogText(Notice::ServerFull)));
-        session->Refuse(Notice::ServerFull);
+    if (const auto refusal = room_.Connect(id, AddressText(peer.address()))) {
+        session->Refuse(*refusal);
         return;
     }
-    room_.Connect(id, AddressText(peer.address()));
     session->Start();
 }
 
@@ -138,8 +149,8 @@ void ChatServer::Close(ConnectionId connection) {
     }
 }
 
-void ChatServer::Schedule(Session& session, Phase phase) {
-    deadlines_.Enter(session, phase, ConnectionDeadlines::Clock::now());
+void ChatServer::Schedule(DeadlineEntry& entry, Phase phase) {
+    deadlines_.Enter(entry, phase, ConnectionDeadlines::Clock::now());
     ArmSweep();
 }
 
@@ -161,10 +172,26 @@ void ChatServer::ArmSweep() {
 void ChatServer::Sweep() {
     const auto now = ConnectionDeadlines::Clock::now();
     while (DeadlineEntry* entry = deadlines_.TakeExpired(now)) {
-        // Expiring may end the session: it stays alive until it has done.
-        static_cast<Session&>(*entry).shared_from_this()->Expire();
+        // Either may end the session: it stays alive until it has done.
+        if (entry->CurrentPhase() == Phase::Pacing) {
+            static_cast<PaceEntry&>(*entry).session.shared_from_this()->Paced();
+        } else {
+            static_cast<Session&>(*entry).shared_from_this()->Expire();
+        }
     }
     ArmSweep();
+}
+
+void ChatServer::WatchFiles() {
+    watch_.expires_after(kWatchInterval);
+    watch_.async_wait([this](const asio::error_code& error) {
+        if (error) {
+            return;
+        }
+        files_.Reload(false);
+        files_.SaveHistory();
+        WatchFiles();
+    });
 }
 
 void ChatServer::Backlog(std::ptrdiff_t bytes) {

@@ -1,6 +1,6 @@
 // The server on the network: one acceptor, one session per connection, one
-// chat room and one timer for every connection's deadline, all on the thread
-// that runs the io_context.
+// chat room, one timer for every connection's deadline and one for the
+// operator's files, all on the thread that runs the io_context.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 
 #include "server/chat_room.h"
 #include "server/log.h"
+#include "server/operator_files.h"
 #include "server/options.h"
 #include "server/session.h"
 
@@ -24,10 +25,14 @@ inline constexpr std::size_t kLargestPooledQueue = 1 << 20;
 
 class ChatServer final : private RoomOutput, private SessionHost {
 public:
-    // Listens at once; throws std::system_error when it cannot.
+    // Reads the operator's files, then listens; throws FileProblem when a
+    // file cannot be taken, std::system_error when it cannot listen.
     ChatServer(asio::io_context& io, ServerOptions options, Logger log);
 
     asio::ip::tcp::endpoint LocalEndpoint() const { return acceptor_.local_endpoint(); }
+
+    // Reads the ban file and the message of the day again (SIGHUP).
+    void Reload() { files_.Reload(true); }
 
     // Stops accepting and closes every connection; the io_context then runs
     // out of work. To be called on the io_context's thread.
@@ -40,6 +45,9 @@ private:
     // the timer waits for; a timer that wakes to find nothing due waits again.
     void ArmSweep();
     void Sweep();
+    // Every few seconds: the files that changed are read again, and a changed
+    // history is written.
+    void WatchFiles();
 
     void Send(ConnectionId to, const SharedText& text, Layout layout) override;
     void Close(ConnectionId connection) override;
@@ -50,7 +58,7 @@ private:
     void Forget(ConnectionId connection) override { sessions_.erase(connection); }
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
-    void Schedule(Session& session, Phase phase) override;
+    void Schedule(DeadlineEntry& entry, Phase phase) override;
     void Backlog(std::ptrdiff_t bytes) override;
     std::pmr::memory_resource& QueueMemory() override { return queueMemory_; }
     void WaitToRelease();
@@ -61,11 +69,13 @@ private:
     ServerOptions options_;
     Logger log_;
     ChatRoom room_;
+    OperatorFiles files_;
     asio::ip::tcp::acceptor acceptor_;
     asio::steady_timer acceptRetry_;
     ConnectionDeadlines deadlines_;
     asio::steady_timer sweep_;
     std::optional<ConnectionDeadlines::Clock::time_point> sweepAt_;  // while the timer waits
+    asio::steady_timer watch_;
     // The queues' own memory, released as a whole once every queue is empty;
     // it outlives the sessions that take from it.
     std::pmr::unsynchronized_pool_resource queueMemory_{

@@ -12,8 +12,9 @@ void DeadlineEntry::Unlink() {
 
 ConnectionDeadlines::ConnectionDeadlines(std::chrono::milliseconds loginTimeout,
                                          std::chrono::milliseconds idleTimeout,
-                                         std::chrono::milliseconds linger)
-    : timeouts_{loginTimeout, idleTimeout, linger} {
+                                         std::chrono::milliseconds linger,
+                                         std::chrono::milliseconds pacing)
+    : timeouts_{loginTimeout, idleTimeout, linger, pacing} {
     for (DeadlineEntry& list : lists_) {
         list.previous_ = list.next_ = &list;
     }

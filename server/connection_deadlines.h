@@ -11,7 +11,9 @@ namespace quippet::server {
 // A new connection has the login timeout to log in; a logged-in one may stay
 // silent for the idle timeout after the last thing it sent (the keep-alive
 // included); a closing one has the linger time to collect its last texts.
-enum class Phase : std::uint8_t { LoggingIn, LoggedIn, Closing };
+// Beside its phase, a connection that has just been written to waits the
+// pacing time before its next write, in an entry of its own (Pacing).
+enum class Phase : std::uint8_t { LoggingIn, LoggedIn, Closing, Pacing };
 
 // A connection's place among the deadlines. It leaves its list when it is
 // destroyed.
@@ -45,7 +47,8 @@ public:
     using Clock = std::chrono::steady_clock;
 
     ConnectionDeadlines(std::chrono::milliseconds loginTimeout,
-                        std::chrono::milliseconds idleTimeout, std::chrono::milliseconds linger);
+                        std::chrono::milliseconds idleTimeout, std::chrono::milliseconds linger,
+                        std::chrono::milliseconds pacing);
     ConnectionDeadlines(const ConnectionDeadlines&) = delete;
     ConnectionDeadlines& operator=(const ConnectionDeadlines&) = delete;
 
@@ -68,7 +71,7 @@ public:
     DeadlineEntry* TakeExpired(Clock::time_point now);
 
 private:
-    static constexpr std::size_t kPhases = 3;
+    static constexpr std::size_t kPhases = 4;
 
     // The ends of each phase's circular list, soonest first.
     std::array<DeadlineEntry, kPhases> lists_;

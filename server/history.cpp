@@ -16,11 +16,14 @@ constexpr std::size_t kRoomForLines = protocol::kMaxTextBytes - protocol::kHisto
 
 }  // namespace
 
+std::size_t MostMotdBytes() { return kRoomForLines - protocol::kLineEnd.size(); }
+
 void History::Add(std::string_view line) {
     std::string entry = std::string(line) + std::string(protocol::kLineEnd);
     if (capacity_ == 0 || entry.size() > kRoomForLines) {
         return;  // it could never be shown
     }
+    ++added_;
     bytes_ += entry.size();
     lines_.push_back(std::move(entry));
     while (lines_.size() > capacity_ || bytes_ > kRoomForLines) {
@@ -29,15 +32,34 @@ void History::Add(std::string_view line) {
     }
 }
 
-std::string History::WelcomeText(std::string_view announcement) const {
-    std::string text;
-    text.reserve(protocol::kHistoryStart.size() + protocol::kLineEnd.size() + bytes_ +
-                 protocol::kHistoryEnd.size() + protocol::kLineEnd.size() + announcement.size());
-    text.append(protocol::kHistoryStart).append(protocol::kLineEnd);
-    for (const auto& entry : lines_) {
-        text += entry;
+std::string History::WelcomeText(std::string_view motd, std::string_view announcement) const {
+    const std::size_t motdBytes = motd.empty() ? 0 : motd.size() + protocol::kLineEnd.size();
+    auto first = lines_.begin();
+    std::size_t bytes = bytes_;
+    for (; bytes + motdBytes > kRoomForLines; ++first) {
+        bytes -= first->size();
     }
-    return text.append(protocol::kHistoryEnd).append(protocol::kLineEnd).append(announcement);
+    std::string text;
+    text.reserve(protocol::kHistoryStart.size() + protocol::kLineEnd.size() + bytes +
+                 protocol::kHistoryEnd.size() + protocol::kLineEnd.size() + motdBytes +
+                 announcement.size());
+    text.append(protocol::kHistoryStart).append(protocol::kLineEnd);
+    for (auto line = first; line != lines_.end(); ++line) {
+        text += *line;
+    }
+    text.append(protocol::kHistoryEnd).append(protocol::kLineEnd);
+    if (!motd.empty()) {
+        text.append(motd).append(protocol::kLineEnd);
+    }
+    return text.append(announcement);
+}
+
+std::deque<std::string> History::Lines() const {
+    std::deque<std::string> lines;
+    for (const auto& entry : lines_) {
+        lines.push_back(entry.substr(0, entry.size() - protocol::kLineEnd.size()));
+    }
+    return lines;
 }
 
 }  // namespace quippet::server

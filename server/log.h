@@ -2,6 +2,7 @@
 // error.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -10,10 +11,14 @@ namespace quippet::server {
 
 using Logger = std::function<void(std::string_view line)>;
 
-// The local time in a strftime format.
-std::string LocalTimeText(const char* format);
+// A time, local, in a strftime format.
+std::string LocalTimeText(const char* format, std::time_t time = std::time(nullptr));
 
-// Writes each line to stderr behind the local date and time.
-Logger StderrLogger();
+// Whether stderr goes to systemd's journal, which stamps each line itself:
+// systemd names the stream it gives a service in JOURNAL_STREAM.
+bool WritesToTheJournal();
+
+// Writes each line to stderr, behind the local date and time when asked.
+Logger StderrLogger(bool timeStamps);
 
 }  // namespace quippet::server

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,9 +14,11 @@
 #include <sys/resource.h>
 #endif
 
+#include "quippet_version.h"
 #include "server/chat_server.h"
 #include "server/log.h"
 #include "server/options.h"
+#include "server/text_file.h"
 
 namespace {
 
@@ -34,19 +37,40 @@ void RaiseOpenFileLimit() {
 }
 
 int Serve(const ServerOptions& options) {
-    const Logger log = StderrLogger();
+    const Logger log = StderrLogger(!WritesToTheJournal());
     try {
         asio::io_context io(1);
-        ChatServer server(io, options, log);
+        // Taken from before the server listens: a signal that comes while it
+        // starts waits for its handler.
         asio::signal_set signals(io, SIGINT, SIGTERM);
+        // SIGHUP, where there is one, reads the operator's files again.
+        asio::signal_set hangUp(io);
+#if defined(SIGHUP)
+        hangUp.add(SIGHUP);
+#endif
+        ChatServer server(io, options, log);
+        std::function<void()> waitForHangUp = [&] {
+            hangUp.async_wait([&](const asio::error_code& error, int) {
+                if (!error) {
+                    log("reading the ban file and the message of the day again on SIGHUP");
+                    server.Reload();
+                    waitForHangUp();
+                }
+            });
+        };
+        waitForHangUp();
         signals.async_wait([&](const asio::error_code& error, int signal) {
             if (!error) {
                 log("stopping on signal " + std::to_string(signal));
                 server.Stop();
+                hangUp.cancel();
             }
         });
         io.run();
         return 0;
+    } catch (const FileProblem& problem) {
+        log("error: cannot start: " + std::string(problem.what()));
+        return 1;
     } catch (const std::exception& error) {
         log("error: cannot serve on " + options.listenAddress + ":" +
             std::to_string(options.listenPort) + ": " + error.what());
@@ -58,9 +82,13 @@ int Serve(const ServerOptions& options) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const CommandLine commandLine = ParseCommandLine(arguments);
+    const CommandLine commandLine = ParseCommandLine(arguments, ReadTextFile);
     if (std::holds_alternative<HelpRequested>(commandLine)) {
         std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (std::holds_alternative<VersionRequested>(commandLine)) {
+        std::fputs("quippet-server " QUIPPET_VERSION_TEXT "\n", stdout);
         return 0;
     }
     if (const auto* error = std::get_if<CommandLineError>(&commandLine)) {

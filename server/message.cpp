@@ -50,12 +50,11 @@ Message ParseAwayLine(std::string_view bytes) {
 }
 
 // Characters that show nothing or look like a blank: a user could pass for
-// another with them.
+// another with them. The client draws the bytes Windows-1252 leaves undefined
+// as nothing.
 bool IsInvisible(char c) {
-    constexpr unsigned char kNoBreakSpace = 0xa0;
-    constexpr unsigned char kSoftHyphen = 0xad;
-    const auto byte = static_cast<unsigned char>(c);
-    return IsControl(c) || byte == kNoBreakSpace || byte == kSoftHyphen;
+    constexpr std::string_view kInvisible = "\xa0\xad\x81\x8d\x8f\x90\x9d";
+    return IsControl(c) || kInvisible.find(c) != kInvisible.npos;
 }
 
 bool IsIdCharacter(char c) {
@@ -73,7 +72,7 @@ Message ParseMessage(std::string_view bytes) {
     if (bytes.size() > protocol::kMaxTextBytes) {
         return Malformed::TooLong;
     }
-    if (std::ranges::any_of(bytes, IsForbiddenControl)) {
+    if (HoldsForbiddenControl(bytes)) {
         return Malformed::ControlCharacters;
     }
     if (bytes == protocol::kKeepAlive) {
@@ -83,6 +82,10 @@ Message ParseMessage(std::string_view bytes) {
         return ParseChatLine(bytes);
     }
     return ParseAwayLine(bytes);
+}
+
+bool HoldsForbiddenControl(std::string_view text) {
+    return std::ranges::any_of(text, IsForbiddenControl);
 }
 
 bool IsValidUserId(std::string_view id) {
@@ -126,6 +129,13 @@ Command CommandOf(std::string_view text) {
         return Command::Away;
     }
     return text.starts_with('/') ? Command::Unknown : Command::None;
+}
+
+bool IsRelayedChatLine(std::string_view message) {
+    const Message parsed = ParseMessage(message);
+    const auto* line = std::get_if<ChatLine>(&parsed);
+    return line != nullptr && IsValidUserId(line->id) && CommandOf(line->text) == Command::None &&
+           !SpeaksAsServer(message);
 }
 
 }  // namespace quippet::server

@@ -31,10 +31,14 @@ using Message = std::variant<KeepAlive, ChatLine, AwayLine, Malformed>;
 // The views in the result point into `bytes`.
 Message ParseMessage(std::string_view bytes);
 
-// 1 to 15 characters without a blank at either end, without a control, no-break
-// or soft-hyphen character, "<", ">", "[" or "]" (the client finds a user's
-// address and away status by the first brackets), and without a phrase only
-// the server sends.
+// Whether the text holds a control character other than tab, CR and LF.
+bool HoldsForbiddenControl(std::string_view text);
+
+// 1 to 15 characters without a blank at either end, without a character that
+// shows nothing (a control, no-break or soft-hyphen character, or a byte that
+// Windows-1252 leaves undefined), "<", ">", "[" or "]" (the client finds a
+// user's address and away status by the first brackets), and without a phrase
+// only the server sends.
 bool IsValidUserId(std::string_view id);
 
 // The form in which two IDs that differ only in case are the same.
@@ -49,6 +53,10 @@ bool SpeaksAsServer(std::string_view chatLine);
 bool HoldsServerPhrase(std::string_view text);
 
 enum class Command { None, Login, Users, Away, Unknown };
+
+// Whether the message is a chat line the room relays as it is: under a valid
+// ID, no command, and nothing that speaks as the server.
+bool IsRelayedChatLine(std::string_view message);
 
 // The command a chat line's text carries. Blanks and line breaks around it do
 // not count, so that a command typed after the client's left-over CR LF still

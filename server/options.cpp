@@ -1,8 +1,11 @@
 #include "server/options.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
-#include <optional>
+#include <vector>
+
+#include "common/name_value_lines.h"
 
 namespace quippet::server {
 
@@ -18,11 +21,15 @@ std::optional<Number> ParseNumber(std::string_view text) {
     return value;
 }
 
+// A setting's problem, or nothing when the value was taken. `name` is the
+// setting as the user wrote it: "--history" or "history".
+using Problem = std::optional<std::string>;
+
 // "ADDR:PORT", with an IPv6 address in brackets: "[::1]:54537".
-std::optional<std::string> SetListen(ServerOptions& options, std::string_view value) {
+Problem SetListen(ServerOptions& options, std::string_view name, std::string_view value) {
     const auto colon = value.rfind(':');
     if (colon == value.npos || colon == 0) {
-        return "--listen needs ADDR:PORT";
+        return std::string(name) + " needs ADDR:PORT";
     }
     std::string_view address = value.substr(0, colon);
     if (address.starts_with('[') && address.ends_with(']')) {
@@ -30,15 +37,15 @@ std::optional<std::string> SetListen(ServerOptions& options, std::string_view va
     }
     const auto port = ParseNumber<std::uint16_t>(value.substr(colon + 1));
     if (address.empty() || !port) {
-        return "--listen needs ADDR:PORT with a port from 0 to 65535";
+        return std::string(name) + " needs ADDR:PORT with a port from 0 to 65535";
     }
     options.listenAddress = address;
     options.listenPort = *port;
     return std::nullopt;
 }
 
-std::optional<std::string> SetCount(std::size_t& target, std::string_view name,
-                                    std::string_view value, std::size_t least) {
+Problem SetCount(std::size_t& target, std::string_view name, std::string_view value,
+                 std::size_t least) {
     const auto count = ParseNumber<std::size_t>(value);
     if (!count || *count < least) {
         return std::string(name) + " needs a whole number of at least " + std::to_string(least);
@@ -47,70 +54,180 @@ std::optional<std::string> SetCount(std::size_t& target, std::string_view name,
     return std::nullopt;
 }
 
-struct SecondsRange {
+struct Range {
     double least;
     double most;
     std::string_view text;  // as the error names it
 };
 
-constexpr SecondsRange kTimeoutRange{0.001, 365.0 * 24 * 3600, "from 0.001 to one year"};
+constexpr Range kTimeoutRange{0.001, 365.0 * 24 * 3600, "seconds from 0.001 to one year"};
 // At most 1 s, so that a closing connection collects its last texts in time.
-constexpr SecondsRange kPacingRange{0, 1, "from 0 to 1"};
+constexpr Range kPacingRange{0, 1, "seconds from 0 to 1"};
+constexpr Range kRateRange{0, 1e9, "from 0 to 1000000000"};
+constexpr Range kBurstRange{1, 1e9, "from 1 to 1000000000"};
 
-std::optional<std::string> SetSeconds(std::chrono::milliseconds& target, std::string_view name,
-                                      std::string_view value, const SecondsRange& range) {
-    const auto seconds = ParseNumber<double>(value);
-    if (!seconds || !(*seconds >= range.least && *seconds <= range.most)) {
-        return std::string(name) + " needs a number of seconds " + std::string(range.text);
+Problem SetNumber(double& target, std::string_view name, std::string_view value,
+                  const Range& range) {
+    const auto number = ParseNumber<double>(value);
+    if (!number || !(*number >= range.least && *number <= range.most)) {
+        return std::string(name) + " needs a number " + std::string(range.text);
     }
-    target = std::chrono::milliseconds(std::llround(*seconds * 1000));
+    target = *number;
     return std::nullopt;
 }
 
-std::optional<std::string> SetOption(ServerOptions& options, std::string_view name,
-                                     std::string_view value) {
-    if (name == "--listen") {
-        return SetListen(options, value);
+Problem SetSeconds(std::chrono::milliseconds& target, std::string_view name, std::string_view value,
+                   const Range& range) {
+    double seconds = 0;
+    auto problem = SetNumber(seconds, name, value, range);
+    if (!problem) {
+        target = std::chrono::milliseconds(std::llround(seconds * 1000));
     }
-    if (name == "--history") {
-        return SetCount(options.historyLines, name, value, 0);
+    return problem;
+}
+
+Problem SetPath(std::string& target, std::string_view name, std::string_view value) {
+    if (value.empty()) {
+        return std::string(name) + " needs a file name";
     }
-    if (name == "--max-clients") {
-        return SetCount(options.maxClients, name, value, 1);
+    target = value;
+    return std::nullopt;
+}
+
+struct Setting {
+    std::string_view name;  // as in a config file; on the command line behind "--"
+    Problem (*set)(ServerOptions& options, std::string_view name, std::string_view value);
+};
+
+constexpr std::string_view kConfig = "config";
+
+// Every setting of the command line and the config file.
+constexpr std::array kSettings{
+    Setting{"listen", SetListen},
+    Setting{"history", [](ServerOptions& o, std::string_view n,
+                          std::string_view v) { return SetCount(o.room.historyLines, n, v, 0); }},
+    Setting{"max-clients", [](ServerOptions& o, std::string_view n,
+                              std::string_view v) { return SetCount(o.room.maxClients, n, v, 1); }},
+    Setting{"max-per-address",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetCount(o.room.maxPerAddress, n, v, 1);
+            }},
+    Setting{"login-timeout",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetSeconds(o.loginTimeout, n, v, kTimeoutRange);
+            }},
+    Setting{"idle-timeout",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetSeconds(o.idleTimeout, n, v, kTimeoutRange);
+            }},
+    Setting{"pacing", [](ServerOptions& o, std::string_view n,
+                         std::string_view v) { return SetSeconds(o.pacing, n, v, kPacingRange); }},
+    Setting{"rate-limit",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetNumber(o.room.flood.linesPerSecond, n, v, kRateRange);
+            }},
+    Setting{"rate-bytes",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetNumber(o.room.flood.bytesPerSecond, n, v, kRateRange);
+            }},
+    Setting{"rate-burst",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetNumber(o.room.flood.burstLines, n, v, kBurstRange);
+            }},
+    Setting{"ban-file", [](ServerOptions& o, std::string_view n,
+                           std::string_view v) { return SetPath(o.banFile, n, v); }},
+    Setting{"motd-file", [](ServerOptions& o, std::string_view n,
+                            std::string_view v) { return SetPath(o.motdFile, n, v); }},
+    Setting{"history-file", [](ServerOptions& o, std::string_view n,
+                               std::string_view v) { return SetPath(o.historyFile, n, v); }},
+};
+
+const Setting* FindSetting(std::string_view name) {
+    for (const Setting& setting : kSettings) {
+        if (setting.name == name) {
+            return &setting;
+        }
     }
-    if (name == "--login-timeout") {
-        return SetSeconds(options.loginTimeout, name, value, kTimeoutRange);
+    return nullptr;
+}
+
+// One setting of the command line: "--name value" or "--name=value".
+struct Given {
+    std::string_view option;  // with its dashes
+    std::string_view value;
+};
+
+// The settings of a config file, each named with the file and its line.
+Problem ApplyConfig(ServerOptions& options, const std::string& path, std::string_view text) {
+    const auto lines = ReadNameValueLines(text);
+    if (const auto* error = std::get_if<SettingsError>(&lines)) {
+        return path + ":" + std::to_string(error->line) + ": " + error->reason;
     }
-    if (name == "--idle-timeout") {
-        return SetSeconds(options.idleTimeout, name, value, kTimeoutRange);
+    for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
+        const std::string where = path + ":" + std::to_string(line) + ": ";
+        const Setting* setting = FindSetting(name);
+        if (setting == nullptr) {
+            return where + "unknown setting " + std::string(name);
+        }
+        if (auto problem = setting->set(options, name, value)) {
+            return where + *problem;
+        }
     }
-    if (name == "--pacing") {
-        return SetSeconds(options.pacing, name, value, kPacingRange);
-    }
-    return "unknown option " + std::string(name);
+    return std::nullopt;
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments) {
-    ServerOptions options;
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             const ConfigReader& readConfig) {
+    std::vector<Given> given;
+    std::optional<std::string> config;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        std::string_view name = arguments[i];
-        if (name == "--help" || name == "-h") {
+        std::string_view option = arguments[i];
+        if (option == "--help" || option == "-h") {
             return HelpRequested{};
         }
-        std::string_view value;
-        if (const auto equals = name.find('='); equals != name.npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
-        } else if (i + 1 < arguments.size() && name.starts_with("--")) {
-            value = arguments[++i];
-        } else {
-            return CommandLineError{name.starts_with("--") ? std::string(name) + " needs a value"
-                                                           : "unknown option " + std::string(name)};
+        if (option == "--version") {
+            return VersionRequested{};
         }
-        if (auto error = SetOption(options, name, value)) {
-            return CommandLineError{std::move(*error)};
+        std::optional<std::string_view> value;
+        if (const auto equals = option.find('='); equals != option.npos) {
+            value = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
+        if (option == "--help" || option == "--version") {
+            return CommandLineError{std::string(option) + " takes no value"};
+        }
+        const std::string_view name = option.substr(std::min<std::size_t>(2, option.size()));
+        if (!option.starts_with("--") || (name != kConfig && FindSetting(name) == nullptr)) {
+            return CommandLineError{"unknown option " + std::string(option)};
+        }
+        if (!value && i + 1 < arguments.size()) {
+            value = arguments[++i];
+        }
+        if (!value) {
+            return CommandLineError{std::string(option) + " needs a value"};
+        }
+        if (name == kConfig) {
+            config = std::string(*value);
+        } else {
+            given.push_back({option, *value});
+        }
+    }
+
+    ServerOptions options;
+    if (config) {
+        auto text = readConfig(*config);
+        if (const auto* error = std::get_if<FileError>(&text)) {
+            return CommandLineError{"cannot read " + *config + ": " + error->reason};
+        }
+        if (auto problem = ApplyConfig(options, *config, std::get<0>(text))) {
+            return CommandLineError{std::move(*problem)};
+        }
+    }
+    for (const auto& [option, value] : given) {
+        if (auto problem = FindSetting(option.substr(2))->set(options, option, value)) {
+            return CommandLineError{std::move(*problem)};
         }
     }
     return options;
@@ -121,13 +238,19 @@ std::string UsageText() {
 The quippet chat server: relays every chat line to every logged-in user, keeps
 the user list, a history for newcomers and the users' away messages.
 
+  --config FILE        read settings from FILE, one "name = value" a line with
+                       the names of the options below ("rate-limit = 5", "#"
+                       starts a comment); an option given here wins over it
   --listen ADDR:PORT   address and port to listen on (default 127.0.0.1:54537;
                        0.0.0.0:54537 opens it to the network, [::]:54537 for
                        IPv6 too; port 0 lets the system choose, and the log
                        names the port taken)
   --history N          chat lines shown to a newcomer (default 100; as many of
                        them as fit in one text of 8182 bytes)
-  --max-clients N      connections served at once (default 256)
+  --max-clients N      connections served at once (default 256); when full, a
+                       new connection closes the oldest one not logged in
+  --max-per-address N  connections from one address not logged in yet
+                       (default 16); logged-in users are never limited so
   --login-timeout S    seconds a new connection has to log in (default 60)
   --idle-timeout S     seconds a logged-in connection may stay silent
                        (default 900, three keep-alive intervals)
@@ -136,10 +259,26 @@ the user list, a history for newcomers and the users' away messages.
                        poll, so texts written closer than its poll interval
                        would show as one line; set it above the client's poll
                        delay
+  --rate-limit N       lines a second one user may have relayed (default 5;
+                       0 turns the flood limit off); chat lines, "/away" and
+                       away lines count, "/users" and the keep-alive do not
+  --rate-bytes N       bytes a second one user may have relayed (default 8192;
+                       0 counts no bytes)
+  --rate-burst N       lines one user may send at once (default 20); the bytes
+                       may come as many seconds' worth at once, and at least
+                       one line of 8182 bytes
+  --ban-file FILE      rules of who may not connect, one a line: "id NAME" or
+                       "address A" (A an IPv4 or IPv6 address or a CIDR range)
+  --motd-file FILE     a message of the day shown to each newcomer after the
+                       history
+  --history-file FILE  where the history is kept across restarts
+  --version            show the release number and exit
   -h, --help           show this help and exit
 
-Timeouts take fractions (0.5). The log goes to stderr, one line per connect,
-login, refusal, departure and error. SIGINT or SIGTERM stops the server.
+Timeouts take fractions (0.5). The ban file and the message of the day are read
+again when they change and on SIGHUP; the rest needs a restart. The log goes to
+stderr, one line per connect, login, refusal, departure and error. SIGINT or
+SIGTERM stops the server.
 )";
 }
 

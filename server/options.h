@@ -1,39 +1,71 @@
-// The server's command line.
+// The server's settings, from its command line and its config file.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "server/flood_limit.h"
+#include "server/text_file.h"
+
 namespace quippet::server {
+
+// The rules of the room itself.
+struct RoomRules {
+    std::size_t historyLines = 100;
+    std::size_t maxClients = 256;
+    // Connections from one address that have not logged in yet.
+    std::size_t maxPerAddress = 16;
+    FloodLimit flood;
+};
+
+// TCP keep-alive: how long a silent connection waits for its first probe, the
+// time between probes, and the unanswered probes that end it.
+struct KeepAliveTimes {
+    std::chrono::seconds idle{60};
+    std::chrono::seconds interval{10};
+    int probes = 3;
+};
 
 struct ServerOptions {
     std::string listenAddress = "127.0.0.1";
     std::uint16_t listenPort = 54537;  // 0 lets the system choose
-    std::size_t historyLines = 100;
-    std::size_t maxClients = 256;
+    RoomRules room;
     std::chrono::milliseconds loginTimeout{60'000};
     std::chrono::milliseconds idleTimeout{15 * 60'000};
     // The least time between two writes to one connection, so that texts
     // reach a client polling its socket in separate receives; 0 writes at once.
     std::chrono::milliseconds pacing{200};
+    KeepAliveTimes keepAlive;
+    // The operator's files; an empty path names none.
+    std::string banFile;
+    std::string motdFile;
+    std::string historyFile;
 };
 
 struct HelpRequested {};
+struct VersionRequested {};
 
 struct CommandLineError {
     std::string message;
 };
 
-using CommandLine = std::variant<ServerOptions, HelpRequested, CommandLineError>;
+using CommandLine = std::variant<ServerOptions, HelpRequested, VersionRequested, CommandLineError>;
+
+// Reads a config file.
+using ConfigReader = std::function<std::variant<std::string, FileError>(const std::string& path)>;
 
 // The arguments after the program name. Options take their value as the next
-// argument or after "=".
-CommandLine ParseCommandLine(std::span<const std::string_view> arguments);
+// argument or after "="; "--config FILE" reads settings from FILE first, so
+// that the command line wins over it.
+CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
+                             const ConfigReader& readConfig);
 
 std::string UsageText();
 

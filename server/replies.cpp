@@ -85,8 +85,9 @@ std::string_view NoticeText(Notice notice) {
             return "Refused: log in first with <ID> /LOGIN";
         case Notice::BadId:
             return "Refused: an ID has 1 to 15 characters, no blank at either end, and no "
-                   "control characters, no-break spaces, soft hyphens, <, >, [ or ] (nor words "
-                   "the chat program reads as the server's). Connection closed.";
+                   "control characters, characters that show nothing (such as no-break spaces "
+                   "and soft hyphens), <, >, [ or ] (nor words the chat program reads as the "
+                   "server's). Connection closed.";
         case Notice::IdTaken:
             return protocol::kIdTakenRefusal;
         case Notice::Impersonation:
@@ -106,6 +107,18 @@ std::string_view NoticeText(Notice notice) {
             return "Refused: not understood. Send <ID>, a space and your text.";
         case Notice::ServerFull:
             return "Refused: the server is full. Please try again later.";
+        case Notice::AddressBusy:
+            return "Refused: too many connections from your address have not logged in yet. "
+                   "Please try again later.";
+        case Notice::MadeRoom:
+            return "Closed: the server is full, and this connection had not logged in.";
+        case Notice::Banned:
+            return "Closed: you are banned from this server.";
+        case Notice::IdBanned:
+            return "Refused: that ID is banned from this server. Connection closed.";
+        case Notice::Flooding:
+            return "Not relayed: you are sending faster than this server relays. Lines sent "
+                   "before went out; wait a few seconds before sending more.";
         case Notice::LoginTimeout:
             return "Closed: no login in time.";
         case Notice::IdleTimeout:
@@ -136,6 +149,16 @@ std::string_view NoticeLogText(Notice notice) {
             return "not understood";
         case Notice::ServerFull:
             return "server full";
+        case Notice::AddressBusy:
+            return "too many connections from the address not logged in";
+        case Notice::MadeRoom:
+            return "not logged in, closed to make room";
+        case Notice::Banned:
+            return "banned";
+        case Notice::IdBanned:
+            return "ID banned";
+        case Notice::Flooding:
+            return "over the flood limit: lines not relayed until the sender slows down";
         case Notice::LoginTimeout:
             return "no login in time";
         case Notice::IdleTimeout:

@@ -44,6 +44,11 @@ enum class Notice {
     ControlCharacters,
     NotUnderstood,
     ServerFull,
+    AddressBusy,
+    MadeRoom,
+    Banned,
+    IdBanned,
+    Flooding,
     LoginTimeout,
     IdleTimeout,
 };

@@ -46,18 +46,14 @@ void Session::Send(const SharedText& text, Layout layout) {
     }
     Count(static_cast<std::ptrdiff_t>(text->size()));
     queue_.push_back({text, layout});
-    if (pacing_ && queuedBytes_ > protocol::kMaxTextBytes) {
-        paceTimer_->cancel();  // a backlog waits for nothing
+    if (queuedBytes_ > protocol::kMaxTextBytes) {
+        ConnectionDeadlines::Leave(pace_);  // a backlog waits for nothing
     }
-    if (writing_ || pacing_ || flushRequested_) {
-        return;
-    }
-    if (Due()) {
+    // Not due: the end of the pace writes it.
+    if (!writing_ && !flushRequested_ && Due()) {
         // What else the messages at hand send it goes out in the same write.
         flushRequested_ = true;
         host_.RequestFlush(shared_from_this());
-    } else {
-        WriteWhenDue();
     }
 }
 
@@ -70,13 +66,17 @@ void Session::Flush() {
 
 void Session::CloseAfterSending() { Dismiss("refused"); }
 
+void Session::Paced() {
+    if (state_ != State::Closed) {
+        WriteWhenDue();
+    }
+}
+
 void Session::Stop() {
     state_ = State::Closed;
     ConnectionDeadlines::Leave(*this);
+    ConnectionDeadlines::Leave(pace_);
     DropQueue();
-    if (paceTimer_) {
-        paceTimer_->cancel();
-    }
     asio::error_code ignored;
     socket_.close(ignored);
 }
@@ -127,34 +127,16 @@ void Session::OnReadable(const asio::error_code& error) {
 // reads at its pace anyway: it goes out at once, since losing nothing matters
 // more than the layout of the lines.
 void Session::WriteWhenDue() {
-    if (writing_ || pacing_ || queue_.empty()) {
+    if (writing_ || queue_.empty()) {
         return;
     }
     flushing_ = flushing_ || queuedBytes_ > protocol::kMaxTextBytes;
     if (Due()) {
         WriteNext();
-        return;
     }
-    pacing_ = true;
-    if (!paceTimer_) {
-        paceTimer_ = std::make_unique<asio::steady_timer>(socket_.get_executor());
-    }
-    paceTimer_->expires_at(lastWrite_ + host_.Options().pacing);
-    paceTimer_->async_wait(
-        [self = shared_from_this()](const asio::error_code& error) { self->OnPaced(error); });
 }
 
-bool Session::Due() const {
-    const auto interval = host_.Options().pacing;
-    return flushing_ || interval.count() == 0 || Clock::now() >= lastWrite_ + interval;
-}
-
-void Session::OnPaced(const asio::error_code&) {
-    pacing_ = false;
-    if (state_ != State::Closed) {
-        WriteWhenDue();
-    }
-}
+bool Session::Due() const { return flushing_ || !pace_.Listed(); }
 
 // The waiting texts that fit in one text, with a line end between each two,
 // so that each starts a line of its own in the client's block; a text that
@@ -198,7 +180,9 @@ void Session::WriteNext() {
 void Session::StartWrite(SharedText text) {
     writing_ = std::move(text);
     written_ = 0;
-    lastWrite_ = Clock::now();
+    if (host_.Options().pacing.count() != 0) {
+        host_.Schedule(pace_, Phase::Pacing);
+    }
     WriteOut();
 }
 
@@ -239,9 +223,6 @@ void Session::OnWritten() {
         return;
     }
     flushing_ = false;
-    if (!pacing_) {
-        paceTimer_.reset();
-    }
     if (state_ == State::Draining) {
         asio::error_code ignored;
         socket_.shutdown(asio::socket_base::shutdown_send, ignored);
@@ -258,6 +239,8 @@ void Session::Expire() {
             break;
         case Phase::Closing:
             Finish();
+            break;
+        case Phase::Pacing:  // the session's own entry never waits for a pace
             break;
     }
 }

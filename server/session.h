@@ -39,10 +39,10 @@ public:
     // Where every session of the host's one thread reads: a message is
     // handled before the next read.
     virtual ReadBuffer& SharedReadBuffer() = 0;
-    // The one clock of every session's deadline; Schedule also puts the
-    // session's time in the phase on it.
+    // The one clock of every session's deadline and pace; Schedule also puts
+    // the entry's time in the phase on it.
     virtual ConnectionDeadlines& Deadlines() = 0;
-    virtual void Schedule(Session& session, Phase phase) = 0;
+    virtual void Schedule(DeadlineEntry& entry, Phase phase) = 0;
     // Texts of this many bytes more, or fewer, wait in a session's queue or
     // its write under way.
     virtual void Backlog(std::ptrdiff_t bytes) = 0;
@@ -57,8 +57,14 @@ protected:
     ~SessionHost() = default;
 };
 
+// A session's place among those waiting for their pace (Phase::Pacing).
+struct PaceEntry : DeadlineEntry {
+    explicit PaceEntry(Session& owner) : session(owner) {}
+    Session& session;
+};
+
 // The session's place among the host's deadlines is its own: the host's
-// sweep calls Expire when its time has run out.
+// sweep calls Expire when its time has run out, and Paced when its pace has.
 class Session : public std::enable_shared_from_this<Session>, public DeadlineEntry {
 public:
     using Socket = asio::basic_stream_socket<asio::ip::tcp, asio::io_context::executor_type>;
@@ -87,6 +93,8 @@ public:
     void Expire();
     // Writes what waits, as the pace allows.
     void Flush();
+    // The pace since the last write has passed: what waits may go.
+    void Paced();
 
 private:
     using Clock = ConnectionDeadlines::Clock;
@@ -111,7 +119,6 @@ private:
     void WriteOut();
     void OnWritable(const asio::error_code& error);
     void OnWritten();
-    void OnPaced(const asio::error_code& error);
     bool Idle() const { return queue_.empty() && !writing_; }
     void TimeOut(Notice notice);
 
@@ -130,17 +137,16 @@ private:
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
-    // Texts not yet written, from `queueHead_` on. The queue and the pace
-    // timer are let go of whenever the queue runs empty, so that an idle
-    // connection holds neither.
+    // Texts not yet written, from `queueHead_` on. The queue is let go of
+    // whenever it runs empty, so that an idle connection holds none.
     std::pmr::vector<Queued> queue_;
     std::size_t queueHead_ = 0;
     std::size_t queuedBytes_ = 0;  // of the queue and the write under way
     SharedText writing_;           // the text of the write under way
     std::size_t written_ = 0;      // of `writing_`
-    std::unique_ptr<asio::steady_timer> paceTimer_;
-    Clock::time_point lastWrite_{};
-    bool pacing_ = false;  // the pace timer is armed
+    // Listed from each write until the pacing time has passed; with pacing
+    // off, never. Nothing of it is allocated.
+    PaceEntry pace_{*this};
     bool flushRequested_ = false;
     bool flushing_ = false;  // a backlog goes out without pacing until it is gone
 };

@@ -70,8 +70,11 @@ def measure_memory(count):
     if not SERVER.exists():
         raise RuntimeError("%s is not built (run without --no-build)" % SERVER)
     port = free_port()
+    # The storm's connections come faster than their logins: the limit of connections
+    # not logged in from one address would refuse some.
     quippet = memory_per_connection(
-        [str(SERVER), "--listen", "127.0.0.1:%d" % port, "--max-clients", str(count + 16)],
+        [str(SERVER), "--listen", "127.0.0.1:%d" % port, "--max-clients", str(count + 16),
+         "--max-per-address", str(count + 16)],
         port, count)
     port = free_port()
     ncat = memory_per_connection(

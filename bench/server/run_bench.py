@@ -12,7 +12,8 @@ turns, and each figure is the median of --repeat runs, so that other work on
 the machine weighs on both. Then quippet-server alone: the latency its default
 pacing costs against pacing off; chat beside a flood of "/away" requests with
 the largest away lines stored; and its resident memory per idle logged-in
-connection beside ncat's per idle connection.
+connection beside ncat's per idle connection. The load sends far faster than
+any user, so every run but the idle ones has quippet-server's flood limit off.
 
 Usage: bench/server/run_bench.py [--clients 10,100,1000] [--idle 1000,10000]
                                  [--repeat 3] [--build-dir DIR] [--no-build]
@@ -147,7 +148,10 @@ def load_of(clients):
 
 def run_one(relay, clients, bin_dir, log, pacing="0", lines=None, extra_load=()):
     senders, default_lines = load_of(clients)
-    server, port, mode = start_relay(relay, clients, bin_dir, log, pacing)
+    # The senders and the /away askers send far faster than any user: the flood limit
+    # would refuse their load.
+    server, port, mode = start_relay(relay, clients, bin_dir, log, pacing,
+                                     extra=("--rate-limit", "0"))
     try:
         load = subprocess.run(
             [str(bin_dir / "chat_load"), "--port", str(port), "--clients", str(clients),
@@ -202,8 +206,8 @@ def print_comparison(rows, repeat):
                 clients, quippet["lines_per_s"] / ncat["lines_per_s"],
                 quippet["p50_us"] / ncat["p50_us"], quippet["p99_us"] / ncat["p99_us"],
                 quippet["memory_kib"] / ncat["memory_kib"]))
-    print("\nquippet-server with --pacing 0; medians of %d runs; load per client count "
-          "(senders x lines each, window %d): %s"
+    print("\nquippet-server with --pacing 0 --rate-limit 0; medians of %d runs; load per "
+          "client count (senders x lines each, window %d): %s"
           % (repeat, WINDOW, ", ".join("%d: %d x %d" % (n, *load_of(n)) for n, _, _ in rows)))
 
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +20,7 @@ using namespace quippet::protocol;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 using namespace std::string_literals;
 
 const std::string kEmptyHistory = "Start of History Buffer\r\nEnd of History Buffer";
@@ -41,14 +44,22 @@ struct RecordingOutput : RoomOutput {
     std::set<ConnectionId> closed;
 };
 
+using Clock = SenderBudget::Clock;
+
 class ChatRoomTest : public ::testing::Test {
 protected:
     static constexpr ConnectionId kAnn = 1;
     static constexpr ConnectionId kBob = 2;
     static constexpr ConnectionId kCarl = 3;
 
+    explicit ChatRoomTest(RoomRules rules = {})
+        : room_(output_, [this](std::string_view line) { log_.emplace_back(line); }, rules,
+                {[] { return std::time_t{0}; }, [](std::time_t) { return "2024-05-01 09:00:00"s; },
+                 [this] { return now_; }}) {}
+
+    // Connects from 127.0.0.N, N the connection's number.
     void Connect(ConnectionId connection) {
-        room_.Connect(connection, "127.0.0." + std::to_string(connection));
+        ASSERT_EQ(room_.Connect(connection, "127.0.0." + std::to_string(connection)), std::nullopt);
     }
 
     // Connects and logs in, then forgets what the login sent anyone.
@@ -70,10 +81,19 @@ protected:
         return welcome;
     }
 
+    // The log lines that hold `text`.
+    std::vector<std::string> Logged(const std::string& text) const {
+        std::vector<std::string> lines;
+        std::ranges::copy_if(log_, std::back_inserter(lines), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+        return lines;
+    }
+
     RecordingOutput output_;
     std::vector<std::string> log_;
-    ChatRoom room_{output_, [this](std::string_view line) { log_.emplace_back(line); }, 100,
-                   [] { return "2024-05-01 09:00:00"s; }};
+    Clock::time_point now_{1000s};
+    ChatRoom room_;
 };
 
 TEST_F(ChatRoomTest, LoginSendsTheHistoryWithTheAnnouncementAndAnnouncesTheNewUserToEveryone) {
@@ -350,6 +370,207 @@ TEST_F(ChatRoomTest, EachReadOfAnOverlongMessageIsJudgedOnItsOwn) {
                                                 std::string(NoticeText(Notice::NotUnderstood))));
     room_.Receive(kAnn, "<Ann> next");
     EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> next"));
+}
+
+// A room of three places, at most two of them waiting for a login from one
+// address.
+class FullRoomTest : public ChatRoomTest {
+protected:
+    FullRoomTest() : ChatRoomTest(Rules()) {}
+
+    static RoomRules Rules() {
+        RoomRules rules;
+        rules.maxClients = 3;
+        rules.maxPerAddress = 2;
+        return rules;
+    }
+};
+
+TEST_F(FullRoomTest, ANewcomerTakesThePlaceOfTheOldestConnectionNotLoggedIn) {
+    Join(kAnn, "Ann");
+    Connect(2);
+    Connect(3);
+    Connect(4);  // full: 2 makes room
+    EXPECT_THAT(output_.Take(2), ElementsAre(std::string(NoticeText(Notice::MadeRoom))));
+    EXPECT_THAT(output_.closed, ElementsAre(2));
+    EXPECT_EQ(log_.back(), "refused #2: not logged in, closed to make room");
+    EXPECT_EQ(room_.ConnectionCount(), 3u);
+
+    room_.Receive(4, "<Dan> /LOGIN");  // the newest logs in; 3 is the oldest waiting now
+    Connect(5);
+    EXPECT_THAT(output_.closed, ElementsAre(2, 3));
+    room_.Receive(5, "<Eve> /LOGIN");
+    EXPECT_TRUE(room_.IsLoggedIn(5));
+
+    // Only logged-in users are left: the next one is refused, and the room
+    // does not know it.
+    EXPECT_EQ(room_.Connect(6, "127.0.0.6"), Notice::ServerFull);
+    EXPECT_EQ(log_.back(), "refused #6: server full");
+    EXPECT_EQ(room_.ConnectionCount(), 3u);
+    EXPECT_THAT(output_.closed, ElementsAre(2, 3));
+
+    // The network's word that the closed ones are gone changes nothing.
+    output_.received.clear();
+    room_.Disconnect(2);
+    room_.Disconnect(3);
+    EXPECT_EQ(room_.ConnectionCount(), 3u);
+    EXPECT_THAT(output_.Take(kAnn), IsEmpty());
+}
+
+TEST_F(FullRoomTest, LimitsTheConnectionsFromOneAddressOnlyUntilTheyLogIn) {
+    const std::string nat = "192.0.2.1";
+    EXPECT_EQ(room_.Connect(1, nat), std::nullopt);
+    EXPECT_EQ(room_.Connect(2, nat), std::nullopt);
+    EXPECT_EQ(room_.Connect(3, nat), Notice::AddressBusy);
+    EXPECT_EQ(log_.back(), "refused #3: too many connections from the address not logged in");
+    room_.Disconnect(2);
+    EXPECT_EQ(room_.Connect(4, nat), std::nullopt)
+        << "a departure before the login frees its place";
+    EXPECT_EQ(room_.Connect(5, "192.0.2.2"), std::nullopt) << "another address";
+
+    room_.Receive(1, "<Ann> /LOGIN");
+    EXPECT_EQ(room_.Connect(6, nat), std::nullopt) << "a logged-in user no longer counts";
+    EXPECT_THAT(output_.closed, ElementsAre(4)) << "the oldest waiting made room";
+    room_.Receive(6, "<Bob> /LOGIN");
+    EXPECT_EQ(room_.Connect(7, nat), std::nullopt);
+    room_.Receive(7, "<Carl> /LOGIN");
+    EXPECT_EQ(room_.Connect(8, nat), Notice::ServerFull);
+    EXPECT_TRUE(room_.IsLoggedIn(1) && room_.IsLoggedIn(6) && room_.IsLoggedIn(7))
+        << "three users behind one address";
+}
+
+struct CountedLine {
+    std::string message;
+    bool counts;
+};
+
+void PrintTo(const CountedLine& c, std::ostream* out) { *out << c.message; }
+
+class FloodLimitTest : public ChatRoomTest, public ::testing::WithParamInterface<CountedLine> {};
+
+TEST_P(FloodLimitTest, CountsWhatMayReachOthersAndTheAwayList) {
+    Join(kAnn, "Ann");
+    for (int i = 0; i < 30; ++i) {
+        room_.Receive(kAnn, GetParam().message);
+    }
+    const std::vector<std::string> answers = output_.Take(kAnn);
+    const auto notices = std::ranges::count(answers, std::string(NoticeText(Notice::Flooding)));
+    if (GetParam().counts) {
+        EXPECT_EQ(notices, 1) << "one notice for the burst";
+        EXPECT_EQ(answers.size(), 20u + 1u) << "the burst of 20, then the notice";
+        EXPECT_EQ(Logged("over the flood limit"),
+                  std::vector<std::string>{"refused #1 <Ann>: over the flood limit: lines not "
+                                           "relayed until the sender slows down"});
+    } else {
+        EXPECT_EQ(notices, 0);
+        EXPECT_THAT(Logged("flood"), IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, FloodLimitTest,
+    ::testing::Values(CountedLine{"<Ann> hi", true}, CountedLine{"<Ann> /away", true},
+                      CountedLine{"12:00 <Ann> <<BRB >>", true}, CountedLine{"<Ann> /help", true},
+                      CountedLine{"<Ann> /users", false}, CountedLine{"<Ann> /LOGIN", false},
+                      CountedLine{std::string(kKeepAlive), false}));
+
+TEST_F(ChatRoomTest, ALineOverTheFloodLimitReachesNobodyAndTheSenderIsToldOncePerFlood) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    for (int i = 0; i < 22; ++i) {
+        room_.Receive(kAnn, "<Ann> " + std::to_string(i));
+    }
+    EXPECT_EQ(output_.Take(kBob).size(), 20u);
+    EXPECT_EQ(output_.Take(kAnn).back(), NoticeText(Notice::Flooding));
+    room_.Receive(kBob, "<Bob> I am not limited by Ann");
+    EXPECT_THAT(output_.Take(kBob), ElementsAre("<Bob> I am not limited by Ann"));
+    output_.Take(kAnn);
+
+    now_ += 200ms;  // one line's worth: the flood goes on
+    room_.Receive(kAnn, "<Ann> one more");
+    room_.Receive(kAnn, "<Ann> and another");
+    EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> one more"));
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre("<Ann> one more")) << "told once per flood";
+
+    now_ += 4s;  // the whole burst back: the flood is over
+    for (int i = 0; i < 21; ++i) {
+        room_.Receive(kAnn, "<Ann> again " + std::to_string(i));
+    }
+    EXPECT_EQ(output_.Take(kBob).size(), 20u);
+    EXPECT_EQ(output_.Take(kAnn).back(), NoticeText(Notice::Flooding))
+        << "a new flood, a new notice";
+    EXPECT_EQ(Logged("over the flood limit").size(), 2u);
+
+    // Bytes count as well: four seconds' worth of 8 KB a second.
+    Join(kCarl, "Carl");
+    const std::string large = "<Carl> " + std::string(8000, 'c');
+    for (int i = 0; i < 5; ++i) {
+        room_.Receive(kCarl, large);
+    }
+    EXPECT_EQ(std::ranges::count(output_.Take(kBob), large), 4);
+}
+
+TEST_F(ChatRoomTest, TheFloodLimitOffLetsEveryLineThrough) {
+    RoomRules rules;
+    rules.flood.linesPerSecond = 0;
+    ChatRoom room(output_, [](std::string_view) {}, rules,
+                  {[] { return std::time_t{0}; },
+                   [](std::time_t) { return "2024-05-01 09:00:00"s; }, [this] { return now_; }});
+    room.Connect(kAnn, "127.0.0.1");
+    room.Receive(kAnn, "<Ann> /LOGIN");
+    output_.received.clear();
+    for (int i = 0; i < 1000; ++i) {
+        room.Receive(kAnn, "<Ann> " + std::string(8000, 'a'));
+    }
+    EXPECT_EQ(output_.Take(kAnn).size(), 1000u);
+}
+
+BanList Bans(const std::string& text) { return std::get<BanList>(BanList::Parse(text)); }
+
+TEST_F(ChatRoomTest, BansCloseWhomTheyNowCoverAndKeepThemOut) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Eve");
+    Connect(kCarl);  // 127.0.0.3, not logged in
+    room_.SetBans(Bans("# the ban file\nid eve\naddress 127.0.0.3\n"));
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(std::string(NoticeText(Notice::Banned))));
+    EXPECT_THAT(output_.Take(kCarl), ElementsAre(std::string(NoticeText(Notice::Banned))));
+    EXPECT_THAT(output_.closed, ElementsAre(kBob, kCarl));
+    EXPECT_THAT(output_.Take(kAnn), IsEmpty());
+    EXPECT_THAT(Logged("banned"),
+                ::testing::UnorderedElementsAre("banned #2 <Eve> by line 2 of the ban file: id eve",
+                                                "banned #3 by line 3 of the ban file: address "
+                                                "127.0.0.3"));
+    room_.Disconnect(kBob);
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre("[Eve] Left the Server!"));
+    room_.Disconnect(kCarl);
+
+    EXPECT_EQ(room_.Connect(4, "127.0.0.3"), Notice::Banned);
+    EXPECT_EQ(log_.back(), "banned #4 by line 3 of the ban file: address 127.0.0.3");
+    EXPECT_EQ(room_.ConnectionCount(), 1u);
+    EXPECT_EQ(room_.Connect(5, "::ffff:127.0.0.3"), Notice::Banned) << "the same client over IPv6";
+
+    Connect(6);
+    room_.Receive(6, "<EVE> /LOGIN");
+    EXPECT_THAT(output_.Take(6), ElementsAre(std::string(NoticeText(Notice::IdBanned))));
+    EXPECT_THAT(output_.closed, ElementsAre(kBob, kCarl, 6));
+    EXPECT_FALSE(room_.IsLoggedIn(6));
+    EXPECT_EQ(log_.back(), "banned #6 by line 2 of the ban file: id eve");
+
+    room_.SetBans(Bans(""));
+    EXPECT_EQ(room_.Connect(7, "127.0.0.3"), std::nullopt) << "lifted";
+}
+
+TEST_F(ChatRoomTest, NewcomersSeeTheMessageOfTheDayAfterTheHistory) {
+    room_.RestoreHistory(std::vector<std::string>{"<Ann> from before", "<Bob> the restart"});
+    room_.SetMotd("Be kind.\r\nNo spam.");
+    EXPECT_EQ(History(kCarl, "Carl"),
+              "Start of History Buffer\r\n<Ann> from before\r\n<Bob> the restart\r\n"
+              "End of History Buffer\r\nBe kind.\r\nNo spam.");
+    room_.SetMotd("");
+    EXPECT_EQ(History(kBob, "Dan"),
+              "Start of History Buffer\r\n<Ann> from before\r\n<Bob> the restart\r\n"
+              "End of History Buffer");
+    EXPECT_EQ(room_.ChatHistory().Added(), 2u);
 }
 
 }  // namespace

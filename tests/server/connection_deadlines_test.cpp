@@ -23,7 +23,7 @@ protected:
         return expired;
     }
 
-    ConnectionDeadlines deadlines_{60s, 900s, 2s};
+    ConnectionDeadlines deadlines_{60s, 900s, 2s, 200ms};
     DeadlineEntry ann_;
     DeadlineEntry bob_;
 };
@@ -52,7 +52,7 @@ TEST_F(ConnectionDeadlinesTest, ALoggedInConnectionHasTheIdleTimeoutFromTheLastT
 }
 
 TEST_F(ConnectionDeadlinesTest, AnIdleTimeoutShorterThanTheLoginTimeoutComesFirst) {
-    ConnectionDeadlines deadlines(60s, 2s, 2s);
+    ConnectionDeadlines deadlines(60s, 2s, 2s, 200ms);
     deadlines.Enter(bob_, Phase::LoggingIn, kStart);
     deadlines.Enter(ann_, Phase::LoggingIn, kStart);
     deadlines.Enter(ann_, Phase::LoggedIn, kStart + 1s);
@@ -84,6 +84,18 @@ TEST_F(ConnectionDeadlinesTest, AConnectionThatLeavesOrIsGoneNoLongerCounts) {
     }
     EXPECT_EQ(deadlines_.Next(), kStart + 901s);
     EXPECT_EQ(Expired(kStart + 10000s), std::vector<const DeadlineEntry*>{&bob_});
+}
+
+TEST_F(ConnectionDeadlinesTest, APaceIsAnEntryOfItsOwnBesideTheConnectionsPhase) {
+    DeadlineEntry annsPace;
+    deadlines_.Enter(ann_, Phase::LoggedIn, kStart);
+    deadlines_.Enter(annsPace, Phase::Pacing, kStart + 1s);
+    deadlines_.Enter(bob_, Phase::Pacing, kStart + 1100ms);
+    EXPECT_EQ(deadlines_.Next(), kStart + 1200ms);
+    EXPECT_EQ(Expired(kStart + 1299ms), std::vector<const DeadlineEntry*>{&annsPace});
+    EXPECT_EQ(Expired(kStart + 1300ms), std::vector<const DeadlineEntry*>{&bob_});
+    EXPECT_EQ(ann_.CurrentPhase(), Phase::LoggedIn);
+    EXPECT_EQ(deadlines_.Next(), kStart + 900s) << "the idle timeout runs on";
 }
 
 }  // namespace

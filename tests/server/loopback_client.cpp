@@ -147,6 +147,17 @@ std::string LoopbackClient::Login(std::string_view id) {
     return WaitFor("<" + std::string(id) + "> just Logged In!");
 }
 
+bool LoopbackClient::Vanish() {
+    // In repair mode a socket closes without sending anything.
+    const int repair = 1;
+    if (::setsockopt(fd_, IPPROTO_TCP, TCP_REPAIR, &repair, sizeof repair) != 0) {
+        return false;
+    }
+    ::close(fd_);
+    fd_ = -1;
+    return true;
+}
+
 void LoopbackClient::Reset() {
     const linger abort{1, 0};
     ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);

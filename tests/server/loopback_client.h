@@ -51,6 +51,11 @@ public:
 
     // Vanishes abruptly: the connection is reset, not closed.
     void Reset();
+    // Vanishes without a word: the socket is gone from this side, and nothing
+    // tells the server so (as when a laptop sleeps and forgets its
+    // connections); the server hears of it only when it sends. False when the
+    // system does not let this process do that (it takes CAP_NET_ADMIN).
+    bool Vanish();
 
 private:
     // Adds what arrives before the deadline to the stream; false when

@@ -108,8 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Look-alikes of "Ann" and texts the client reads as the server's.
                       IdCase{"Ann ", false}, IdCase{" Ann", false}, IdCase{" ", false},
                       IdCase{"Ann\xa0", false}, IdCase{"An\xadn", false}, IdCase{"[x]", false},
-                      IdCase{"a]b", false}, IdCase{"Users on Server", false},
-                      IdCase{"Flash Msgs:", false}, IdCase{"Flash Msgs", true}));
+                      // Bytes Windows-1252 leaves undefined: the client draws them as nothing.
+                      IdCase{"W0\x81", false},
+                      IdCase{"W\x8d"
+                             "0",
+                             false},
+                      IdCase{"\x8fW0", false}, IdCase{"W0\x90", false}, IdCase{"W0\x9d", false},
+                      IdCase{"W0\x80", true}, IdCase{"W0\x9f", true}, IdCase{"a]b", false},
+                      IdCase{"Users on Server", false}, IdCase{"Flash Msgs:", false},
+                      IdCase{"Flash Msgs", true}));
 
 TEST(UserId, IdsDifferingOnlyInCaseFoldToOne) {
     EXPECT_EQ(FoldedUserId("Ann"), FoldedUserId("aNN"));

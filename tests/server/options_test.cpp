@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,31 +11,102 @@ namespace {
 
 using namespace std::chrono_literals;
 
-CommandLine Parse(std::vector<std::string_view> arguments) { return ParseCommandLine(arguments); }
+// The config files there are, by name.
+const std::map<std::string, std::string> kConfigs = {
+    {"server.conf",
+     "# the room\n"
+     "listen = 0.0.0.0:4000\r\n"
+     "  rate-limit = 2.5  \n"
+     "\n"
+     "max-per-address=4\n"
+     "ban-file = /etc/quippet-server/bans\n"},
+    {"typo.conf", "listen = 0.0.0.0:4000\n\nrate-limt = 3\n"},
+    {"bad-value.conf", "# fine\nhistory = many\n"},
+    {"no-equals.conf", "listen 0.0.0.0:4000\n"},
+    {"nested.conf", "config = other.conf\n"},
+};
+
+CommandLine Parse(std::vector<std::string_view> arguments) {
+    return ParseCommandLine(
+        arguments, [](const std::string& path) -> std::variant<std::string, FileError> {
+            if (const auto found = kConfigs.find(path); found != kConfigs.end()) {
+                return found->second;
+            }
+            return FileError{"No such file or directory"};
+        });
+}
 
 TEST(CommandLine, DefaultsServeTheLoopbackOnTheClientsPort) {
     const auto options = std::get<ServerOptions>(Parse({}));
     EXPECT_EQ(options.listenAddress, "127.0.0.1");
     EXPECT_EQ(options.listenPort, 54537);
-    EXPECT_EQ(options.historyLines, 100u);
-    EXPECT_EQ(options.maxClients, 256u);
+    EXPECT_EQ(options.room.historyLines, 100u);
+    EXPECT_EQ(options.room.maxClients, 256u);
+    EXPECT_EQ(options.room.maxPerAddress, 16u);
+    EXPECT_EQ(options.room.flood.linesPerSecond, 5);
+    EXPECT_EQ(options.room.flood.bytesPerSecond, 8192);
+    EXPECT_EQ(options.room.flood.burstLines, 20);
+    EXPECT_EQ(options.room.flood.BurstBytes(), 32768) << "four seconds' worth, as the lines";
     EXPECT_EQ(options.loginTimeout, 60s);
     EXPECT_EQ(options.idleTimeout, 15min);
     EXPECT_EQ(options.pacing, 200ms);
+    EXPECT_EQ(options.banFile, "");
+    EXPECT_EQ(options.motdFile, "");
+    EXPECT_EQ(options.historyFile, "");
 }
 
 TEST(CommandLine, TakesEveryOptionWithItsValueAfterASpaceOrAnEqualsSign) {
-    const auto options = std::get<ServerOptions>(
-        Parse({"--listen", "0.0.0.0:4000", "--history=0", "--max-clients", "1000",
-               "--login-timeout", "0.25", "--idle-timeout=2", "--pacing", "0.6"}));
+    const auto options = std::get<ServerOptions>(Parse({"--listen",
+                                                        "0.0.0.0:4000",
+                                                        "--history=0",
+                                                        "--max-clients",
+                                                        "1000",
+                                                        "--max-per-address",
+                                                        "3",
+                                                        "--login-timeout",
+                                                        "0.25",
+                                                        "--idle-timeout=2",
+                                                        "--pacing",
+                                                        "0.6",
+                                                        "--rate-limit",
+                                                        "0.5",
+                                                        "--rate-bytes=1000",
+                                                        "--rate-burst",
+                                                        "3",
+                                                        "--ban-file",
+                                                        "bans",
+                                                        "--motd-file=motd",
+                                                        "--history-file",
+                                                        "history"}));
     EXPECT_EQ(options.listenAddress, "0.0.0.0");
     EXPECT_EQ(options.listenPort, 4000);
-    EXPECT_EQ(options.historyLines, 0u);
-    EXPECT_EQ(options.maxClients, 1000u);
+    EXPECT_EQ(options.room.historyLines, 0u);
+    EXPECT_EQ(options.room.maxClients, 1000u);
+    EXPECT_EQ(options.room.maxPerAddress, 3u);
     EXPECT_EQ(options.loginTimeout, 250ms);
     EXPECT_EQ(options.idleTimeout, 2s);
     EXPECT_EQ(options.pacing, 600ms);
+    EXPECT_EQ(options.room.flood.linesPerSecond, 0.5);
+    EXPECT_EQ(options.room.flood.bytesPerSecond, 1000);
+    EXPECT_EQ(options.room.flood.burstLines, 3);
+    EXPECT_EQ(options.room.flood.BurstBytes(), 8182) << "one line of the largest size at least";
+    EXPECT_EQ(options.banFile, "bans");
+    EXPECT_EQ(options.motdFile, "motd");
+    EXPECT_EQ(options.historyFile, "history");
     EXPECT_EQ(std::get<ServerOptions>(Parse({"--pacing=0"})).pacing, 0ms) << "0 turns it off";
+    EXPECT_TRUE(std::get<ServerOptions>(Parse({"--rate-limit", "0"})).room.flood.Off());
+}
+
+TEST(CommandLine, TakesTheConfigFileFirstAndTheCommandLineOverIt) {
+    const auto options = std::get<ServerOptions>(
+        Parse({"--max-per-address", "9", "--config", "server.conf", "--history", "5"}));
+    EXPECT_EQ(options.listenAddress, "0.0.0.0") << "from the file";
+    EXPECT_EQ(options.listenPort, 4000);
+    EXPECT_EQ(options.room.flood.linesPerSecond, 2.5);
+    EXPECT_EQ(options.banFile, "/etc/quippet-server/bans");
+    EXPECT_EQ(options.room.maxPerAddress, 9u) << "the command line wins, wherever it stands";
+    EXPECT_EQ(options.room.historyLines, 5u);
+    EXPECT_EQ(options.room.maxClients, 256u) << "named nowhere: the default";
 }
 
 TEST(CommandLine, ReadsAnIpv6AddressInBracketsAndAnEphemeralPort) {
@@ -43,12 +115,20 @@ TEST(CommandLine, ReadsAnIpv6AddressInBracketsAndAnEphemeralPort) {
     EXPECT_EQ(options.listenPort, 0);
 }
 
+TEST(CommandLine, VersionAsksForTheReleaseNumber) {
+    EXPECT_TRUE(std::holds_alternative<VersionRequested>(Parse({"--version"})));
+    EXPECT_TRUE(std::holds_alternative<VersionRequested>(Parse({"--pacing", "0", "--version"})));
+}
+
 TEST(CommandLine, HelpWinsOverAnythingElse) {
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--help"})));
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--history", "5", "-h"})));
     const std::string usage = UsageText();
-    for (const char* option : {"--listen ADDR:PORT", "--history N", "--max-clients N",
-                               "--login-timeout S", "--idle-timeout S", "--pacing S", "--help"}) {
+    for (const char* option :
+         {"--config FILE", "--listen ADDR:PORT", "--history N", "--max-clients N",
+          "--max-per-address N", "--login-timeout S", "--idle-timeout S", "--pacing S",
+          "--rate-limit N", "--rate-bytes N", "--rate-burst N", "--ban-file FILE",
+          "--motd-file FILE", "--history-file FILE", "--version", "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -74,21 +154,41 @@ TEST_P(BadCommandLineTest, IsRefusedWithAMessageNamingTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, BadCommandLineTest,
-    ::testing::Values(BadCommandLine{{"--listen", "127.0.0.1"}, "--listen"},
-                      BadCommandLine{{"--listen", ":54537"}, "--listen"},
-                      BadCommandLine{{"--listen", "127.0.0.1:65536"}, "--listen"},
-                      BadCommandLine{{"--listen", "127.0.0.1:port"}, "--listen"},
-                      BadCommandLine{{"--history", "-1"}, "--history"},
-                      BadCommandLine{{"--history", "many"}, "--history"},
-                      BadCommandLine{{"--max-clients", "0"}, "--max-clients"},
-                      BadCommandLine{{"--login-timeout", "0"}, "--login-timeout"},
-                      BadCommandLine{{"--idle-timeout", "soon"}, "--idle-timeout"},
-                      BadCommandLine{{"--idle-timeout", "nan"}, "--idle-timeout"},
-                      BadCommandLine{{"--pacing", "-0.1"}, "--pacing"},
-                      BadCommandLine{{"--pacing", "1.5"}, "--pacing"},
-                      BadCommandLine{{"--history"}, "--history needs a value"},
-                      BadCommandLine{{"--port", "1"}, "unknown option --port"},
-                      BadCommandLine{{"54537"}, "unknown option 54537"}));
+    ::testing::Values(
+        BadCommandLine{{"--listen", "127.0.0.1"}, "--listen"},
+        BadCommandLine{{"--listen", ":54537"}, "--listen"},
+        BadCommandLine{{"--listen", "127.0.0.1:65536"}, "--listen"},
+        BadCommandLine{{"--listen", "127.0.0.1:port"}, "--listen"},
+        BadCommandLine{{"--history", "-1"}, "--history"},
+        BadCommandLine{{"--history", "many"}, "--history"},
+        BadCommandLine{{"--max-clients", "0"}, "--max-clients"},
+        BadCommandLine{{"--login-timeout", "0"}, "--login-timeout"},
+        BadCommandLine{{"--idle-timeout", "soon"}, "--idle-timeout"},
+        BadCommandLine{{"--idle-timeout", "nan"}, "--idle-timeout"},
+        BadCommandLine{{"--pacing", "-0.1"}, "--pacing"},
+        BadCommandLine{{"--pacing", "1.5"}, "--pacing"},
+        BadCommandLine{{"--rate-limit", "-1"}, "--rate-limit"},
+        BadCommandLine{{"--rate-bytes", "lots"}, "--rate-bytes"},
+        BadCommandLine{{"--rate-burst", "0"}, "--rate-burst"},
+        BadCommandLine{{"--max-per-address", "0"}, "--max-per-address"},
+        BadCommandLine{{"--ban-file="}, "--ban-file needs a file name"},
+        BadCommandLine{{"--history"}, "--history needs a value"},
+        BadCommandLine{{"--port", "1"}, "unknown option --port"},
+        BadCommandLine{{"--bogus"}, "unknown option --bogus"},
+        BadCommandLine{{"--bogus=1"}, "unknown option --bogus"},
+        BadCommandLine{{"-x"}, "unknown option -x"},
+        BadCommandLine{{"--version=2"}, "--version takes no value"},
+        BadCommandLine{{"54537"}, "unknown option 54537"},
+        // A bad config file names itself and the line.
+        BadCommandLine{{"--config", "none.conf"},
+                       "cannot read none.conf: No such file or directory"},
+        BadCommandLine{{"--config"}, "--config needs a value"},
+        BadCommandLine{{"--config", "typo.conf"}, "typo.conf:3: unknown setting rate-limt"},
+        BadCommandLine{{"--config", "bad-value.conf"},
+                       "bad-value.conf:2: history needs a whole number"},
+        BadCommandLine{{"--config", "no-equals.conf"}, "no-equals.conf:1: expected Name = value"},
+        BadCommandLine{{"--config", "nested.conf"}, "nested.conf:1: unknown setting config"},
+        BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"}));
 
 }  // namespace
 }  // namespace quippet::server

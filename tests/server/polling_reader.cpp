@@ -8,8 +8,8 @@
 namespace quippet::server::testing {
 
 PollingReader::PollingReader(std::uint16_t port, std::string_view id,
-                             std::chrono::milliseconds poll)
-    : client_(port), poll_(poll) {
+                             std::chrono::milliseconds poll, const ClientSetup& setup)
+    : client_(port, setup), poll_(poll) {
     client_.Send("<" + std::string(id) + "> /LOGIN");
     thread_ = std::jthread([this](std::stop_token stop) { Poll(std::move(stop)); });
 }
@@ -40,6 +40,11 @@ bool PollingReader::Holds(const std::vector<std::string>& texts) const {
             return block.find(text) != std::string::npos;
         });
     });
+}
+
+std::vector<std::string> PollingReader::Blocks() {
+    const std::lock_guard lock(mutex_);
+    return blocks_;
 }
 
 std::vector<std::string> PollingReader::BlocksHolding(const std::vector<std::string>& texts) {

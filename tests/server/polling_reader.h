@@ -19,7 +19,8 @@ namespace quippet::server::testing {
 class PollingReader {
 public:
     // Connects and logs in as `id`; polling starts at once.
-    PollingReader(std::uint16_t port, std::string_view id, std::chrono::milliseconds poll);
+    PollingReader(std::uint16_t port, std::string_view id, std::chrono::milliseconds poll,
+                  const ClientSetup& setup = {});
     ~PollingReader();
     PollingReader(const PollingReader&) = delete;
     PollingReader& operator=(const PollingReader&) = delete;
@@ -30,6 +31,8 @@ public:
     // within one block); returns all the blocks. Throws after a generous
     // deadline.
     std::vector<std::string> BlocksHolding(const std::vector<std::string>& texts);
+    // The blocks received so far.
+    std::vector<std::string> Blocks();
 
 private:
     void Poll(std::stop_token stop);

@@ -11,6 +11,7 @@ namespace quippet::server::testing {
 ServerOptions QuickOptions() {
     ServerOptions options;
     options.pacing = std::chrono::milliseconds(5);
+    options.room.flood.linesPerSecond = 0;
     return options;
 }
 
@@ -38,22 +39,28 @@ RunningServer::~RunningServer() {
     }
 }
 
+std::vector<std::string> RunningServer::LinesHolding(std::string_view text) const {
+    std::vector<std::string> lines;
+    for (const auto& line : log_) {
+        if (line.find(text) != std::string::npos) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> RunningServer::LogLinesHolding(std::string_view text) {
+    const std::lock_guard lock(mutex_);
+    return LinesHolding(text);
+}
+
 std::string RunningServer::WaitForLog(std::string_view text) {
     std::unique_lock lock(mutex_);
-    std::string found;
-    const auto holds = [&] {
-        for (const auto& line : log_) {
-            if (line.find(text) != std::string::npos) {
-                found = line;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!logged_.wait_for(lock, std::chrono::seconds(30), holds)) {
+    if (!logged_.wait_for(lock, std::chrono::seconds(30),
+                          [&] { return !LinesHolding(text).empty(); })) {
         throw std::runtime_error("the log never said \"" + std::string(text) + "\"");
     }
-    return found;
+    return LinesHolding(text).front();
 }
 
 }  // namespace quippet::server::testing

@@ -19,13 +19,15 @@
 
 namespace quippet::server::testing {
 
-// The server's defaults, with writes paced a few milliseconds apart: pacing
-// is at work, and tests wait little for it.
+// The server's defaults, with writes paced a few milliseconds apart (pacing
+// is at work, and tests wait little for it) and the flood limit off (tests
+// send much faster than any user).
 ServerOptions QuickOptions();
 
 class RunningServer {
 public:
     // The options' listen address and port are replaced by 127.0.0.1:0.
+    // Throws what ChatServer throws when it cannot start.
     explicit RunningServer(ServerOptions options = QuickOptions());
     ~RunningServer();
 
@@ -33,8 +35,13 @@ public:
 
     // Waits until a log line holds `text`, and returns that line.
     std::string WaitForLog(std::string_view text);
+    // The log lines so far that hold `text`.
+    std::vector<std::string> LogLinesHolding(std::string_view text);
 
 private:
+    // To be called holding the mutex.
+    std::vector<std::string> LinesHolding(std::string_view text) const;
+
     asio::io_context io_{1};
     std::unique_ptr<ChatServer> server_;
     std::uint16_t port_ = 0;

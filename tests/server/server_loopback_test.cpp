@@ -175,7 +175,7 @@ TEST(Server, ClosesAUserSilentForTheIdleTimeoutAndAnnouncesTheDeparture) {
 
 TEST(Server, AHistoryTooLongForOneTextKeepsItsNewestWholeLines) {
     ServerOptions options = QuickOptions();
-    options.historyLines = 1000;
+    options.room.historyLines = 1000;
     RunningServer server(options);
     LoopbackClient ann(server.Port());
     ann.Login("Ann");
@@ -197,7 +197,7 @@ TEST(Server, AHistoryTooLongForOneTextKeepsItsNewestWholeLines) {
 
 TEST(Server, CutsTheUserListOfACrowdToOneText) {
     ServerOptions options = QuickOptions();
-    options.maxClients = 300;
+    options.room.maxClients = 300;
     RunningServer server(options);
     std::vector<std::unique_ptr<LoopbackClient>> crowd;
     for (int i = 0; i < 200; ++i) {
@@ -258,7 +258,7 @@ TEST(Server, TwoHundredClientsEachSeeEveryLineInTheSameOrder) {
     constexpr int kSenders = 3;
     constexpr int kLinesEach = 40;
     ServerOptions options = QuickOptions();
-    options.maxClients = kClients;
+    options.room.maxClients = kClients;
     RunningServer server(options);
     std::vector<std::unique_ptr<LoopbackClient>> clients;
     for (int i = 0; i < kClients; ++i) {
@@ -353,7 +353,7 @@ TEST_F(TwoUsersTest, RefusesBadInputAndLosesNothingForTheOthers) {
 
 TEST(Server, TurnsAwayConnectionsBeyondMaxClientsUntilOneLeaves) {
     ServerOptions options = QuickOptions();
-    options.maxClients = 2;
+    options.room.maxClients = 2;
     RunningServer server(options);
     auto first = std::make_unique<LoopbackClient>(server.Port());
     first->Login("First");

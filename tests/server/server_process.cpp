@@ -3,16 +3,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
+#include <string_view>
 
 extern char** environ;
 
 namespace quippet::server::testing {
 
-ServerProcess::ServerProcess(const std::vector<std::string>& arguments) {
+ServerProcess::ServerProcess(const std::vector<std::string>& arguments, bool journal) {
     int output[2];
     int error[2];
     if (::pipe(output) != 0 || ::pipe(error) != 0) {
@@ -33,8 +35,25 @@ ServerProcess::ServerProcess(const std::vector<std::string>& arguments) {
         pointers.push_back(argument.data());
     }
     pointers.push_back(nullptr);
-    const int spawned =
-        posix_spawn(&pid_, QUIPPET_SERVER_PATH, &actions, nullptr, pointers.data(), environ);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!std::string_view(*variable).starts_with("JOURNAL_STREAM=")) {
+            environment.emplace_back(*variable);
+        }
+    }
+    if (journal) {
+        struct stat stream {};
+        ::fstat(error[1], &stream);
+        environment.push_back("JOURNAL_STREAM=" + std::to_string(stream.st_dev) + ":" +
+                              std::to_string(stream.st_ino));
+    }
+    std::vector<char*> variables;
+    for (auto& variable : environment) {
+        variables.push_back(variable.data());
+    }
+    variables.push_back(nullptr);
+    const int spawned = posix_spawn(&pid_, QUIPPET_SERVER_PATH, &actions, nullptr, pointers.data(),
+                                    variables.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(output[1]);
     ::close(error[1]);

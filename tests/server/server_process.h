@@ -12,7 +12,9 @@ namespace quippet::server::testing {
 
 class ServerProcess {
 public:
-    explicit ServerProcess(const std::vector<std::string>& arguments);
+    // With `journal`, its environment says that its standard error is the
+    // journal's stream, as systemd says it to a service.
+    explicit ServerProcess(const std::vector<std::string>& arguments, bool journal = false);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;

@@ -1,4 +1,5 @@
-// quippet-server as a program: its command line, its log and its exit.
+// quippet-server as a program: its command line and config file, its log, its
+// signals and its exit.
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "quippet_version.h"
 #include "tests/server/loopback_client.h"
+#include "tests/server/scratch_folder.h"
 #include "tests/server/server_process.h"
 
 namespace quippet::server::testing {
@@ -23,20 +26,97 @@ TEST(ServerProgram, HelpGoesToTheStandardOutput) {
     EXPECT_EQ(server.Error(), "");
 }
 
-class BadCommandLineTest : public ::testing::TestWithParam<std::vector<std::string>> {};
+TEST(ServerProgram, VersionPrintsTheReleaseNumber) {
+    ServerProcess server({"--version"});
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_EQ(server.Output(), "quippet-server " QUIPPET_VERSION_TEXT "\n");
+    EXPECT_EQ(server.Error(), "");
+}
+
+struct BadCommandLine {
+    std::vector<std::string> arguments;
+    std::string error;  // the first line of the error stream
+};
+
+void PrintTo(const BadCommandLine& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.arguments);
+}
+
+class BadCommandLineTest : public ::testing::TestWithParam<BadCommandLine> {};
 
 TEST_P(BadCommandLineTest, EndsTheProgramWithAnErrorAndAHint) {
-    ServerProcess server(GetParam());
+    ServerProcess server(GetParam().arguments);
     EXPECT_EQ(server.WaitForExit(), 2);
-    EXPECT_NE(server.Error().find("Try 'quippet-server --help'"), std::string::npos)
-        << server.Error();
+    EXPECT_EQ(server.Error(),
+              "quippet-server: " + GetParam().error + "\nTry 'quippet-server --help'.\n");
     EXPECT_EQ(server.Output(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Arguments, BadCommandLineTest,
-                         ::testing::Values(std::vector<std::string>{"--bogus"},
-                                           std::vector<std::string>{"--history", "x"},
-                                           std::vector<std::string>{"--listen", "nowhere"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadCommandLineTest,
+    ::testing::Values(BadCommandLine{{"--bogus"}, "unknown option --bogus"},
+                      BadCommandLine{{"--bogus", "value"}, "unknown option --bogus"},
+                      BadCommandLine{{"--pacing", "0", "--bogus"}, "unknown option --bogus"},
+                      BadCommandLine{{"--history", "x"},
+                                     "--history needs a whole number of at least 0"},
+                      BadCommandLine{{"--listen", "nowhere"}, "--listen needs ADDR:PORT"},
+                      BadCommandLine{{"--config", "/nonexistent/quippet-server.conf"},
+                                     "cannot read /nonexistent/quippet-server.conf: No such "
+                                     "file or directory"}));
+
+TEST(ServerProgram, TakesItsSettingsFromAConfigFileAndNamesABadLine) {
+    ScratchFolder folder;
+    folder.Write("server.conf", "# test\nlisten = 127.0.0.1:0\nmax-clients = 5\n");
+    ServerProcess configured({"--config", folder.Path("server.conf"), "--max-clients", "9"});
+    configured.WaitForError("listening on 127.0.0.1:");
+    configured.Signal(SIGTERM);
+    EXPECT_EQ(configured.WaitForExit(), 0);
+
+    folder.Write("server.conf", "listen = 127.0.0.1:0\nmax-clients = lots\n");
+    ServerProcess refused({"--config", folder.Path("server.conf")});
+    EXPECT_EQ(refused.WaitForExit(), 2);
+    EXPECT_EQ(refused.Error(), "quippet-server: " + folder.Path("server.conf") +
+                                   ":2: max-clients needs a whole number of at least 1\n"
+                                   "Try 'quippet-server --help'.\n");
+}
+
+TEST(ServerProgram, DoesNotStartWithABanFileItCannotTake) {
+    ScratchFolder folder;
+    folder.Write("bans", "id Eve\naddress 10.0.0.0/33\n");
+    ServerProcess server({"--listen", "127.0.0.1:0", "--ban-file", folder.Path("bans")});
+    EXPECT_EQ(server.WaitForExit(), 1);
+    EXPECT_NE(server.Error().find("error: cannot start: " + folder.Path("bans") +
+                                  ":2: not an IPv4 or IPv6 address or CIDR range: 10.0.0.0/33"),
+              std::string::npos)
+        << server.Error();
+    EXPECT_EQ(server.Error().find("listening"), std::string::npos) << "it never listened";
+}
+
+TEST(ServerProgram, SighupReadsTheBanFileAndTheMessageOfTheDayAgainAtOnce) {
+    ScratchFolder folder;
+    folder.Write("bans", "id Eve\n");
+    folder.Write("motd", "Hello.\n");
+    ServerProcess server({"--listen", "127.0.0.1:0", "--ban-file", folder.Path("bans"),
+                          "--motd-file", folder.Path("motd")});
+    server.WaitForError("listening on");
+    server.Signal(SIGHUP);
+    const std::string log = server.WaitForError("read " + folder.Path("motd") + " again");
+    EXPECT_NE(log.find("reading the ban file and the message of the day again on SIGHUP\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("read " + folder.Path("bans") + " again"), std::string::npos) << log;
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+}
+
+TEST(ServerProgram, UnderSystemdItsLogLinesCarryNoTimeStampOfTheirOwn) {
+    ServerProcess server({"--listen", "127.0.0.1:0"}, /*journal=*/true);
+    const std::string started = server.WaitForError("\n");
+    EXPECT_TRUE(started.starts_with("listening on 127.0.0.1:")) << started;
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_TRUE(server.Error().ends_with("\nstopping on signal 15\nstopped\n")) << server.Error();
+}
 
 TEST(ServerProgram, ReportsAnAddressItCannotListenOn) {
     const int taken = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -1,0 +1,130 @@
+#include "server/operator_files.h"
+
+#include <filesystem>
+#include <system_error>
+#include <variant>
+
+#include "server/ban_list.h"
+#include "server/history_file.h"
+#include "server/motd.h"
+#include "server/text_file.h"
+
+namespace quippet::server {
+
+namespace {
+
+// The file's text, or false with the problem.
+bool Read(const std::string& path, std::string& text, std::string& problem) {
+    auto read = ReadTextFile(path);
+    if (const auto* error = std::get_if<FileError>(&read)) {
+        problem = "cannot read " + path + ": " + error->reason;
+        return false;
+    }
+    text = std::move(std::get<0>(read));
+    return true;
+}
+
+std::string At(const std::string& path, const SettingsError& error) {
+    return path + ":" + std::to_string(error.line) + ": " + error.reason;
+}
+
+}  // namespace
+
+OperatorFiles::OperatorFiles(const ServerOptions& options, ChatRoom& room, Logger log)
+    : room_(room), log_(std::move(log)), historyFile_(options.historyFile) {
+    Start(bans_, options.banFile, &OperatorFiles::LoadBans);
+    Start(motd_, options.motdFile, &OperatorFiles::LoadMotd);
+    std::error_code unknown;
+    if (historyFile_.empty() || !std::filesystem::exists(historyFile_, unknown)) {
+        if (unknown) {  // not "not there": it may be there, and must not be written over
+            throw FileProblem("cannot read " + historyFile_ + ": " + unknown.message());
+        }
+        return;
+    }
+    std::string text;
+    if (std::string problem; !Read(historyFile_, text, problem)) {
+        throw FileProblem(problem);
+    }
+    const auto lines = ParseHistoryFile(text);
+    if (const auto* error = std::get_if<SettingsError>(&lines)) {
+        throw FileProblem(At(historyFile_, *error));
+    }
+    room_.RestoreHistory(std::get<0>(lines));
+    savedHistory_ = room_.ChatHistory().Added();
+}
+
+void OperatorFiles::Start(std::optional<WatchedFile>& file, const std::string& path, Load load) {
+    if (path.empty()) {
+        return;
+    }
+    file.emplace(path).Changed();  // the time and size the room's view is of
+    if (std::string problem; !(this->*load)(problem)) {
+        throw FileProblem(problem);
+    }
+}
+
+bool OperatorFiles::LoadBans(std::string& problem) {
+    std::string text;
+    if (!Read(bans_->Path(), text, problem)) {
+        return false;
+    }
+    auto bans = BanList::Parse(text);
+    if (const auto* error = std::get_if<SettingsError>(&bans)) {
+        problem = At(bans_->Path(), *error);
+        return false;
+    }
+    room_.SetBans(std::move(std::get<BanList>(bans)));
+    return true;
+}
+
+bool OperatorFiles::LoadMotd(std::string& problem) {
+    std::string text;
+    if (!Read(motd_->Path(), text, problem)) {
+        return false;
+    }
+    auto motd = MotdText(text);
+    if (const auto* error = std::get_if<MotdError>(&motd)) {
+        problem = motd_->Path() + ": the message of the day cannot be shown: " + error->reason;
+        return false;
+    }
+    room_.SetMotd(std::move(std::get<0>(motd)));
+    return true;
+}
+
+void OperatorFiles::Reload(bool always) {
+    Reload(bans_, always, &OperatorFiles::LoadBans);
+    Reload(motd_, always, &OperatorFiles::LoadMotd);
+}
+
+void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool always, Load load) {
+    if (!file || (!file->Changed() && !always)) {
+        return;
+    }
+    std::string problem;
+    if ((this->*load)(problem)) {
+        log_("read " + file->Path() + " again");
+    } else {
+        log_("error: " + problem + "; what it said before still holds");
+    }
+}
+
+void OperatorFiles::SaveHistory() {
+    const History& history = room_.ChatHistory();
+    if (historyFile_.empty() || history.Added() == savedHistory_) {
+        return;
+    }
+    if (auto problem = ReplaceTextFile(historyFile_, HistoryFileText(history.Lines()))) {
+        if (!saveFailed_) {
+            log_("error: the history is not kept: " + *problem);
+        }
+        saveFailed_ = true;  // tried again at the next call
+        return;
+    }
+    if (saveFailed_) {
+        log_("the history is kept in " + historyFile_ + " again");
+    }
+    saveFailed_ = false;
+    savedHistory_ = history.Added();
+}
+
+}  // namespace quippet::server

@@ -1,0 +1,60 @@
+// The operator's files of a running room: the ban file and the message of the
+// day, read again when they change, and the history file, written when the
+// history has changed.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "server/chat_room.h"
+#include "server/log.h"
+#include "server/options.h"
+#include "server/watched_file.h"
+
+namespace quippet::server {
+
+// A file the server cannot start with; the text names the file and the line.
+class FileProblem : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class OperatorFiles {
+public:
+    // Reads every file the options name into the room; throws FileProblem
+    // for the first that cannot be read or taken. A history file that is not
+    // there yet is an empty history.
+    OperatorFiles(const ServerOptions& options, ChatRoom& room, Logger log);
+
+    // Whether there is a file to watch or to write.
+    bool Any() const { return bans_ || motd_ || !historyFile_.empty(); }
+
+    // Reads the ban file and the message of the day again: each that changed,
+    // or both (`always`, as on SIGHUP). One that cannot be read or taken is
+    // logged, and what the room had from it stays.
+    void Reload(bool always);
+    // Writes the history when it has changed since it was last read or
+    // written.
+    void SaveHistory();
+
+private:
+    // Reads a file into the room; false with the problem when it cannot.
+    using Load = bool (OperatorFiles::*)(std::string& problem);
+
+    void Start(std::optional<WatchedFile>& file, const std::string& path, Load load);
+    bool LoadBans(std::string& problem);
+    bool LoadMotd(std::string& problem);
+    void Reload(std::optional<WatchedFile>& file, bool always, Load load);
+
+    ChatRoom& room_;
+    Logger log_;
+    std::optional<WatchedFile> bans_;
+    std::optional<WatchedFile> motd_;
+    std::string historyFile_;
+    std::uint64_t savedHistory_ = 0;  // the history's count of added lines when last saved
+    bool saveFailed_ = false;         // logged once until a save works again
+};
+
+}  // namespace quippet::server
