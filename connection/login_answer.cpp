@@ -15,7 +15,8 @@ void LoginAnswer::Read(std::string_view block) {
     if (announcement_.empty() || outcome_ != LoginOutcome::NotLoggedIn) {
         return;
     }
-    if (!answered_ && block.starts_with(protocol::kRefusalStart)) {
+    if (!answered_ && (block.starts_with(protocol::kRefusalStart) ||
+                       block.starts_with(protocol::kClosingStart))) {
         outcome_ = block.starts_with(protocol::kIdTakenRefusal) ? LoginOutcome::IdTaken
                                                                 : LoginOutcome::Refused;
     } else if (block.find(announcement_) != std::string_view::npos) {

@@ -50,6 +50,18 @@ TEST(Replies, NoticesAndHelpHoldNoPhraseAClientWouldActOn) {
     }
 }
 
+// The client reads a notice that ends the connection as the answer to its login.
+TEST(Replies, NoticesThatEndTheConnectionStartAsTheClientReadsThem) {
+    for (auto notice : {Notice::BadId, Notice::IdTaken, Notice::ServerFull, Notice::AddressBusy,
+                        Notice::IdBanned}) {
+        EXPECT_TRUE(NoticeText(notice).starts_with(protocol::kRefusalStart)) << NoticeText(notice);
+    }
+    for (auto notice :
+         {Notice::MadeRoom, Notice::Banned, Notice::LoginTimeout, Notice::IdleTimeout}) {
+        EXPECT_TRUE(NoticeText(notice).starts_with(protocol::kClosingStart)) << NoticeText(notice);
+    }
+}
+
 TEST(UserList, HeaderTakesExactlyTheNineteenCharactersTheClientDrops) {
     const std::vector<UserListing> users = {{"Ann", "127.0.0.2", "2024-05-01 09:00:00"},
                                             {"Bob Lee", "10.1.2.3", "2024-05-01 09:05:00"}};

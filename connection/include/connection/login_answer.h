@@ -1,6 +1,7 @@
 // What the server answered to a login, read from the blocks that follow it.
-// Only the first block after the login can refuse it, and only from its first
-// byte on: the server relays every user's line behind "<" or "[", so no text
+// Only the first block after the login can refuse it (a refusal, or the
+// server closing the connection, as for a banned address), and only from its
+// first byte on: the server relays every user's line behind "<" or "[", so no text
 // another user types can refuse a login, and nothing refuses one that the
 // server has announced.
 #pragma once

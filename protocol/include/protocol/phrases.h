@@ -43,6 +43,9 @@ inline constexpr std::string_view kIdTakenRefusal =
     "Refused: that ID, or one differing from it only in case, is already logged in. "
     "Connection closed.";
 static_assert(kIdTakenRefusal.starts_with(kRefusalStart));
+// The server's notice when it ends a connection of its own accord (a ban, no
+// room): as the first answer to a login, it refuses it too.
+inline constexpr std::string_view kClosingStart = "Closed: ";
 
 // Only the server may send these.
 inline constexpr std::array<std::string_view, 6> kReservedPhrases{

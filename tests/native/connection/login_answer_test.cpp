@@ -61,8 +61,12 @@ INSTANTIATE_TEST_SUITE_P(
              LoginOutcome::NotLoggedIn},
         Case{"TheAnnouncementAfterAnotherFirstBlock",
              {},
-             {"Closed: no login in time.", "<Ann> just Logged In!"},
+             {"Welcome to the room of the week.", "<Ann> just Logged In!"},
              LoginOutcome::LoggedIn},
+        Case{"TheAddressIsBanned",
+             {},
+             {"Closed: you are banned from this server."},
+             LoginOutcome::Refused},
         // What other users typed reaches the client behind "<" or "[".
         Case{
             "AnotherUsersLineQuotingARefusal", {}, {"<Bob> " + kBanned}, LoginOutcome::NotLoggedIn},
