@@ -122,6 +122,7 @@ public:
     void Post(Task task) override;
     void RunMessageLoop() override;
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override;
     void RunElsewhere(Task work, Task done) override;
     std::string DateText() override;
