@@ -29,6 +29,11 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    // A hint shows only under the pointer, once events are handled: the
+    // hints' tooltip is made once the window is up, before the message loop.
+    if (form == Control::MainWindow && hintTip_ == nullptr) {
+        CreateHints();
+    }
 }
 
 void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }

@@ -107,21 +107,32 @@ void Win32FrontEnd::RegisterFormClass() {
 void Win32FrontEnd::Create(const ControlSpec& entry) {
     const bool form = entry.kind == ControlKind::Form;
     windows_[static_cast<int>(entry.control)] = form ? CreateForm(entry) : CreateChild(entry);
+    AddHintOf(entry);
     if (entry.kind == ControlKind::RichPane) {
         StyleRichPane(entry);
     }
     if (entry.kind == ControlKind::Bar) {
         WatchPointer(entry.control);
     }
-    if (!form) {
-        return;
-    }
-    // The hints' tooltip comes right after the main window, before any
-    // control, and is activated again after each further form.
-    if (entry.control == Control::MainWindow) {
-        hintTip_ = CreateHintTip(instance_);
-    } else {
+    // The hints' tooltip is activated again after each further form.
+    if (form && hintTip_ != nullptr) {
         SendMessageA(hintTip_, TTM_ACTIVATE, TRUE, 0);
+    }
+}
+
+void Win32FrontEnd::CreateHints() {
+    hintTip_ = CreateHintTip(instance_);
+    for (const ControlSpec& entry : kControlTable) {
+        if (Handle(entry.control) != nullptr) {
+            AddHintOf(entry);
+        }
+    }
+}
+
+void Win32FrontEnd::AddHintOf(const ControlSpec& entry) {
+    if (hintTip_ != nullptr && !entry.hint.empty()) {
+        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control),
+                std::string(entry.hint).c_str());
     }
 }
 
@@ -149,9 +160,6 @@ HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
     if (entry.kind == ControlKind::EditBox && entry.textLimit > 0) {
         SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
-    }
-    if (!entry.hint.empty()) {
-        AddHint(hintTip_, parent, window, std::string(entry.hint).c_str());
     }
     return window;
 }

@@ -141,6 +141,10 @@ private:
     HWND CreateForm(const ControlSpec& entry);
     HWND CreateChild(const ControlSpec& entry);
     void StyleRichPane(const ControlSpec& entry);
+    // The hints' tooltip with the hint of every control made so far; a
+    // control made later gets its hint as it is made.
+    void CreateHints();
+    void AddHintOf(const ControlSpec& entry);
     HWND Handle(Control c) const { return windows_[static_cast<int>(c)]; }
     std::optional<Control> ControlOf(HWND window) const;
 
