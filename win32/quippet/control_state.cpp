@@ -29,10 +29,13 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    // A hint shows only under the pointer, once events are handled: the
-    // hints' tooltip is made once the window is up, before the message loop.
-    if (form == Control::MainWindow && hintTip_ == nullptr) {
+    // The hints show under the pointer and PopupMenu's items when it opens,
+    // both only once events are handled: they are made once the window is up,
+    // before the message loop.
+    if (form == Control::MainWindow && !madeAfterShow_) {
+        madeAfterShow_ = true;
         CreateHints();
+        FillPopupMenu();
     }
 }
 

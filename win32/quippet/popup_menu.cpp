@@ -42,21 +42,32 @@ std::string MenuText(std::string_view label, const char* accelerator) {
 
 }  // namespace
 
+// The bar shows with the window, the items only when the menu opens: they are
+// filled in once the window is up (FillPopupMenu), before any event.
 void Win32FrontEnd::CreatePopupMenu() {
     popupMenu_ = ::CreatePopupMenu();
     for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
-        const ItemLabel& item = kItems[i];
-        AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
-                    MenuText(item.label, item.accelerator).c_str());
-        if (item.separatorAfter) {
-            AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
-        }
+        menuLabels_[i] = kItems[i].label;
     }
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
     HWND main = Handle(Control::MainWindow);
     SetMenu(main, bar);
-    DrawMenuBar(main);
+    // SetMenu has laid out the frame with the bar; a window not yet shown
+    // draws it at its show, and another frame change would only cost time.
+    if (IsWindowVisible(main) != FALSE) {
+        DrawMenuBar(main);
+    }
+}
+
+void Win32FrontEnd::FillPopupMenu() {
+    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
+        AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
+                    MenuText(menuLabels_[i], kItems[i].accelerator).c_str());
+        if (kItems[i].separatorAfter) {
+            AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
+        }
+    }
 }
 
 // The menu belongs to MainWindow, which receives the chosen item's command.
@@ -65,9 +76,11 @@ void Win32FrontEnd::OpenPopupMenu(Point at) {
                    Handle(Control::MainWindow), nullptr);
 }
 
-// The label alone goes in; an accelerator text stays.
+// The label alone goes in; an accelerator text stays. Before the items are
+// filled in, the label is only kept for them.
 void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);
+    menuLabels_[static_cast<int>(item)] = label;
     const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
     ModifyMenuA(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
 }

@@ -162,6 +162,9 @@ private:
     bool PaneShowsItsEnd(Control pane);
     void ShowPaneEnd(Control pane);
 
+    // popup_menu.cpp: PopupMenu's items, with the labels they were given.
+    void FillPopupMenu();
+
     // tray_icon.cpp: the icon with the tip kept, also on a new taskbar.
     void ShowTrayIcon();
     void OnTaskbarCreated();
@@ -204,6 +207,9 @@ private:
     FontObjects<HFONT> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
+    std::array<std::string, static_cast<int>(MenuItem::Count)> menuLabels_;
+    // The hints and PopupMenu's items, made at MainWindow's first show.
+    bool madeAfterShow_ = false;
     // The tip of the tray icon while it is shown; the message Explorer sends
     // every top-level window when it makes a new taskbar.
     std::optional<std::string> trayTip_;
