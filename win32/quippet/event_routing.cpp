@@ -118,8 +118,7 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
             return 0;
         case WM_SIZE:
             // MainWindow's size handler is bound together with the creation of
-            // StatusBar; the size change that attaching the menu bar causes
-            // earlier is not an event.
+            // StatusBar; a size change before it is not an event.
             if (main && Handle(Control::StatusBar) != nullptr) {
                 if (wParam == SIZE_MINIMIZED) {
                     sink_->OnMinimised();

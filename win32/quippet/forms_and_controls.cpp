@@ -137,11 +137,12 @@ void Win32FrontEnd::AddHintOf(const ControlSpec& entry) {
 }
 
 HWND Win32FrontEnd::CreateForm(const ControlSpec& entry) {
-    const HWND owner = entry.control == Control::MainWindow ? nullptr : Handle(entry.parent);
+    const bool main = entry.control == Control::MainWindow;
+    const HWND owner = main ? nullptr : Handle(entry.parent);
     const std::string title(entry.text);
     return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
-                           entry.place.top, entry.place.width, entry.place.height, owner, nullptr,
-                           instance_, this);
+                           entry.place.top, entry.place.width, entry.place.height, owner,
+                           main ? CreateMenuBar() : nullptr, instance_, this);
 }
 
 HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {

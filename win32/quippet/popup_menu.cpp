@@ -42,21 +42,20 @@ std::string MenuText(std::string_view label, const char* accelerator) {
 
 }  // namespace
 
-// The bar shows with the window, the items only when the menu opens: they are
-// filled in once the window is up (FillPopupMenu), before any event.
-void Win32FrontEnd::CreatePopupMenu() {
+// MainWindow is made with the bar PopupMenu hangs from: a bar attached later
+// would lay out the frame of the window, not yet shown, once more.
+HMENU Win32FrontEnd::CreateMenuBar() {
     popupMenu_ = ::CreatePopupMenu();
-    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
-        menuLabels_[i] = kItems[i].label;
-    }
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
-    HWND main = Handle(Control::MainWindow);
-    SetMenu(main, bar);
-    // SetMenu has laid out the frame with the bar; a window not yet shown
-    // draws it at its show, and another frame change would only cost time.
-    if (IsWindowVisible(main) != FALSE) {
-        DrawMenuBar(main);
+    return bar;
+}
+
+// The items show only when the menu opens: they are filled in once the window
+// is up (FillPopupMenu), before any event, with the labels given by then.
+void Win32FrontEnd::CreatePopupMenu() {
+    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
+        menuLabels_[i] = kItems[i].label;
     }
 }
 

@@ -162,7 +162,9 @@ private:
     bool PaneShowsItsEnd(Control pane);
     void ShowPaneEnd(Control pane);
 
-    // popup_menu.cpp: PopupMenu's items, with the labels they were given.
+    // popup_menu.cpp: MainWindow's menu bar with PopupMenu, still empty;
+    // PopupMenu's items, with the labels they were given.
+    HMENU CreateMenuBar();
     void FillPopupMenu();
 
     // tray_icon.cpp: the icon with the tip kept, also on a new taskbar.
