@@ -54,6 +54,30 @@ Scheduler::TimerId VirtualScheduler::StartTimer(unsigned intervalMs, Task onFire
     return id;
 }
 
+bool VirtualScheduler::RestartTimer(TimerId id, unsigned intervalMs, Task onFire) {
+    if (id == 0 || id >= nextTimerId_) {
+        return false;
+    }
+    fired_.erase(id);
+    timers_[id] = {now_ + intervalMs, intervalMs, std::move(onFire)};
+    return true;
+}
+
+void VirtualScheduler::KillTimer(TimerId id) {
+    timers_.erase(id);
+    fired_.erase(id);
+}
+
+void VirtualScheduler::RunFired(TimerId id) {
+    const auto found = fired_.find(id);
+    if (found == fired_.end()) {
+        return;
+    }
+    const Task task = std::move(found->second);
+    fired_.erase(found);
+    task();
+}
+
 std::uint64_t VirtualScheduler::NextDue(std::uint64_t atLatest) const {
     std::uint64_t next = atLatest;
     for (const auto& [id, timer] : timers_) {
@@ -77,8 +101,10 @@ void VirtualScheduler::PostDue(std::uint64_t until) {
             posted_.push_back(std::move(answer->second));
             answers_.erase(answer);
         } else if (timerDue) {
-            posted_.push_back(std::move(timer->second.onFire));
+            const TimerId id = timer->first;
+            fired_[id] = std::move(timer->second.onFire);
             timers_.erase(timer);
+            posted_.push_back([this, id] { RunFired(id); });
         } else {
             return;
         }

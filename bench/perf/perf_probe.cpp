@@ -7,6 +7,8 @@
 //   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms> <quippet answering ms>
 //                                  <bare answering ms>" for each pair of starts
 //   perf_probe.exe bare            "ready <folder>", then waits for a line
+//   perf_probe.exe floor PORT [BOUND]  starts the poll floor on 127.0.0.1:PORT (with a pane
+//                                  of BOUND characters when given), "ready <folder>"
 //   perf_probe.exe client PORT [LIMIT]  connects and logs in to 127.0.0.1:PORT (ChatPaneLimit
 //                                  LIMIT when given), "ready <folder>"
 //   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
@@ -47,6 +49,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kBareProgram = "bare_window.exe";
 constexpr std::string_view kBareTitle = "Bare Window";
+constexpr std::string_view kFloorProgram = "poll_floor.exe";
+constexpr std::string_view kFloorTitle = "Poll Floor";
 // Long enough for Ctrl+J on a large log on a slow machine.
 constexpr std::chrono::seconds kChatLogTimeout{300};
 
@@ -114,12 +118,12 @@ void Startup(int pairs) {
     }
 }
 
-void Bare() {
+// Starts one of the anchor programs and keeps it running until the go-ahead.
+void Anchor(std::string_view exe, std::string_view title, const std::string& arguments) {
     driver::TestFolder folder;
-    const auto exe = folder.CopyProgram(kBareProgram);
-    driver::Program program = driver::Program::Start(exe);
-    if (!BareShown(program.Id())) {
-        throw std::runtime_error("the bare window did not show");
+    driver::Program program = driver::Program::Start(folder.CopyProgram(exe), arguments);
+    if (!driver::WaitForWindow(program.Id(), title)) {
+        throw std::runtime_error(std::string(exe) + " showed no window");
     }
     Say("ready " + folder.Path().string());
     WaitForGoAhead();
@@ -268,7 +272,11 @@ int main(int argc, char** argv) {
         if (mode == "startup") {
             Startup(Number(argc, argv, 2));
         } else if (mode == "bare") {
-            Bare();
+            Anchor(kBareProgram, kBareTitle, "");
+        } else if (mode == "floor") {
+            Anchor(kFloorProgram, kFloorTitle,
+                   std::to_string(Number(argc, argv, 2)) +
+                       (argc > 3 ? " " + std::to_string(Number(argc, argv, 3)) : ""));
         } else if (mode == "client") {
             Client(Number(argc, argv, 2), argc > 3 ? Number(argc, argv, 3) : 0);
         } else if (mode == "chatlog") {
@@ -279,8 +287,9 @@ int main(int argc, char** argv) {
             BareAnswering(Number(argc, argv, 2));
         } else {
             std::fprintf(stderr,
-                         "usage: perf_probe.exe startup N | bare | client PORT [LIMIT] | "
-                         "chatlog BYTES | answering PORT REFUSED | bare-answering SECONDS\n");
+                         "usage: perf_probe.exe startup N | bare | floor PORT [BOUND] | "
+                         "client PORT [LIMIT] | chatlog BYTES | answering PORT REFUSED | "
+                         "bare-answering SECONDS\n");
             return 2;
         }
     } catch (const std::exception& error) {

@@ -7,10 +7,14 @@ Rows (pick them with --rows; all by default, a few minutes in all):
             window answering a message (the show laid out and painted), pairs of starts,
             the ratio taken pair by pair, the median of each round and of the rounds
   idle      CPU of the client connected, logged in and idle against the bare window
-            over the same time, each with wineserver's CPU beside it
+            over the same time, each with wineserver's CPU beside it; and against the
+            poll floor (poll_floor.exe: one window, the one-shot 100 ms timer re-armed at
+            the end of each tick, one zero-timeout select a tick) connected alike
   incoming  a feeder that logs the client in and keeps a full 8182-byte block waiting
             at every poll: blocks taken per second and the poll cycle at the start and
-            at the end of the feed, and the client's working set at both ends
+            at the end of the feed, and the client's working set at both ends; and the
+            same feed to the bare pane (poll_floor.exe with a pane of ChatPane's size and
+            font at the client's bound, each block shown with the least pane work)
   chatlog   Ctrl+J on a generated QUIPPETLOG.TXT: time until the pane holds it and the
             peak working set
   answering the longest a message to the main window waits for its answer while the
@@ -55,6 +59,8 @@ IN_SESSION = "QUIPPET_PERF_SESSION"
 POLL_INTERVAL_S = 0.1
 # The poll takes one full block each time it runs: the rate of a client that keeps up.
 FULL_RATE = BLOCK / POLL_INTERVAL_S
+# ChatPaneLimit when the client keeps its default; the bare pane's bound then.
+DEFAULT_PANE_LIMIT = 50000
 # Time for the client to settle after its login, before an idle minute is counted.
 SETTLE_S = 2
 # The start and end of a feed are averaged over this long.
@@ -144,7 +150,10 @@ def idle_cpu(probe, exe_name, seconds):
 def measure_idle(seconds):
     with Feeder(send_blocks=False) as feeder:
         client = idle_cpu(Probe("client", feeder.port), "quippet.exe", seconds)
-    return {"client": client, "bare": idle_cpu(Probe("bare"), "bare_window.exe", seconds)}
+    with Feeder(send_blocks=False) as feeder:
+        floor = idle_cpu(Probe("floor", feeder.port), "poll_floor.exe", seconds)
+    return {"client": client, "bare": idle_cpu(Probe("bare"), "bare_window.exe", seconds),
+            "floor": floor}
 
 
 def rate_between(samples, begin, end):
@@ -156,20 +165,28 @@ def rate_between(samples, begin, end):
     return (read1 - read0) / (t1 - t0)
 
 
-def measure_incoming(seconds, pane_limit):
+def feed(seconds, exe_name, *probe_arguments):
+    """Feeds the program the probe starts with `probe_arguments` and the feeder's port:
+    its rate of reading at the start and at the end of the feed, its working set at both."""
     with Feeder(send_blocks=True) as feeder:
-        probe = Probe("client", feeder.port, pane_limit)
-        pid = ready_program(probe, "quippet.exe")
+        probe = Probe(probe_arguments[0], feeder.port, *probe_arguments[1:])
+        pid = ready_program(probe, exe_name)
         memory_start = linux_processes.memory_mb(pid)
         samples = feeder.feed(seconds)
         memory_end = linux_processes.memory_mb(pid)
         probe.go_ahead()
         probe.finish()
     window = min(FEED_WINDOW_S, seconds / 3)
-    # The first seconds fill the socket buffers, which says nothing about the client.
+    # The first seconds fill the socket buffers, which says nothing about the program.
     start = rate_between(samples, window / 2, window * 1.5)
     end = rate_between(samples, seconds - window, seconds)
     return {"start": start, "end": end, "memory_start": memory_start, "memory_end": memory_end}
+
+
+def measure_incoming(seconds, pane_limit):
+    results = feed(seconds, "quippet.exe", "client", pane_limit)
+    results["floor"] = feed(seconds, "poll_floor.exe", "floor", pane_limit or DEFAULT_PANE_LIMIT)
+    return results
 
 
 def measure_chatlog(megabytes):
@@ -227,6 +244,13 @@ def table(results, args):
             "%.2f CPU-s (wineserver %.2f)" % (client, client_server),
             "bare window %.2f CPU-s (wineserver %.2f)" % (bare, bare_server),
             "%s (wineserver %s)" % (times(client, bare, 1), times(client_server, bare_server, 1))))
+        floor, floor_server = results["idle"]["floor"]
+        rows.append((
+            "CPU idle against the poll floor (one window, the one-shot 100 ms timer, one "
+            "zero-timeout select a tick; connected alike)",
+            "%.2f CPU-s (wineserver %.2f)" % (client, client_server),
+            "poll floor %.2f CPU-s (wineserver %.2f)" % (floor, floor_server),
+            "%s (wineserver %s)" % (times(client, floor), times(client_server, floor_server))))
     if "incoming" in results:
         feed = results["incoming"]
         for when in ("start", "end"):
@@ -247,6 +271,16 @@ def table(results, args):
             "%s at the end; poll cycle end/start %s" % (
                 times(feed["memory_end"]["rss"], feed["memory_start"]["rss"]),
                 times(feed["start"], feed["end"]))))
+        for when in ("start", "end"):
+            rate, floor = feed[when], feed["floor"][when]
+            rows.append((
+                "incoming full blocks against the bare pane, %s of the feed (ChatPane's size "
+                "and font, bound %d: the insert with drawing off, the drop, one redraw)"
+                % (when, args.pane_limit or DEFAULT_PANE_LIMIT),
+                "%.2f blocks/s; poll cycle %.0f ms" % (rate / BLOCK, poll_cycle_ms(rate)),
+                "bare pane %.2f blocks/s; poll cycle %.0f ms" % (floor / BLOCK,
+                                                                  poll_cycle_ms(floor)),
+                times(rate, floor)))
     if "chatlog" in results:
         log = results["chatlog"]
         rows.append((

@@ -29,6 +29,14 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    // The hints show under the pointer and PopupMenu's items when it opens,
+    // both only once events are handled: they are made once the window is up,
+    // before the message loop.
+    if (form == Control::MainWindow && !madeAfterShow_) {
+        madeAfterShow_ = true;
+        CreateHints();
+        FillPopupMenu();
+    }
 }
 
 void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }

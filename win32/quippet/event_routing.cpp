@@ -118,8 +118,7 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
             return 0;
         case WM_SIZE:
             // MainWindow's size handler is bound together with the creation of
-            // StatusBar; the size change that attaching the menu bar causes
-            // earlier is not an event.
+            // StatusBar; a size change before it is not an event.
             if (main && Handle(Control::StatusBar) != nullptr) {
                 if (wParam == SIZE_MINIMIZED) {
                     sink_->OnMinimised();
@@ -198,15 +197,21 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
     }
     const Control c = *control;
     const WPARAM key = msg.wParam;
-    const Modifiers held = HeldModifiers();
+    // Only key events carry the modifiers: reading them is a round trip to
+    // Wine's server, and every message to a control (caret blinks too)
+    // passes here.
     switch (msg.message) {
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
+        case WM_SYSKEYDOWN: {
+            const Modifiers held = HeldModifiers();
             return key != VK_TAB && sink_->OnKeyDown(c, KeyOf(key, held), held);
+        }
         case WM_KEYUP:
-        case WM_SYSKEYUP:
+        case WM_SYSKEYUP: {
+            const Modifiers held = HeldModifiers();
             sink_->OnKeyUp(c, KeyOf(key, held), held);
             break;
+        }
         case WM_MOUSEMOVE:
             TakePointerPosition(msg);
             sink_->OnPointerMove(c);

@@ -107,30 +107,42 @@ void Win32FrontEnd::RegisterFormClass() {
 void Win32FrontEnd::Create(const ControlSpec& entry) {
     const bool form = entry.kind == ControlKind::Form;
     windows_[static_cast<int>(entry.control)] = form ? CreateForm(entry) : CreateChild(entry);
+    AddHintOf(entry);
     if (entry.kind == ControlKind::RichPane) {
         StyleRichPane(entry);
     }
     if (entry.kind == ControlKind::Bar) {
         WatchPointer(entry.control);
     }
-    if (!form) {
-        return;
-    }
-    // The hints' tooltip comes right after the main window, before any
-    // control, and is activated again after each further form.
-    if (entry.control == Control::MainWindow) {
-        hintTip_ = CreateHintTip(instance_);
-    } else {
+    // The hints' tooltip is activated again after each further form.
+    if (form && hintTip_ != nullptr) {
         SendMessageA(hintTip_, TTM_ACTIVATE, TRUE, 0);
     }
 }
 
+void Win32FrontEnd::CreateHints() {
+    hintTip_ = CreateHintTip(instance_);
+    for (const ControlSpec& entry : kControlTable) {
+        if (Handle(entry.control) != nullptr) {
+            AddHintOf(entry);
+        }
+    }
+}
+
+void Win32FrontEnd::AddHintOf(const ControlSpec& entry) {
+    if (hintTip_ != nullptr && !entry.hint.empty()) {
+        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control),
+                std::string(entry.hint).c_str());
+    }
+}
+
 HWND Win32FrontEnd::CreateForm(const ControlSpec& entry) {
-    const HWND owner = entry.control == Control::MainWindow ? nullptr : Handle(entry.parent);
+    const bool main = entry.control == Control::MainWindow;
+    const HWND owner = main ? nullptr : Handle(entry.parent);
     const std::string title(entry.text);
     return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
-                           entry.place.top, entry.place.width, entry.place.height, owner, nullptr,
-                           instance_, this);
+                           entry.place.top, entry.place.width, entry.place.height, owner,
+                           main ? CreateMenuBar() : nullptr, instance_, this);
 }
 
 HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
@@ -149,9 +161,6 @@ HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
     SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
     if (entry.kind == ControlKind::EditBox && entry.textLimit > 0) {
         SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
-    }
-    if (!entry.hint.empty()) {
-        AddHint(hintTip_, parent, window, std::string(entry.hint).c_str());
     }
     return window;
 }

@@ -42,21 +42,31 @@ std::string MenuText(std::string_view label, const char* accelerator) {
 
 }  // namespace
 
-void Win32FrontEnd::CreatePopupMenu() {
+// MainWindow is made with the bar PopupMenu hangs from: a bar attached later
+// would lay out the frame of the window, not yet shown, once more.
+HMENU Win32FrontEnd::CreateMenuBar() {
     popupMenu_ = ::CreatePopupMenu();
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
+    return bar;
+}
+
+// The items show only when the menu opens: they are filled in once the window
+// is up (FillPopupMenu), before any event, with the labels given by then.
+void Win32FrontEnd::CreatePopupMenu() {
     for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
-        const ItemLabel& item = kItems[i];
+        menuLabels_[i] = kItems[i].label;
+    }
+}
+
+void Win32FrontEnd::FillPopupMenu() {
+    for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
         AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
-                    MenuText(item.label, item.accelerator).c_str());
-        if (item.separatorAfter) {
+                    MenuText(menuLabels_[i], kItems[i].accelerator).c_str());
+        if (kItems[i].separatorAfter) {
             AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
         }
     }
-    HMENU bar = CreateMenu();
-    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
-    HWND main = Handle(Control::MainWindow);
-    SetMenu(main, bar);
-    DrawMenuBar(main);
 }
 
 // The menu belongs to MainWindow, which receives the chosen item's command.
@@ -65,9 +75,11 @@ void Win32FrontEnd::OpenPopupMenu(Point at) {
                    Handle(Control::MainWindow), nullptr);
 }
 
-// The label alone goes in; an accelerator text stays.
+// The label alone goes in; an accelerator text stays. Before the items are
+// filled in, the label is only kept for them.
 void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);
+    menuLabels_[static_cast<int>(item)] = label;
     const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
     ModifyMenuA(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
 }

@@ -1,8 +1,10 @@
 // Posted tasks, one-shot timers, work on other threads and the message loop. A task runs on
 // the GUI thread when a message carrying its id reaches the message-only task
-// window: a posted one, or the window's own timer of that id, which is killed
-// as it fires so that it fires once. A killed timer's id is no longer
-// pending, so a late message for it runs nothing.
+// window: a posted one, or the window's own timer of that id. A timer ticks
+// on while its task runs, so that a task re-arming it (the poll does, at the
+// end of every run) resets it under the same id in one call; one its task
+// does not re-arm is killed then, so that it fires once. A killed timer's id
+// is no longer pending, so a late message for it runs nothing.
 #include "win32/quippet/win32_front_end.h"
 
 #include <memory>
@@ -33,10 +35,15 @@ void Win32FrontEnd::CreateTaskWindow() {
 LRESULT CALLBACK Win32FrontEnd::TaskProcedure(HWND window, UINT message, WPARAM wParam,
                                               LPARAM lParam) {
     Win32FrontEnd* self = FrontEndOf(window, message, lParam);
-    if (message == WM_TIMER) {
-        ::KillTimer(window, wParam);
+    if (message == WM_TIMER && self != nullptr) {
+        const auto id = static_cast<TimerId>(wParam);
+        self->RunPending(id);
+        if (!self->pending_.contains(id)) {
+            ::KillTimer(window, wParam);
+        }
+        return 0;
     }
-    if ((message == kRunTaskMessage || message == WM_TIMER) && self != nullptr) {
+    if (message == kRunTaskMessage && self != nullptr) {
         self->RunPending(static_cast<TimerId>(wParam));
         return 0;
     }
@@ -87,6 +94,16 @@ Scheduler::TimerId Win32FrontEnd::StartTimer(unsigned intervalMs, Task onFire) {
         return 0;
     }
     return id;
+}
+
+bool Win32FrontEnd::RestartTimer(TimerId id, unsigned intervalMs, Task onFire) {
+    // SetTimer on a timer id the window has replaces that timer.
+    pending_[id] = std::move(onFire);
+    if (SetTimer(taskWindow_, id, intervalMs, nullptr) == 0) {
+        pending_.erase(id);
+        return false;
+    }
+    return true;
 }
 
 void Win32FrontEnd::KillTimer(TimerId id) {

@@ -125,6 +125,7 @@ public:
     void Post(Task task) override;
     void RunMessageLoop() override;
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
+    bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) override;
     void KillTimer(TimerId id) override;
     void RunElsewhere(Task work, Task done) override;
     std::string DateText() override;
@@ -143,6 +144,10 @@ private:
     HWND CreateForm(const ControlSpec& entry);
     HWND CreateChild(const ControlSpec& entry);
     void StyleRichPane(const ControlSpec& entry);
+    // The hints' tooltip with the hint of every control made so far; a
+    // control made later gets its hint as it is made.
+    void CreateHints();
+    void AddHintOf(const ControlSpec& entry);
     HWND Handle(Control c) const { return windows_[static_cast<int>(c)]; }
     std::optional<Control> ControlOf(HWND window) const;
 
@@ -165,6 +170,11 @@ private:
     // Whether a pane's view shows its last line; scrolls it there.
     bool PaneShowsItsEnd(Control pane);
     void ShowPaneEnd(Control pane);
+
+    // popup_menu.cpp: MainWindow's menu bar with PopupMenu, still empty;
+    // PopupMenu's items, with the labels they were given.
+    HMENU CreateMenuBar();
+    void FillPopupMenu();
 
     // tray_icon.cpp: the icon with the tip kept, also on a new taskbar.
     void ShowTrayIcon();
@@ -208,6 +218,9 @@ private:
     FontObjects<HFONT> fonts_;
     HWND hintTip_ = nullptr;
     HMENU popupMenu_ = nullptr;
+    std::array<std::string, static_cast<int>(MenuItem::Count)> menuLabels_;
+    // The hints and PopupMenu's items, made at MainWindow's first show.
+    bool madeAfterShow_ = false;
     // The tip of the tray icon while it is shown; the message Explorer sends
     // every top-level window when it makes a new taskbar.
     std::optional<std::string> trayTip_;

@@ -24,6 +24,12 @@ public:
     // A one-shot timer: after intervalMs, onFire is posted to the GUI thread.
     // 0 when no timer could be started.
     virtual TimerId StartTimer(unsigned intervalMs, Task onFire) = 0;
+    // Arms the timer `id` that StartTimer gave again, whether it has fired,
+    // been killed or is still armed: after intervalMs from now, onFire is
+    // posted, and an arming it still had never fires. One platform call where
+    // a kill and a new start would be two. False when it could not be armed;
+    // no arming of `id` is left then.
+    virtual bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) = 0;
     virtual void KillTimer(TimerId id) = 0;
     // Runs `work` on another thread, then posts `done` to the GUI thread; for
     // calls that may take seconds (name look-ups). `work` must touch nothing

@@ -1,6 +1,7 @@
 // One one-shot timer. The platform timer only posts to the GUI thread; the
 // handler runs there, and only while this timer is still armed with the id
-// that fired, so a post that arrives after StopTimer is dropped.
+// that fired, so a post that arrives after StopTimer is dropped. Each arming
+// after the first re-arms the same platform timer.
 #pragma once
 
 #include <cstdint>

@@ -18,6 +18,7 @@ public:
     void Post(Task) override {}
     void RunMessageLoop() override {}
     TimerId StartTimer(unsigned, Task) override { return 0; }
+    bool RestartTimer(TimerId, unsigned, Task) override { return false; }
     void KillTimer(TimerId) override {}
     void RunElsewhere(Task, Task) override {}
     std::string DateText() override { return {}; }

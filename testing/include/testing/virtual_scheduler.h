@@ -41,7 +41,8 @@ public:
     // The test runs the loop itself, with RunFor.
     void RunMessageLoop() override {}
     TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override { timers_.erase(id); }
+    bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) override;
+    void KillTimer(TimerId id) override;
     void RunElsewhere(Task work, Task done) override;
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }
@@ -58,10 +59,15 @@ private:
     // earliest first.
     void PostDue(std::uint64_t until);
     std::uint64_t NextDue(std::uint64_t atLatest) const;
+    // Runs the task of a timer that fell due, unless it was killed or
+    // re-armed since, as a platform timer's message is then never delivered.
+    void RunFired(TimerId id);
 
     std::uint64_t now_ = 0;
     TimerId nextTimerId_ = 1;
     std::map<TimerId, PendingTimer> timers_;
+    // The tasks of timers that fell due and wait in the posted queue.
+    std::map<TimerId, Task> fired_;
     // The answers of work handed elsewhere, by when they arrive.
     std::multimap<std::uint64_t, Task> answers_;
     std::deque<Task> posted_;

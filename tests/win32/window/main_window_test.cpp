@@ -234,6 +234,9 @@ TEST_F(MainWindowTest, PanesFollowTheWindowWhenTheUserResizesIt) {
 TEST_F(MainWindowTest, RegistersEveryHintWithTheControlsToolTip) {
     Program program = StartClient();
     ASSERT_TRUE(main);
+    // The hints come once the window is up, before the client handles any event: its
+    // first answer comes after them.
+    main.Send(WM_NULL);
     std::size_t hinted = 0;
     for (const ControlSpec& entry : kControlTable) {
         if (!IsFormControl(entry, Control::MainWindow) &&
