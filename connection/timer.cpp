@@ -7,13 +7,13 @@
 namespace quippet {
 
 void ArmTimer(Scheduler& scheduler, Timer& timer) {
-    timer.enabled = 1;
+    timer.enabled = true;
     // A new timer's id is known only once StartTimer returns; the task reads
     // it then.
     auto* record = &timer;
     auto fired = std::make_shared<Scheduler::TimerId>(timer.id);
     Scheduler::Task onFire = [record, fired] {
-        if (record->enabled == 1 && record->id == *fired) {
+        if (record->enabled && record->id == *fired) {
             // A handler may give the timer its next handler: run a copy.
             const Timer::Handler handler = record->handler;
             handler();
@@ -28,7 +28,7 @@ void ArmTimer(Scheduler& scheduler, Timer& timer) {
 }
 
 void StopTimer(Scheduler& scheduler, Timer& timer) {
-    timer.enabled = 0;
+    timer.enabled = false;
     scheduler.KillTimer(timer.id);
 }
 

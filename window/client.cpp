@@ -7,9 +7,11 @@ Client::Client(FrontEnd frontEnd)
       shell_(frontEnd.shell),
       files_(frontEnd.files),
       scheduler_(frontEnd.scheduler),
-      link_(scheduler_, frontEnd.sockets, *this) {
+      link_(scheduler_, frontEnd.network, *this) {
     sendHold_.interval = 500;
     sendHold_.handler = [this] { EndSendHold(); };
+    clock_.interval = 1000;
+    clock_.handler = [this] { ShowClock(); };
     widgets_.SetEventSink(this);
 }
 

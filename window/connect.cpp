@@ -75,6 +75,8 @@ void Client::OnConnected() {
         widgets_.SetText(Control::StatusBar, "Connected!");
     }
     AppendAttemptLine("Connected!");
+    EnableConnectionSettings(false);
+    ArmTimer(scheduler_, clock_);
     widgets_.Enable(Control::LoginButton, true);
     widgets_.SetText(Control::ConnectButton, "Disconnect");
     widgets_.Enable(Control::ConnectButton, true);
@@ -99,6 +101,7 @@ void Client::OnClosed(LinkEnd end) {
     if (view.disablesLoginButton) {
         widgets_.Enable(Control::LoginButton, false);
     }
+    StopTimer(scheduler_, clock_);
 }
 
 void Client::OnReconnectWaiting(const ReconnectWait& wait) {

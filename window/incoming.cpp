@@ -1,4 +1,4 @@
-// What the window does with each received block and at the end of each poll.
+// What the window does with each received block, and the status clock.
 #include "records/text_bound.h"
 #include "window/client.h"
 
@@ -90,25 +90,24 @@ void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meani
     }
 }
 
-// Every poll of an open link keeps the connection settings out of reach and
-// shows the clock.
-void Client::OnPollDone() {
-    if (link_.IsOpen()) {
-        EnableConnectionSettings(false);
+// While the link is open, StatusBar shows the clock before the latest text
+// that holds no colon, once a second.
+void Client::ShowClock() {
+    if (!link_.IsOpen()) {
+        StopTimer(scheduler_, clock_);
+        return;
     }
-
     // A time format without a colon must not make the clock its own base,
-    // which would grow it by one clock text per poll.
+    // which would grow it by one clock text per tick.
     const std::string status = widgets_.Text(Control::StatusBar);
     if (!Contains(status, ":") && status != state_.statusClock) {
         state_.statusBase = status;
     }
     state_.statusClock = scheduler_.TimeText() + "  |  " + state_.statusBase;
-    // The clock changes once a second and the poll runs more often: a text
-    // that is already shown is not written (and so not repainted) again.
     if (state_.statusClock != status) {
         widgets_.SetText(Control::StatusBar, state_.statusClock);
     }
+    ArmTimer(scheduler_, clock_);
 }
 
 }  // namespace quippet

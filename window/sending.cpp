@@ -75,7 +75,7 @@ void Client::SendInputLine() {
     widgets_.Focus(Control::InputPane);
 }
 
-bool Client::SendIsHeld() const { return sendHold_.enabled == 1; }
+bool Client::SendIsHeld() const { return sendHold_.enabled; }
 
 // The commands that send a line of their own would replace what the user
 // typed by a line they could not send while the send is held.

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "connection/socket_network.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/print_dialog.h"
 #include "window/font_objects.h"
@@ -131,6 +132,9 @@ public:
     std::string DateText() override;
     std::string TimeText() override;
 
+    // Polled streams on Winsock.
+    Network& NetworkRole() { return network_; }
+
 private:
     // The message the tray icon sends to MainWindow (the user-message base
     // plus 400); a driver may post it from another process too.
@@ -235,6 +239,7 @@ private:
     HWND taskWindow_ = nullptr;
     std::map<TimerId, Task> pending_;
     TimerId lastId_ = 0;
+    SocketNetwork network_{*this, *this};
 };
 
 }  // namespace quippet::win32

@@ -1,30 +1,31 @@
-// The chat link: the one connection to the chat server, its three timers (the
-// poll, the keep-alive and the logon watchdog), the connect attempt, every
-// send and the reconnect after a drop. It never touches a window; it tells
-// its LinkEvents what happened.
+// The chat link: the one connection to the chat server on a stream of its
+// network, its two timers (the keep-alive and the logon watchdog), the
+// connect attempt, every send and the reconnect after a drop. It never
+// touches a window; it tells its LinkEvents what happened.
 #pragma once
 
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
-#include "common/socket_api.h"
 #include "connection/connection_settings.h"
 #include "connection/link_events.h"
 #include "connection/login_answer.h"
+#include "connection/network.h"
 #include "connection/reconnect_policy.h"
 #include "connection/scheduler.h"
 #include "connection/timer.h"
+#include "connection/transport.h"
 
 namespace quippet {
 
 // Numbers from the system's random device: each client jitters differently.
 UnitRandom SystemUnitRandom();
 
-class ChatLink {
+class ChatLink : private TransportEvents {
 public:
     // `random` gives the jitter of the reconnect's waits.
-    ChatLink(Scheduler& scheduler, SocketApi& sockets, LinkEvents& events,
+    ChatLink(Scheduler& scheduler, Network& network, LinkEvents& events,
              UnitRandom random = SystemUnitRandom());
     ChatLink(const ChatLink&) = delete;
     ChatLink& operator=(const ChatLink&) = delete;
@@ -62,32 +63,33 @@ public:
     // from now on, and the server's answers are read.
     void LoginSent();
 
-    // The poll: every interval while polling, one receive of at most one
-    // block. It ticks from the connection on, also after a drop, until the
+    // The poll: at most one receive of one block every interval. The link
+    // counts as polling from the connection on, also after a drop, until the
     // user disconnects or an attempt fails.
-    bool IsPolling() const { return pollTimer_.enabled == 1; }
-    // Takes effect when the poll is next armed.
-    void SetPollInterval(unsigned milliseconds) { pollTimer_.interval = milliseconds; }
+    bool IsPolling() const { return polling_ && !pollPaused_; }
+    // Takes effect at the next connection.
+    void SetPollInterval(unsigned milliseconds) { pollIntervalMs_ = milliseconds; }
     // Holds the poll back (while a dialog is up) and lets it go on.
     void PausePolling();
     void ResumePolling();
 
 private:
+    // --- TransportEvents ------------------------------------------------------
+    void OnConnectTry(int tryNumber) override;
+    void OnConnected() override;
+    void OnFailed(TransportFailure why) override;
+    void OnReceived(std::string_view block) override;
+    void OnClosed() override;
+
     void StartAttempt(const ServerEntry& server);
     void ResolveFqdn(const std::string& hostName, const std::string& port);
     void Attempt(const std::string& address, const std::string& port);
-    void ConnectTry();
-    void JudgeAttempt();
-    void Poll();
     void SendKeepAlive();
     void LogonTimeout();
     // Every end of the link goes through here.
     void Close(LinkEnd end);
-    // One send; with `whenWritable`, only when the socket can take it.
-    // The send's result, or 0 for nothing sent.
-    int Transmit(std::string_view bytes, bool whenWritable);
-    // Runs `then` after `ms` on the attempt's timer.
-    void After(unsigned ms, Timer::Handler then);
+    // One send; with `whenWritable`, only when the stream can take it.
+    bool Transmit(std::string_view bytes, bool whenWritable);
 
     // The reconnect (chat_link_reconnect.cpp).
     void TryReconnecting();
@@ -101,19 +103,19 @@ private:
     void ReadLoginAnswer(std::string_view block);
 
     Scheduler& scheduler_;
-    SocketApi& sockets_;
+    Network& network_;
     LinkEvents& events_;
+    // The stream of the latest attempt; a new one is made for each attempt,
+    // never while the old one is reporting.
+    std::unique_ptr<Transport> transport_;
     LinkState state_ = LinkState::Closed;
-    SocketHandle socket_ = 0;
     std::string address_;
     std::string port_;
-    int connectTries_ = 0;
-    std::int32_t lastTestResult_ = 0;
+    unsigned pollIntervalMs_;
+    bool polling_ = false;
     bool pollPaused_ = false;
-    Timer pollTimer_;
     Timer keepAliveTimer_;
     Timer logonTimer_;
-    Timer attemptTimer_;  // the steps of a connect attempt and its look-up
     UnitRandom random_;
     ReconnectPolicy reconnect_;
     Timer reconnectTimer_;  // the wait before a reconnect's try

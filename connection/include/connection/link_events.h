@@ -33,10 +33,8 @@ public:
     virtual void OnConnected() = 0;
     // One receive's block, with what its phrases ask for.
     virtual void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) = 0;
-    // The link is closed; a poll that found the drop ends with OnPollDone.
+    // The link is closed.
     virtual void OnClosed(LinkEnd end) = 0;
-    // A poll of an open link is over (also the one that found a drop).
-    virtual void OnPollDone() = 0;
     // The five-minute keep-alive went out, or could not.
     virtual void OnKeepAliveSent(bool sent) = 0;
     // No login within 30 seconds of the connection.

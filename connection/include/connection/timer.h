@@ -13,7 +13,7 @@ class Scheduler;
 
 struct Timer {
     using Handler = std::function<void()>;
-    std::int32_t enabled = 0;
+    bool enabled = false;
     std::uint32_t interval = 0;  // milliseconds
     std::uint32_t resolution = 50;
     std::uint32_t id = 0;

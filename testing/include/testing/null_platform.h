@@ -1,5 +1,6 @@
-// The scheduler and the sockets of a platform that does nothing: timers never
-// fire, posted work never runs, every socket call fails. A test double starts
+// The scheduler, the network and the sockets of a platform that does nothing:
+// timers never fire, posted work never runs, a stream never connects, every
+// socket call fails. A test double starts
 // from the role it fakes and overrides only what it checks.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "common/socket_api.h"
+#include "connection/network.h"
 #include "connection/scheduler.h"
 
 namespace quippet::testing {
@@ -23,6 +25,24 @@ public:
     void RunElsewhere(Task, Task) override {}
     std::string DateText() override { return {}; }
     std::string TimeText() override { return {}; }
+};
+
+// A stream that never connects, sends nothing and reports nothing.
+class NullTransport : public Transport {
+public:
+    void Connect(const std::string&, std::uint16_t, unsigned) override {}
+    bool Send(std::string_view, bool) override { return false; }
+    void Close() override {}
+    void HoldReceiving() override {}
+    void ResumeReceiving() override {}
+};
+
+class NullNetwork : public Network {
+public:
+    std::unique_ptr<Transport> NewTransport(TransportEvents&) override {
+        return std::make_unique<NullTransport>();
+    }
+    std::string ResolveIPv4(const std::string&) override { return {}; }
 };
 
 class NullSocketApi : public virtual SocketApi {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "connection/socket_network.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
 #include "window/font_objects.h"
@@ -263,6 +264,8 @@ public:
 
     // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;
+    // Polled streams on these sockets and this clock.
+    Network& NetworkRole() { return network_; }
 
 private:
     bool IsPane(Control c) const;
@@ -277,6 +280,7 @@ private:
     // The font objects in use, by description, as the Win32 front end keeps
     // them.
     FontObjects<std::uintptr_t> fontObjects_;
+    SocketNetwork network_{*this, *this};
 };
 
 }  // namespace quippet::testing

@@ -132,8 +132,8 @@ TEST_F(LinkReconnectTest, KeepsTryingWhileTheIdIsTakenAndStopsAtTheThirdOtherRef
     clock.RunFor(120000);
     EXPECT_TRUE(events.events.empty()) << events.events.front();
     EXPECT_TRUE(sockets.OpenSockets().empty());
-    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kPoll})
-        << "the poll ticks as after any drop";
+    EXPECT_FALSE(clock.TimerPending());
+    EXPECT_TRUE(link.IsPolling()) << "the link polls on as after any drop";
 }
 
 // What other users type reaches the link behind "<" or "[", and a receive

@@ -21,7 +21,8 @@ TEST_F(ChatLinkTest, ConnectsAtTheFirstTryAfterOneSecondAndPolls) {
     EXPECT_EQ(link.Address(), "127.0.0.1");
     EXPECT_EQ(link.Port(), port);
     clock.RunFor(1000);
-    EXPECT_EQ(events.pollsDone, 10) << "a poll every 100 ms";
+    EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kLogon}))
+        << "the stream's poll goes on every 100 ms";
 }
 
 TEST_F(ChatLinkTest, ConnectsAtTheFifthTryWhenOnlyThatTestFindsItReady) {
@@ -50,8 +51,9 @@ TEST_F(ChatLinkTest, ARefusedAttemptMakesFiveTestsAndFailsASecondAfterTheLast) {
 TEST(ChatLinkWithoutSocketsTest, AnAttemptWithoutASocketStillMakesItsFiveTestsAndFails) {
     VirtualScheduler clock;
     NullSocketApi none;
+    SocketNetwork network{clock, none};
     RecordingEvents events{clock};
-    ChatLink link{clock, none, events};
+    ChatLink link{clock, network, events};
     link.Connect({"", "127.0.0.1", "54537"});
     clock.RunFor(6000);
     EXPECT_EQ(events.events.size(), 7u);
@@ -89,13 +91,13 @@ TEST_F(ChatLinkTest, ABlockIsReportedWithItsMeaning) {
     EXPECT_EQ(link.State(), LinkState::Open);
 }
 
-// How each end of the link leaves it: a drop keeps the poll ticking, and
-// only a failed attempt is shut down first.
+// How each end of the link leaves it: every timer stops, a drop leaves the
+// link polling, and only a failed attempt is shut down first.
 struct EndCase {
     const char* name;
     std::function<void(ChatLinkTest&)> end;
     std::string reported;
-    std::multiset<unsigned> armedAfter;
+    bool pollingAfter;
     int shutdowns;
 };
 
@@ -111,7 +113,8 @@ TEST_P(LinkEndTest, ClosesTheSocketAndStopsTheTimersItSays) {
     EXPECT_EQ(link.State(), LinkState::Closed);
     EXPECT_FALSE(link.IsOpen());
     EXPECT_TRUE(sockets.OpenSockets().empty());
-    EXPECT_EQ(clock.ArmedIntervals(), c.armedAfter);
+    EXPECT_FALSE(clock.TimerPending());
+    EXPECT_EQ(link.IsPolling(), c.pollingAfter);
     EXPECT_EQ(sockets.shutdowns, c.shutdowns);
     EXPECT_FALSE(link.SendChatLine("Ann", "anyone?")) << "nothing goes out on a closed link";
 }
@@ -124,17 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.link.LoginSent();
                                   t.link.Disconnect();
                               },
-                              "closed by the user",
-                              {},
-                              0},
+                              "closed by the user", false, 0},
                       EndCase{"FailedAttempt",
                               [](ChatLinkTest& t) {
                                   t.link.Connect({"", "127.0.0.1", std::to_string(RefusedPort())});
                                   t.RunUntilAttemptEnds();
                               },
-                              "closed as failed",
-                              {},
-                              1},
+                              "closed as failed", false, 1},
                       EndCase{"DropWhileLoggedIn",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
@@ -142,9 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.peer.CloseConnection();
                                   ASSERT_TRUE(t.RunUntilEvent("closed as dropped"));
                               },
-                              "closed as dropped",
-                              {kPoll},
-                              0},
+                              "closed as dropped", true, 0},
                       EndCase{"ResetByThePeer",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
@@ -153,18 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   t.peer.CloseConnection();
                                   ASSERT_TRUE(t.RunUntilEvent("closed as dropped"));
                               },
-                              "closed as dropped",
-                              {kPoll},
-                              0},
+                              "closed as dropped", true, 0},
                       EndCase{"DropWhileLoggingIn",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
                                   t.peer.CloseConnection();
                                   ASSERT_TRUE(t.RunUntilEvent("closed as dropped"));
                               },
-                              "closed as dropped",
-                              {kPoll},
-                              0}),
+                              "closed as dropped", true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatLinkTest, ADropShowsTheEmptyBlockThenTheEndAndTheWatchdogNeverFires) {
@@ -178,7 +171,7 @@ TEST_F(ChatLinkTest, ADropShowsTheEmptyBlockThenTheEndAndTheWatchdogNeverFires) 
     EXPECT_TRUE(got[1].ends_with(" closed as dropped"));
     clock.RunFor(kLogon + 1000);
     EXPECT_TRUE(events.events.empty()) << "a dropped link does not time out or reconnect";
-    EXPECT_TRUE(link.IsPolling()) << "the poll keeps ticking";
+    EXPECT_TRUE(link.IsPolling()) << "until the user connects or disconnects again";
 }
 
 TEST_F(ChatLinkTest, SendsGoOutWhenTheSocketCanTakeThem) {

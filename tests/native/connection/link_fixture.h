@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "connection/chat_link.h"
+#include "connection/socket_network.h"
 #include "loopback_peer.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
@@ -21,7 +22,7 @@ inline constexpr unsigned kPoll = 100;
 inline constexpr unsigned kLogon = 30000;
 inline constexpr unsigned kKeepAlive = 300000;
 
-// Each event as "<virtual ms> <what>"; the end of each poll is only counted.
+// Each event as "<virtual ms> <what>".
 // The settings it gives the link are the test's to change; a resolved address
 // goes into them, as the window shows it in IpBox.
 class RecordingEvents : public LinkEvents {
@@ -29,7 +30,6 @@ public:
     explicit RecordingEvents(const VirtualScheduler& clock) : clock_(clock) {}
 
     std::vector<std::string> events;
-    int pollsDone = 0;
     ConnectionSettings settings;
     std::optional<ReconnectWait> lastWait;
 
@@ -50,7 +50,6 @@ public:
         static constexpr const char* kEnds[] = {"by the user", "as failed", "as dropped"};
         Record(std::string("closed ") + kEnds[static_cast<int>(end)]);
     }
-    void OnPollDone() override { ++pollsDone; }
     void OnKeepAliveSent(bool sent) override {
         Record(sent ? "keep-alive" : "keep-alive not sent");
     }
@@ -138,10 +137,11 @@ public:
 
     VirtualScheduler clock;
     Sockets sockets;
+    SocketNetwork network{clock, sockets};
     RecordingEvents events{clock};
     LoopbackPeer peer;
     double jitter = 0.5;
-    ChatLink link{clock, sockets, events, [this] { return jitter; }};
+    ChatLink link{clock, network, events, [this] { return jitter; }};
 
 private:
     std::size_t seen_ = 0;

@@ -122,6 +122,7 @@ TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     fe.SetChecked(Control::AwayListCheck, true);
     Deliver(kAwayAnn + " and more");
     EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
+    fe.RunFor(1000);
     // The entry's status text has no colon, so the clock keeps it as its base.
     EXPECT_EQ(Status(), "3:04:05 PM  |  1504 <Ann> <<BRB >> ");
     fe.Click(Control::AwayPopupButton);
@@ -232,8 +233,7 @@ TEST_F(IncomingTest, ServerClosingTheConnectionIsADrop) {
     ExpectConnectionSettingsOpen();
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton)) << "left as it was";
     EXPECT_TRUE(fe.IsEnabled(Control::AwaySendButton)) << "left as it was";
-    EXPECT_EQ(fe.ArmedIntervals(), std::multiset<unsigned>{100})
-        << "the poll keeps ticking; no keep-alive, no watchdog";
+    EXPECT_FALSE(fe.TimerPending()) << "no poll, keep-alive, watchdog or clock";
 
     // Thirty seconds later the watchdog does not reconnect by itself.
     fe.SetText(Control::ChatPane, "");
@@ -277,16 +277,16 @@ class StatusClockTest : public IncomingTest, public ::testing::WithParamInterfac
 TEST_P(StatusClockTest, KeepsTheLastTextWithoutAColonButNeverItself) {
     const ClockCase& c = GetParam();
     fe.timeText = c.time;
-    fe.RunFor(500);
+    fe.RunFor(1000);
     EXPECT_EQ(Status(), c.time + "  |  base");
     fe.timeText = c.later;
-    fe.RunFor(100);
+    fe.RunFor(1000);
     EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "note: with a colon");
-    fe.RunFor(100);
+    fe.RunFor(1000);
     EXPECT_EQ(Status(), c.later + "  |  base");
     fe.SetText(Control::StatusBar, "AutoRecord is ON");
-    fe.RunFor(300);
+    fe.RunFor(1000);
     EXPECT_EQ(Status(), c.later + "  |  AutoRecord is ON");
 }
 
@@ -294,7 +294,7 @@ TEST_P(StatusClockTest, WritesTheStatusTextOnlyWhenItChanges) {
     const ClockCase& c = GetParam();
     const auto writes = [&] { return fe.State(Control::StatusBar).textWrites; };
     fe.timeText = c.time;
-    fe.RunFor(200);
+    fe.RunFor(1000);
     ASSERT_EQ(Status(), c.time + "  |  base");
     const int shown = writes();
     fe.RunFor(1000);
@@ -320,32 +320,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, StatusClockTest,
                                            ClockCase{"WithoutAColon", "15.04.05", "15.04.06"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IncomingTest, EveryPollKeepsTheConnectionSettingsDisabled) {
-    fe.Enable(Control::IpBox, true);
-    fe.RunFor(100);
-    EXPECT_FALSE(fe.IsEnabled(Control::IpBox));
-}
-
-TEST_F(IncomingTest, PollsWriteNoEnabledStateTheControlsAlreadyHave) {
+// The boxes that say where and as whom to connect are out of reach while the
+// link is open, written once, not at every poll or tick of the clock.
+TEST_F(IncomingTest, TheConnectionSettingsStayDisabledWhileTheLinkIsOpen) {
     const std::array kSettings{Control::UpgradeButton, Control::PortBox, Control::IdBox,
                                Control::IpBox, Control::FqdnBox};
     const auto writes = [&] {
         std::vector<int> each;
         for (Control c : kSettings) {
+            EXPECT_FALSE(fe.IsEnabled(c));
             each.push_back(fe.State(c).enableWrites);
         }
         return each;
     };
-    fe.RunFor(200);
     const std::vector<int> settled = writes();
-    fe.RunFor(1000);
+    Deliver("hello");
+    fe.RunFor(3000);
     EXPECT_EQ(writes(), settled);
-
-    const int ipBoxWrites = fe.State(Control::IpBox).enableWrites;
-    fe.Enable(Control::IpBox, true);
-    fe.RunFor(1000);
-    EXPECT_FALSE(fe.IsEnabled(Control::IpBox));
-    EXPECT_EQ(fe.State(Control::IpBox).enableWrites, ipBoxWrites + 2) << "disabled again once";
 }
 
 }  // namespace

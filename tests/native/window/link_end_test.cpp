@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Ends, LinkEndTest,
                                                    true,
                                                    true,
                                                    true,
-                                                   {100}}),
+                                                   {}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

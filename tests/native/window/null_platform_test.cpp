@@ -10,7 +10,9 @@
 namespace quippet::testing {
 namespace {
 
-struct NullPlatform : NullWidgets, NullShell, NullFiles, NullScheduler, NullSocketApi {};
+struct NullPlatform : NullWidgets, NullShell, NullFiles, NullScheduler, NullNetwork {
+    Network& NetworkRole() { return *this; }
+};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

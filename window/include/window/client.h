@@ -153,7 +153,6 @@ private:
     void OnConnected() override;
     void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) override;
     void OnClosed(LinkEnd end) override;
-    void OnPollDone() override;
     void OnKeepAliveSent(bool sent) override;
     void OnLogonTimedOut() override;
     void OnReconnectWaiting(const ReconnectWait& wait) override;
@@ -162,6 +161,8 @@ private:
     // IpBox, PortBox, IdBox and FqdnBox as they are.
     ConnectionSettings SettingsNow() override;
 
+    // The status clock, while the link is open.
+    void ShowClock();
     // A reconnect's try after the first, whose steps show only in StatusBar.
     bool AttemptIsQuiet() const;
     // A step of a connect attempt, in ChatPane unless the attempt is quiet.
@@ -214,6 +215,7 @@ private:
     Scheduler& scheduler_;
     ChatLink link_;
     Timer sendHold_;
+    Timer clock_;
     bool sendButtonAfterHold_ = true;
     std::string programFolder_;
     ChatState state_;

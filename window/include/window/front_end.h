@@ -1,12 +1,12 @@
 // The client's doors to the platform, one per role: widgets, the shell, files,
-// the scheduler and sockets. The Win32 front end is the product; the test front
+// the scheduler and the network. The Win32 front end is the product; the test front
 // end keeps everything in memory with a virtual clock. The core never sees a
 // window handle, a message number or a Win32 type.
 #pragma once
 
 #include <concepts>
 
-#include "common/socket_api.h"
+#include "connection/network.h"
 #include "connection/scheduler.h"
 #include "records/files.h"
 #include "window/controls.h"
@@ -60,13 +60,14 @@ public:
 struct FrontEnd {
     // One object in every role.
     template <std::derived_from<Widgets> AllRoles>
-    FrontEnd(AllRoles& all) : widgets(all), shell(all), files(all), scheduler(all), sockets(all) {}
+    FrontEnd(AllRoles& all)
+        : widgets(all), shell(all), files(all), scheduler(all), network(all.NetworkRole()) {}
 
     Widgets& widgets;
     Shell& shell;
     Files& files;
     Scheduler& scheduler;
-    SocketApi& sockets;
+    Network& network;
 };
 
 }  // namespace quippet

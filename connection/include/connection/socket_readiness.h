@@ -1,8 +1,7 @@
-// The two readiness tests every network step relies on.
+// The two readiness tests the polled stream relies on.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "common/socket_api.h"
 
@@ -14,10 +13,5 @@ std::int32_t WritableTest(SocketApi& sockets, SocketHandle s, int timeoutSeconds
 // 1 when a receive would not block (data or the end of the connection), 0
 // when not, -1 when the socket failed; never waits.
 std::int32_t ReadableTest(SocketApi& sockets, SocketHandle s);
-
-// Sends the bytes unless the socket is not ready for writing yet: the send's
-// result, or 0 for nothing sent. A socket that failed still gets the send,
-// whose error is then the result.
-std::int32_t SendWhenWritable(SocketApi& sockets, SocketHandle s, std::string_view bytes);
 
 }  // namespace quippet

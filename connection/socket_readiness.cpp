@@ -1,4 +1,4 @@
-#include "connection/socket_tests.h"
+#include "connection/socket_readiness.h"
 
 namespace quippet {
 
@@ -8,10 +8,6 @@ std::int32_t WritableTest(SocketApi& sockets, SocketHandle s, int timeoutSeconds
 
 std::int32_t ReadableTest(SocketApi& sockets, SocketHandle s) {
     return sockets.Readiness(s, SelectSet::Read, 0);
-}
-
-std::int32_t SendWhenWritable(SocketApi& sockets, SocketHandle s, std::string_view bytes) {
-    return WritableTest(sockets, s, 0) != 0 ? sockets.Send(s, bytes) : 0;
 }
 
 }  // namespace quippet
