@@ -137,6 +137,12 @@ void ChatLink::RequestUserList(std::string_view id) {
     Transmit(protocol::ChatLineText(id, "/users"), false);
 }
 
+bool ChatLink::LogIn(std::string_view id) {
+    const bool sent = SendChatLine(id, "/LOGIN");
+    LoginSent();
+    return sent;
+}
+
 void ChatLink::LoginSent() {
     ArmTimer(scheduler_, keepAliveTimer_);
     StopTimer(scheduler_, logonTimer_);

@@ -62,13 +62,8 @@ void ChatLink::ContinueReconnect() {
         Follow(reconnect_.Interrupt(ReconnectStop::SettingsChanged));
     } else {
         LogIn(now.id);
+        events_.OnLoggedInAgain();
     }
-}
-
-void ChatLink::LogIn(const std::string& id) {
-    SendChatLine(id, "/LOGIN");
-    LoginSent();
-    events_.OnLoggedInAgain();
 }
 
 void ChatLink::ReadLoginAnswer(std::string_view block) {

@@ -1,5 +1,7 @@
 #include "testing/test_front_end.h"
 
+#include "connection/polled_transport.h"
+
 #include "records/text_bound.h"
 
 #include <algorithm>
@@ -159,6 +161,10 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     s.selStart = s.selEnd = 0;
     s.undoTexts.clear();
     ++s.textWrites;
+    // An edit box tells of every change of its text, as EN_CHANGE does.
+    if (SpecOf(c).kind == ControlKind::EditBox && sink_ != nullptr) {
+        sink_->OnTextChanged(c, s.text);
+    }
 }
 
 void TestFrontEnd::Enable(Control c, bool enabled) {
@@ -496,6 +502,13 @@ std::unique_ptr<PrintTarget> TestFrontEnd::ChoosePrinter() {
         return nullptr;
     }
     return std::make_unique<RecordingPrintTarget>(*printer);
+}
+
+std::unique_ptr<Transport> TestFrontEnd::NewTransport(TransportEvents& events) {
+    if (streamsScripted) {
+        return scripted.NewTransport(events);
+    }
+    return std::make_unique<PolledTransport>(*this, *this, events);
 }
 
 }  // namespace quippet::testing

@@ -24,8 +24,7 @@ void Client::CycleAwayMessage() {
 }
 
 void Client::SendAwayMessage() {
-    if (!link_.SendAwayLine(scheduler_.TimeText(), widgets_.Text(Control::IdBox),
-                            widgets_.Text(Control::AwayBox))) {
+    if (!session_.SendAwayLine(widgets_.Text(Control::AwayBox))) {
         widgets_.SetText(Control::StatusBar, "Server not Connected");
     }
     widgets_.Focus(Control::InputPane);

@@ -13,11 +13,9 @@ constexpr Enabling Keep = Enabling::Keep;
 // AwaySendButton, LoginButton and ConnectButton as they were; an attempt
 // that failed leaves the caption, UsersPane and LoginButton.
 constexpr std::array<EndView, 3> kEndViews{{
-    /* UserDisconnect */ {
-        "1. Connect", "Disconnected from Server", {Off, Off, Off, Off, Off}, true, true, true},
-    /* FailedAttempt */ {"", "", {Off, Off, Off, Off, Off}, false, true, false},
-    /* Dropped */
-    {"1. Connect", "Server Disconnected!", {Off, Keep, Off, Off, Off}, true, false, false},
+    /* UserDisconnect */ {"1. Connect", {Off, Off, Off, Off, Off}, true, true, true},
+    /* FailedAttempt */ {"", {Off, Off, Off, Off, Off}, false, true, false},
+    /* Dropped */ {"1. Connect", {Off, Keep, Off, Off, Off}, true, false, false},
 }};
 
 }  // namespace

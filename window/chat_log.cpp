@@ -1,4 +1,5 @@
-// The chat log "QUIPPETLOG.TXT", its backup and the shared error notice.
+// The chat log "QUIPPETLOG.TXT" (the session records it), its backup and the
+// shared error notice.
 #include <algorithm>
 #include <string>
 
@@ -9,34 +10,23 @@
 
 namespace quippet {
 
-void Client::RecordIncoming(std::string_view block) {
-    if (!state_.autoRecord.IsSet()) {
-        return;
-    }
-    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
-    // AppendFile writes all of it or nothing; a record that cannot be
-    // written is dropped and the chat goes on, and the user is told once
-    // (no colon: the status clock keeps the text as its base).
-    const bool written = files_.AppendFile(programFolder_ + std::string(kLogFile), record);
-    if (!written && !state_.recordFailureShown) {
-        widgets_.SetText(Control::StatusBar,
-                         "QUIPPETLOG.TXT cannot be written - the chat is not being recorded");
-    }
-    state_.recordFailureShown = !written;
-}
-
 void Client::ToggleAutoRecord() {
     std::string_view status;
     if (state_.autoRecord.IsSet()) {
-        state_.autoRecord = 0;
+        SetAutoRecord(0);
         widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
         status = "AutoRecord is OFF";
     } else {
-        state_.autoRecord = 1;
+        SetAutoRecord(1);
         widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now ON)");
         status = "AutoRecord is ON";
     }
     widgets_.SetText(Control::StatusBar, status);
+}
+
+void Client::SetAutoRecord(Flag on) {
+    state_.autoRecord = on;
+    session_.SetRecording(on.IsSet());
 }
 
 void Client::DisplayChatLog() {

@@ -1,95 +1,75 @@
 // Opening and closing the connection to the chat server, and connecting again
 // after a drop, as the window shows it.
-#include <array>
-
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
 
-// What the window shows when a reconnect ends without a login: a line in
-// ChatPane (none when empty) and StatusBar's text. In ReconnectStop's order.
-struct StopView {
-    std::string_view chatLine;
-    std::string_view status;
+// The boxes that hold the connection settings, and which setting each holds.
+struct ConnectionBox {
+    Control box;
+    ConnectionField field;
 };
-constexpr std::array<StopView, 3> kStopViews{{
-    /* UserAction */ {"", ""},
-    /* SettingsChanged */ {"", "Reconnecting stopped, the connection settings were changed"},
-    /* Refused */
-    {"Reconnecting stopped: the server refused the login 3 times", "Reconnecting stopped"},
+constexpr std::array<ConnectionBox, 4> kConnectionBoxes{{
+    {Control::IpBox, ConnectionField::Address},
+    {Control::PortBox, ConnectionField::Port},
+    {Control::IdBox, ConnectionField::Id},
+    {Control::FqdnBox, ConnectionField::HostName},
 }};
 
 }  // namespace
 
 void Client::ConnectOrDisconnect() {
-    if (link_.State() == LinkState::Connecting) {
+    if (session_.State() == LinkState::Connecting) {
         return;
     }
     widgets_.Enable(Control::ConnectButton, false);
-    if (link_.IsOpen()) {
-        link_.Disconnect();
-    } else {
-        link_.Connect(SettingsNow().server);
+    session_.ConnectOrDisconnect();
+}
+
+// Every change of a box, the user's or the program's, reaches the session.
+void Client::OnTextChanged(Control c, const std::string& text) {
+    for (const ConnectionBox& entry : kConnectionBoxes) {
+        if (entry.box == c) {
+            session_.Change(entry.field, text);
+        }
     }
 }
 
-ConnectionSettings Client::SettingsNow() {
-    return {{widgets_.Text(Control::FqdnBox), widgets_.Text(Control::IpBox),
-             widgets_.Text(Control::PortBox)},
-            widgets_.Text(Control::IdBox)};
-}
-
-// A reconnect's first try shows its steps in ChatPane as the user's attempt
-// does; the later ones show only in StatusBar, so that an outage of hours
-// leaves the conversation in the pane.
-bool Client::AttemptIsQuiet() const { return link_.ReconnectTry() > 1; }
-
-void Client::AppendAttemptLine(std::string_view line) {
-    if (!AttemptIsQuiet()) {
-        AppendChatLine(line);
-    }
+void Client::SetConnectionBox(Control box, std::string_view text) {
+    widgets_.SetText(box, text);
+    OnTextChanged(box, std::string(text));
 }
 
 void Client::OnAddressResolved(const std::string& address) {
     widgets_.SetText(Control::IpBox, address);
-    AppendAttemptLine("");
 }
 
-void Client::OnAttempting(const std::string& address, const std::string& port) {
-    if (link_.ReconnectTry() > 0) {
+void Client::OnConnectStep(const ConnectStep& step) {
+    if (step.kind == ConnectStepKind::Attempting && step.reconnectTry > 0) {
         widgets_.Enable(Control::ConnectButton, false);
-        widgets_.SetText(Control::StatusBar,
-                         "Reconnecting, try " + std::to_string(link_.ReconnectTry()));
     }
-    AppendAttemptLine("Attempting to connect to " + address + "\r\non Port " + port);
-}
-
-void Client::OnConnectTry(int tryNumber) {
-    AppendAttemptLine("Connect try # " + std::to_string(tryNumber));
-}
-
-void Client::OnConnected() {
-    if (link_.ReconnectTry() > 0) {
-        widgets_.SetText(Control::StatusBar, "Connected!");
+    if (!step.quiet) {
+        AppendChatLine(step.line);
     }
-    AppendAttemptLine("Connected!");
-    EnableConnectionSettings(false);
-    ArmTimer(scheduler_, clock_);
-    widgets_.Enable(Control::LoginButton, true);
-    widgets_.SetText(Control::ConnectButton, "Disconnect");
-    widgets_.Enable(Control::ConnectButton, true);
+    if (step.kind == ConnectStepKind::Connected) {
+        EnableConnectionSettings(false);
+        ArmTimer(scheduler_, clock_);
+        widgets_.Enable(Control::LoginButton, true);
+        widgets_.SetText(Control::ConnectButton, "Disconnect");
+        widgets_.Enable(Control::ConnectButton, true);
+    }
 }
 
-void Client::OnClosed(LinkEnd end) {
-    const EndView& view = ViewAfter(end);
+void Client::OnLinkEnded(const LinkEnding& ending) {
+    const EndView& view = ViewAfter(ending.end);
     if (!view.connectCaption.empty()) {
         widgets_.SetText(Control::ConnectButton, view.connectCaption);
     }
-    AppendAttemptLine(!view.chatLine.empty() ? std::string(view.chatLine)
-                                             : "Connection to " + link_.Address() + "\r\non Port " +
-                                                   link_.Port() + " Failed!");
+    if (!ending.quiet) {
+        AppendChatLine(ending.line);
+    }
     EnableConnectionSettings(true);
     SetChatControls(view.controls);
     if (view.emptiesUsersPane) {
@@ -104,18 +84,8 @@ void Client::OnClosed(LinkEnd end) {
     StopTimer(scheduler_, clock_);
 }
 
-void Client::OnReconnectWaiting(const ReconnectWait& wait) {
-    const unsigned seconds = (wait.delayMs + 500) / 1000;
-    widgets_.SetText(Control::StatusBar, "Reconnecting in " + std::to_string(seconds) + " s, try " +
-                                             std::to_string(wait.tryNumber));
-}
+void Client::OnNotice(const std::string& line) { AppendChatLine(line); }
 
-void Client::OnReconnectStopped(ReconnectStop why) {
-    const StopView& view = kStopViews[static_cast<int>(why)];
-    if (!view.chatLine.empty()) {
-        AppendChatLine(view.chatLine);
-    }
-    widgets_.SetText(Control::StatusBar, view.status);
-}
+void Client::OnStatus(const std::string& text) { widgets_.SetText(Control::StatusBar, text); }
 
 }  // namespace quippet

@@ -41,45 +41,34 @@ void Client::EnableConnectionSettings(bool enabled) {
     }
 }
 
-void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meaning) {
-    RecordIncoming(block);
-    // What a quiet try of a reconnect reads before its login is announced
-    // (a refusal, a notice) is only recorded.
-    if (AttemptIsQuiet()) {
-        return;
-    }
-
+void Client::OnBlockArrived(const Arrival& arrival) {
     const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
-    const std::vector<TextSpan> mentions =
-        meaning.usersText ? std::vector<TextSpan>{} : MarkMentions(block, stamp.size());
+    const std::vector<TextSpan> mentions = MarkMentions(arrival, stamp.size());
     if (state_.pollingSuspended.IsSet()) {
-        state_.heldText += stamp + block + "\r\n";
+        state_.heldText += stamp + arrival.block + "\r\n";
         KeepNewestLines(state_.heldText, options_.chatPaneLimit);
     } else {
-        AppendChatLine(stamp + block, mentions);
+        AppendChatLine(stamp + arrival.block, mentions);
     }
 
-    for (int i = 0; i < meaning.userListRequests; ++i) {
-        link_.RequestUserList(widgets_.Text(Control::IdBox));
-    }
-    if (meaning.usersText) {
+    if (arrival.usersList) {
         widgets_.SetText(Control::UsersPane, "");
         widgets_.SetFont(Control::UsersPane,
                          state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
         const Colour background = widgets_.Background(Control::ChatPane);
         widgets_.SetBackground(Control::UsersPane, background);
         widgets_.ColourAll(Control::UsersPane, state_.textColour);
-        widgets_.InsertAtSelection(Control::UsersPane, *meaning.usersText);
+        widgets_.InsertAtSelection(Control::UsersPane, *arrival.usersList);
     }
-    if (meaning.away) {
+    if (arrival.away) {
         widgets_.ColourAll(Control::AwayHistoryText, state_.textColour);
         widgets_.CaretToEnd(Control::AwayHistoryText);
-        widgets_.InsertAtSelection(Control::AwayHistoryText, meaning.away->text + "\r\n");
+        widgets_.InsertAtSelection(Control::AwayHistoryText, arrival.away->text + "\r\n");
         widgets_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
         if (widgets_.IsChecked(Control::AwayListCheck)) {
             widgets_.Show(Control::AwayWindow, ShowMode::Normal);
         }
-        widgets_.SetText(Control::StatusBar, meaning.away->status);
+        widgets_.SetText(Control::StatusBar, arrival.away->status);
     }
 
     if (state_.popUp.IsSet()) {
@@ -93,7 +82,7 @@ void Client::OnBlockReceived(const std::string& block, const BlockMeaning& meani
 // While the link is open, StatusBar shows the clock before the latest text
 // that holds no colon, once a second.
 void Client::ShowClock() {
-    if (!link_.IsOpen()) {
+    if (!session_.IsOpen()) {
         StopTimer(scheduler_, clock_);
         return;
     }

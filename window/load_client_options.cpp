@@ -16,7 +16,7 @@ void Client::LoadClientOptions() {
                                    SettingsError{0, "the file could not be read"});
     if (const auto* read = std::get_if<ClientOptions>(&parsed)) {
         options_ = *read;
-        link_.SetAutoReconnect(options_.autoReconnect);
+        session_.SetAutoReconnect(options_.autoReconnect);
         return;
     }
     const SettingsError& error = std::get<SettingsError>(parsed);

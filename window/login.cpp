@@ -4,13 +4,14 @@
 
 namespace quippet {
 
+// The login goes out as a line the user sent: what was typed in InputPane
+// gives way to it, Ctrl+U brings it back, and SendButton is held after it.
 void Client::Login() {
     widgets_.Enable(Control::LoginButton, false);
-    widgets_.SetText(Control::InputPane, "/LOGIN");
-    EnableSendButton(true);
     widgets_.SetText(Control::UsersPane, "");
-    SendClick();
-    link_.LoginSent();
+    state_.lastLine = "/LOGIN";
+    HoldSendButton();
+    AfterSend(session_.LogIn());
     SetChatControls(kLoggedInControls);
 }
 
@@ -29,25 +30,17 @@ void Client::OnKeepAliveSent(bool sent) {
     FocusInputPaneIfFree();
 }
 
-// The watchdog's disconnect is the user's, then the user is told why.
+// The session has disconnected as the user would; the user is told why.
 void Client::OnLogonTimedOut() {
-    ConnectOrDisconnect();
     shell_.ShowMessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON",
                           "quippet", MessageBoxKind::Ok);
     widgets_.Enable(Control::ConnectButton, true);
 }
 
 void Client::StepPollDelay() {
-    if (link_.IsPolling()) {
-        AppendChatLine("Cannot change delay while Connected!");
-        return;
-    }
-    state_.pollDelayMs += 50;
-    link_.SetPollInterval(static_cast<unsigned>(state_.pollDelayMs));
-    AppendChatLine("Delay =:" + std::to_string(state_.pollDelayMs));
-    if (state_.pollDelayMs > 450) {
-        state_.pollDelayMs = 50;
-    }
+    const std::optional<int> delay = session_.StepPollDelay();
+    AppendChatLine(delay ? "Delay =:" + std::to_string(*delay)
+                         : "Cannot change delay while Connected!");
 }
 
 }  // namespace quippet

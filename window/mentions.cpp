@@ -1,7 +1,5 @@
 // A line that names the user: drawn apart in ChatPane, and a call for the
 // user's attention while the client is not in front.
-#include "records/mentions.h"
-
 #include "window/client.h"
 
 namespace quippet {
@@ -13,8 +11,8 @@ constexpr std::size_t kBalloonText = 200;
 
 }  // namespace
 
-std::vector<TextSpan> Client::MarkMentions(std::string_view block, std::size_t stampLength) {
-    const std::vector<Mention> mentions = MentionsIn(block, widgets_.Text(Control::IdBox));
+std::vector<TextSpan> Client::MarkMentions(const Arrival& arrival, std::size_t stampLength) {
+    const std::vector<Mention>& mentions = arrival.mentions;
     if (mentions.empty()) {
         return {};
     }
@@ -28,7 +26,8 @@ std::vector<TextSpan> Client::MarkMentions(std::string_view block, std::size_t s
         if (inTray_.IsSet()) {
             widgets_.ShowTrayBalloon(
                 first.sender + " mentioned you",
-                block.substr(first.first, std::min(first.end - first.first, kBalloonText)));
+                std::string_view(arrival.block)
+                    .substr(first.first, std::min(first.end - first.first, kBalloonText)));
         } else if (!widgets_.IsForeground(Control::MainWindow)) {
             widgets_.FlashUntilForeground(Control::MainWindow);
         }

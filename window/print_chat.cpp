@@ -37,7 +37,7 @@ void Client::PrintChat() {
         ErrorNotice("Job Cancelled - Nothing to Print");
         return;
     }
-    link_.PausePolling();
+    session_.PausePolling();
     widgets_.SetText(Control::StatusBar, "Printing.....");
 
     std::string_view status = "Print Job Canceled";
@@ -62,7 +62,7 @@ void Client::PrintChat() {
         }
     }
     widgets_.SetText(Control::StatusBar, status);
-    link_.ResumePolling();
+    session_.ResumePolling();
 }
 
 }  // namespace quippet

@@ -31,9 +31,13 @@ void Client::SendClick() {
     if (!widgets_.IsEnabled(Control::SendButton)) {
         return;
     }
+    HoldSendButton();
+    SendInputLine();
+}
+
+void Client::HoldSendButton() {
     widgets_.Enable(Control::SendButton, false);
     sendButtonAfterHold_ = true;
-    SendInputLine();
     ArmTimer(scheduler_, sendHold_);
 }
 
@@ -63,12 +67,15 @@ void Client::SendInputLine() {
     }
     const std::string text = CollapseEmptyLines(typed);
     state_.lastLine = text;
-    // A socket that is not ready for writing sends nothing: the line is
-    // reported as not sent rather than judged by the previous send's result.
-    if (!link_.SendChatLine(widgets_.Text(Control::IdBox), text)) {
+    AfterSend(session_.SendChatLine(text));
+}
+
+// A stream that cannot take the line at once sends nothing: the line is
+// reported as not sent rather than judged by the previous send's result.
+void Client::AfterSend(bool sent) {
+    if (!sent) {
         AppendChatLine("Server not Connected");
     }
-
     widgets_.SetText(Control::InputPane, "");
     widgets_.ColourAll(Control::InputPane, state_.textColour);
     widgets_.ClearUndo(Control::InputPane);

@@ -15,11 +15,12 @@ namespace {
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
 // The values the client holds now, windows as they stand.
-SettingsRecord HeldSettings(Widgets& fe, const ChatState& state) {
+SettingsRecord HeldSettings(Widgets& fe, const ChatState& state,
+                            const ConnectionSettings& connection) {
     SettingsRecord r;
-    r.serverAddress = fe.Text(Control::IpBox);
-    r.userId = fe.Text(Control::IdBox);
-    r.port = fe.Text(Control::PortBox);
+    r.serverAddress = connection.server.address;
+    r.userId = connection.id;
+    r.port = connection.server.port;
     const Rect main = fe.WindowRect(Control::MainWindow);
     r.mainTop = main.top;
     r.mainLeft = main.left;
@@ -30,7 +31,7 @@ SettingsRecord HeldSettings(Widgets& fe, const ChatState& state) {
     r.inputPaneTop = fe.WindowRect(Control::InputPane).top;
     r.inputPaneWidth = fe.WindowRect(Control::InputPane).width;
     r.awayListCheck = fe.IsChecked(Control::AwayListCheck) ? 1 : 0;
-    r.fqdn = fe.Text(Control::FqdnBox);
+    r.fqdn = connection.server.hostName;
     r.timeStamps = state.timeStamps;
     r.usersAltFont = state.usersAltFont;
     r.chatFace = state.chatFont.Face();
@@ -53,11 +54,12 @@ void Client::LoadSettings() {
         return;
     }
     // A line missing from a cut-short file leaves its value as it is.
-    const SettingsRecord r = ParseSettings(*file, HeldSettings(widgets_, state_));
+    const SettingsRecord r =
+        ParseSettings(*file, HeldSettings(widgets_, state_, session_.Settings()));
 
-    widgets_.SetText(Control::IpBox, r.serverAddress);
-    widgets_.SetText(Control::IdBox, r.userId);
-    widgets_.SetText(Control::PortBox, r.port);
+    SetConnectionBox(Control::IpBox, r.serverAddress);
+    SetConnectionBox(Control::IdBox, r.userId);
+    SetConnectionBox(Control::PortBox, r.port);
 
     // Each geometry line moves its window at once, keeping the other three
     // values the window has at that moment.
@@ -82,7 +84,7 @@ void Client::LoadSettings() {
     }
 
     widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
-    widgets_.SetText(Control::FqdnBox, r.fqdn);
+    SetConnectionBox(Control::FqdnBox, r.fqdn);
     state_.timeStamps = r.timeStamps;
     state_.usersAltFont = r.usersAltFont;
     state_.chatFont.SetFace(r.chatFace);
@@ -90,7 +92,7 @@ void Client::LoadSettings() {
     state_.chatFont.weight = r.chatWeight;
     widgets_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
     state_.textColour = static_cast<Colour>(r.textColour);
-    state_.autoRecord = r.autoRecord;
+    SetAutoRecord(r.autoRecord);
     state_.sound = r.sound;
     state_.popUp = r.popUp;
 }
@@ -116,7 +118,7 @@ void Client::StylePane(Control pane) {
 
 void Client::SaveSettings() {
     // The geometry as the last resize recorded it, not as the window stands.
-    SettingsRecord r = HeldSettings(widgets_, state_);
+    SettingsRecord r = HeldSettings(widgets_, state_, session_.Settings());
     r.mainTop = geometry_.mainWindow.top;
     r.mainLeft = geometry_.mainWindow.left;
     r.mainHeight = geometry_.mainWindow.height;

@@ -50,9 +50,12 @@ void Client::StartUp() {
     widgets_.Create(SpecOf(Control::StatusBar));
     state_.altFont.SetFace("System");
 
-    state_.pollDelayMs = 100;
+    for (Control box : {Control::IpBox, Control::PortBox, Control::IdBox, Control::FqdnBox}) {
+        OnTextChanged(box, std::string(SpecOf(box).text));
+    }
 
     programFolder_ = ProgramFolder(shell_.CommandLine());
+    session_.RecordInto(programFolder_ + std::string(kLogFile));
     RepairLogBackup(files_, programFolder_);
 
     const bool settingsFound = files_.FileExists(programFolder_ + std::string(kSettingsFile));
@@ -81,16 +84,16 @@ void Client::StartUp() {
                            "Move your mouse over the Buttons etc for immediate operating hints!\r\n"
                            "Press Ctrl+H to see hotkey functions not covered by the Rt_Click Popup "
                            "menu.\r\n\r\n";
-    if (widgets_.Text(Control::IdBox).empty()) {
-        widgets_.SetText(Control::IdBox, "Visitor");
+    if (session_.Settings().id.empty()) {
+        SetConnectionBox(Control::IdBox, "Visitor");
     }
-    if (TrimBlanks(widgets_.Text(Control::IdBox)) == "Visitor") {
+    if (TrimBlanks(session_.Settings().id) == "Visitor") {
         greeting +=
             "Please change the ID above (i.e. Visitor) to your ID or Nic BEFORE "
             "PROCEEDING!\r\n\r\n";
     }
     greeting += "Click the Connect button to contact the Host Server at (" +
-                widgets_.Text(Control::IpBox) +
+                session_.Settings().server.address +
                 ")\r\n"
                 "Then click the LOGIN button within 30 seconds -after- Connecting\r\n"
                 "[Enter] OR [Ctrl+S] can be used as alternatives to the Send button.";

@@ -166,8 +166,16 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
 
 void Win32FrontEnd::RouteCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0) {
-        // Any notification of a control counts as its click.
-        if (const std::optional<Control> control = ControlOf(reinterpret_cast<HWND>(lParam))) {
+        const std::optional<Control> control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (!control) {
+            return;
+        }
+        // An edit box's change of text, the user's or the program's, is told
+        // with the text; any other notification of a control counts as its
+        // click.
+        if (SpecOf(*control).kind == ControlKind::EditBox && HIWORD(wParam) == EN_CHANGE) {
+            sink_->OnTextChanged(*control, Text(*control));
+        } else {
             sink_->OnClick(*control);
         }
         return;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "connection/polled_transport.h"
 #include "win32/common/drain_messages.h"
 
 namespace quippet::win32 {
@@ -110,6 +111,10 @@ void Win32FrontEnd::KillTimer(TimerId id) {
     if (pending_.erase(id) != 0) {
         ::KillTimer(taskWindow_, id);
     }
+}
+
+std::unique_ptr<Transport> Win32FrontEnd::NewTransport(TransportEvents& events) {
+    return std::make_unique<PolledTransport>(*this, *this, events);
 }
 
 void Win32FrontEnd::RunMessageLoop() {

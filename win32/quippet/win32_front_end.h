@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "connection/socket_network.h"
+#include "connection/network.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/print_dialog.h"
 #include "window/font_objects.h"
@@ -28,7 +28,8 @@ class Win32FrontEnd final : public Widgets,
                             public Shell,
                             public Files,
                             public Scheduler,
-                            public WinsockApi {
+                            public WinsockApi,
+                            public Network {
 public:
     explicit Win32FrontEnd(HINSTANCE instance);
     ~Win32FrontEnd() override;
@@ -132,8 +133,11 @@ public:
     std::string DateText() override;
     std::string TimeText() override;
 
-    // Polled streams on Winsock.
-    Network& NetworkRole() { return network_; }
+    // --- Network: polled streams on Winsock (tasks.cpp) ---------------------------
+    std::unique_ptr<Transport> NewTransport(TransportEvents& events) override;
+    std::string ResolveIPv4(const std::string& name) override {
+        return WinsockApi::ResolveIPv4(name);
+    }
 
 private:
     // The message the tray icon sends to MainWindow (the user-message base
@@ -239,7 +243,6 @@ private:
     HWND taskWindow_ = nullptr;
     std::map<TimerId, Task> pending_;
     TimerId lastId_ = 0;
-    SocketNetwork network_{*this, *this};
 };
 
 }  // namespace quippet::win32

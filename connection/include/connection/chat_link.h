@@ -58,10 +58,11 @@ public:
     bool SendAwayLine(std::string_view time, std::string_view id, std::string_view away);
     // The user-list request, sent without a readiness test and not judged.
     void RequestUserList(std::string_view id);
-    // The login went out (or was tried) under the ID the settings hold: the
-    // keep-alive starts, the logon watchdog stops, an open link is logged in
-    // from now on, and the server's answers are read.
-    void LoginSent();
+    // The login, the user's and the reconnect's alike: "/LOGIN" goes out
+    // under `id` as a chat line; whether it went out or not, the keep-alive
+    // starts, the logon watchdog stops, an open link is logged in from now on,
+    // and the server's answers are read. True when it went out.
+    bool LogIn(std::string_view id);
 
     // The poll: at most one receive of one block every interval. The link
     // counts as polling from the connection on, also after a drop, until the
@@ -93,8 +94,8 @@ private:
 
     // The reconnect (chat_link_reconnect.cpp).
     void TryReconnecting();
-    // Sends the login itself, under `id`.
-    void LogIn(const std::string& id);
+    // After the login was sent (or tried) under the ID the settings hold.
+    void LoginSent();
     // After a connection: a reconnect logs in while the settings are unchanged.
     void ContinueReconnect();
     // After the link closed as `end`, with the login's outcome.

@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "connection/socket_network.h"
+#include "connection/network.h"
 #include "testing/posix_socket_api.h"
+#include "testing/scripted_network.h"
 #include "testing/virtual_scheduler.h"
 #include "window/font_objects.h"
 #include "window/front_end.h"
@@ -79,7 +80,8 @@ class TestFrontEnd : public Widgets,
                      public Shell,
                      public Files,
                      public VirtualScheduler,
-                     public PosixSocketApi {
+                     public PosixSocketApi,
+                     public Network {
 public:
     TestFrontEnd();
 
@@ -264,8 +266,15 @@ public:
 
     // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;
-    // Polled streams on these sockets and this clock.
-    Network& NetworkRole() { return network_; }
+
+    // --- Network: polled streams on these sockets and this clock, or the
+    // test's own while streamsScripted -------------------------------------
+    std::unique_ptr<Transport> NewTransport(TransportEvents& events) override;
+    std::string ResolveIPv4(const std::string& name) override {
+        return PosixSocketApi::ResolveIPv4(name);
+    }
+    ScriptedNetwork scripted;
+    bool streamsScripted = false;
 
 private:
     bool IsPane(Control c) const;
@@ -280,7 +289,6 @@ private:
     // The font objects in use, by description, as the Win32 front end keeps
     // them.
     FontObjects<std::uintptr_t> fontObjects_;
-    SocketNetwork network_{*this, *this};
 };
 
 }  // namespace quippet::testing

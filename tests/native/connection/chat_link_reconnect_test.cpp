@@ -36,7 +36,7 @@ public:
     // Connected, logged in and announced by the server, events taken.
     void LogInAnnounced() {
         ConnectToPeer();
-        link.LoginSent();
+        link.LogIn("Ann");
         Announce();
         TakeEvents();
         Received();
@@ -162,7 +162,7 @@ TEST_F(LinkReconnectTest, ADropOfALoginNotAnnouncedOrTurnedOffIsNotReconnected) 
                   Announce();
               }}}) {
         ConnectToPeer();
-        link.LoginSent();
+        link.LogIn("Ann");
         prepare();
         Drop("closed as dropped");
         clock.RunFor(10000);
@@ -268,7 +268,7 @@ TEST_F(LinkReconnectTest, AHostNameIsLookedUpAgainAtEachTry) {
     events.settings.server = {"chat.example", "", Port()};
     sockets.lookUpAnswers = {"127.0.0.1", "127.0.0.2", "127.0.0.1"};
     ConnectToPeer();
-    link.LoginSent();
+    link.LogIn("Ann");
     Announce();
     Drop("for try 1");
     clock.RunFor(events.lastWait->delayMs + 6000);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EndCase{"UserDisconnectWhileLoggedIn",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
-                                  t.link.LoginSent();
+                                  t.link.LogIn("Ann");
                                   t.link.Disconnect();
                               },
                               "closed by the user", false, 0},
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"DropWhileLoggedIn",
                               [](ChatLinkTest& t) {
                                   t.ConnectToPeer();
-                                  t.link.LoginSent();
+                                  t.link.LogIn("Ann");
                                   t.peer.CloseConnection();
                                   ASSERT_TRUE(t.RunUntilEvent("closed as dropped"));
                               },
@@ -193,7 +193,8 @@ TEST_F(ChatLinkTest, TheLoginStartsTheKeepAliveAndStopsTheWatchdog) {
     ConnectToPeer();
     TakeEvents();
     clock.RunFor(kLogon - 1000);
-    link.LoginSent();
+    EXPECT_TRUE(link.LogIn("Ann"));
+    EXPECT_EQ(Received(), "<Ann> /LOGIN");
     EXPECT_EQ(link.State(), LinkState::LoggedIn);
     EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kKeepAlive}));
 

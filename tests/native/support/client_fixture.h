@@ -23,6 +23,16 @@ inline std::string InProgramFolder(const TestFrontEnd& fe, std::string_view name
     return ProgramFolder(fe.commandLine) + std::string(name);
 }
 
+// A block arrives from the server on a stream the test drives; the first one
+// connects the client to it.
+inline void ArriveOnScriptedStream(TestFrontEnd& fe, std::string_view block) {
+    if (!fe.scripted.Connected()) {
+        fe.streamsScripted = true;
+        fe.Click(Control::ConnectButton);
+    }
+    fe.scripted.Deliver(block);
+}
+
 // MainWindow's outer rectangle as the settings keep it.
 inline Rect MainWindowOf(const SettingsRecord& r) {
     return {r.mainLeft, r.mainTop, r.mainWidth, r.mainHeight};

@@ -38,6 +38,8 @@ protected:
         fe.Enable(Control::InputPane, true);  // as after a login, so that it can take the focus
     }
 
+    void Arrive(std::string_view block) { ArriveOnScriptedStream(fe, block); }
+
     std::string LogPath() const { return InProgramFolder("QUIPPETLOG.TXT"); }
     std::string BackupPath() const { return InProgramFolder("QUIPPETLOG_BAK.TXT"); }
     void TurnAutoRecordOn() { fe.ChooseMenuItem(MenuItem::ToggleAutoRecord); }
@@ -53,7 +55,7 @@ protected:
 
 TEST_F(ChatLogTest, RecordIsDateTimeTheBlockAsReceivedAndCrLf) {
     TurnAutoRecordOn();
-    client.RecordIncoming("hello\r\n");
+    Arrive("hello\r\n");
     EXPECT_EQ(Log(), "12/21/2011 3:04:05 PM hello\r\n\r\n");
 }
 
@@ -68,7 +70,7 @@ protected:
 };
 
 TEST_P(AutoRecordLoadedTest, RecordsNothingUnlessItIsExactlyOne) {
-    client.RecordIncoming("hello\r\n");
+    Arrive("hello\r\n");
     EXPECT_FALSE(Log());
 }
 
@@ -77,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Values, AutoRecordLoadedTest, ::testing::Values(0, 2, -
 TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
     TurnAutoRecordOn();
     constexpr std::string_view block = "a\0b\r\n\0c"sv;
-    client.RecordIncoming(block);
+    Arrive(block);
     ASSERT_EQ(Log(), Record(block));
 
     fe.SetText(Control::ChatPane, "");
@@ -88,8 +90,8 @@ TEST_F(ChatLogTest, BlockWithNulBytesIsRecordedAndDisplayedWhole) {
 TEST_F(ChatLogTest, TwoBlocksInOneSecondGiveTwoRecordsInArrivalOrder) {
     TurnAutoRecordOn();
     PutLog(kHeader);
-    client.RecordIncoming("<Ann> first");
-    client.RecordIncoming("<Bob> second\r\n");
+    Arrive("<Ann> first");
+    Arrive("<Bob> second\r\n");
     EXPECT_EQ(Log(), std::string(kHeader) + Record("<Ann> first") + Record("<Bob> second\r\n"));
 }
 
@@ -121,22 +123,22 @@ TEST_P(RecordFaultTest, DropsTheWholeRecordSaysSoOnceAndTheNextOneIsWrittenWhole
     PutLog(Record("before"));
     GetParam().inject(fe, LogPath());
 
-    client.RecordIncoming("a block longer than the room that is left");
+    Arrive("a block longer than the room that is left");
     EXPECT_EQ(Log(), Record("before"));
     EXPECT_TRUE(fe.beeps.empty()) << "no error notice";
     EXPECT_EQ(Status(), kNotRecorded);
     fe.SetText(Control::StatusBar, "later text");
-    client.RecordIncoming("a second block that does not fit either");
+    Arrive("a second block that does not fit either");
     EXPECT_EQ(Status(), "later text") << "said once";
 
     fe.diskSpace.reset();
     fe.readOnlyFiles.clear();
-    client.RecordIncoming("after");
+    Arrive("after");
     EXPECT_EQ(Log(), Record("before") + Record("after"));
     EXPECT_EQ(Status(), "later text");
 
     GetParam().inject(fe, LogPath());
-    client.RecordIncoming("a third block longer than the room that is left");
+    Arrive("a third block longer than the room that is left");
     EXPECT_EQ(Status(), kNotRecorded) << "said again after a record that worked";
 }
 
@@ -326,7 +328,7 @@ TEST_F(ChatLogTest, DumpAppendsTheLogToTheBackupAndStartsItAgainWithAHeader) {
 
 TEST_F(ChatLogTest, DumpingTwiceAppendsTheHeaderOnlyLogAndWritesAFreshHeader) {
     TurnAutoRecordOn();
-    client.RecordIncoming("hello");
+    Arrive("hello");
     fe.Click(Control::DumpLogButton);
     fe.timeText = "3:04:09 PM";
     fe.Click(Control::DumpLogButton);
@@ -346,9 +348,9 @@ TEST_F(ChatLogTest, EmptyLogAppendsNothingAndIsReplacedByTheHeader) {
 
 TEST_F(ChatLogTest, RecordsAfterADumpFollowTheHeader) {
     TurnAutoRecordOn();
-    client.RecordIncoming("before");
+    Arrive("before");
     fe.Click(Control::DumpLogButton);
-    client.RecordIncoming("after");
+    Arrive("after");
     EXPECT_EQ(Log(), std::string(kHeader) + Record("after"));
     EXPECT_EQ(Backup(), Record("before"));
 }
@@ -396,7 +398,7 @@ TEST_P(DumpFaultTest, KeepsTheLogWholeAndReportsIt) {
     fe.diskSpace.reset();
     fe.readOnlyFiles.clear();
     TurnAutoRecordOn();
-    client.RecordIncoming("next");
+    Arrive("next");
     EXPECT_EQ(Log(), log + Record("next"));
 }
 

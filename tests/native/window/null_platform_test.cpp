@@ -10,9 +10,7 @@
 namespace quippet::testing {
 namespace {
 
-struct NullPlatform : NullWidgets, NullShell, NullFiles, NullScheduler, NullNetwork {
-    Network& NetworkRole() { return *this; }
-};
+struct NullPlatform : NullWidgets, NullShell, NullFiles, NullScheduler, NullNetwork {};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

@@ -277,7 +277,7 @@ TEST(SettingsTest, SwitchLinesHoldingTwoAreOffButCaptionsReadOn) {
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleAutoRecord), "Tog AutoRec (now ON)");
     EXPECT_EQ(started.fe.MenuItemText(MenuItem::ToggleSound), "Tog Sound (now ON)");
 
-    started.client.RecordIncoming("hello\r\n");
+    ArriveOnScriptedStream(started.fe, "hello\r\n");
     EXPECT_FALSE(started.fe.File(ProgramFolder(started.fe.commandLine) + "QUIPPETLOG.TXT"))
         << "AutoRecord holding 2 records nothing";
 }

@@ -24,8 +24,6 @@ inline constexpr ChatControlsRow kLoggedInControls{Enabling::On, Enabling::On, E
 
 struct EndView {
     std::string_view connectCaption;  // empty: the caption stays
-    // The line ChatPane gets; empty: the failure line, which names the server.
-    std::string_view chatLine;
     ChatControlsRow controls;
     bool emptiesUsersPane;
     bool enablesConnectButton;

@@ -12,7 +12,6 @@ namespace quippet {
 
 struct ChatState {
     // The chat.
-    std::int32_t pollDelayMs = 100;
     Flag pollingSuspended = 0;
     std::string heldText;
     std::string lastLine;
@@ -28,8 +27,6 @@ struct ChatState {
     Flag popUp = 0;
     Flag usersAltFont = 0;
     Flag onTop = 0;
-    // The failure to record has been told since the last record that worked.
-    bool recordFailureShown = false;
     Colour textColour = kPaneText;
     FontSpec chatFont;
     FontSpec altFont;

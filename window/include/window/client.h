@@ -1,7 +1,7 @@
-// The chat client: its state, its timers and every handler. The handlers are
-// defined in window/, one file per subject as marked below; they use the
-// layers below (connection/, records/, protocol/, common/) and reach the
-// platform only through the front end's roles.
+// The chat client's window: its state, its timers and every handler. The
+// handlers are defined in window/, one file per subject as marked below; they
+// present what the chat session below (session/) reports, use the records
+// (records/) and reach the platform only through the front end's roles.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/chat_link.h"
 #include "connection/timer.h"
 #include "records/client_options.h"
 #include "records/outside_addresses.h"
+#include "session/chat_session.h"
 #include "window/chat_controls.h"
 #include "window/chat_state.h"
 #include "window/command_table.h"
@@ -30,7 +30,7 @@ struct TextSpan {
     std::size_t end;
 };
 
-class Client : public EventSink, private LinkEvents {
+class Client : public EventSink, private SessionEvents {
 public:
     explicit Client(FrontEnd frontEnd);
 
@@ -95,7 +95,6 @@ public:
     void HideHotKeysWindow();
 
     // --- chat_log.cpp, settings.cpp, preferences.cpp, outside_actions.cpp ------
-    void RecordIncoming(std::string_view block);
     void ToggleAutoRecord();
     void DisplayChatLog();
     void DumpLog();
@@ -144,35 +143,37 @@ public:
     void OnPointerMove(Control c) override;
     void OnPointerReleased(Control c) override;
     bool OnMenuCharacter(char character) override;
+    void OnTextChanged(Control c, const std::string& text) override;
 
 private:
-    // --- LinkEvents (connect.cpp, incoming.cpp, login.cpp) ----------------------
+    // --- SessionEvents (connect.cpp, incoming.cpp, login.cpp) -------------------
     void OnAddressResolved(const std::string& address) override;
-    void OnAttempting(const std::string& address, const std::string& port) override;
-    void OnConnectTry(int tryNumber) override;
-    void OnConnected() override;
-    void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) override;
-    void OnClosed(LinkEnd end) override;
+    void OnConnectStep(const ConnectStep& step) override;
+    void OnLinkEnded(const LinkEnding& ending) override;
+    void OnBlockArrived(const Arrival& arrival) override;
+    void OnLoggedInAgain() override;
     void OnKeepAliveSent(bool sent) override;
     void OnLogonTimedOut() override;
-    void OnReconnectWaiting(const ReconnectWait& wait) override;
-    void OnLoggedInAgain() override;
-    void OnReconnectStopped(ReconnectStop why) override;
-    // IpBox, PortBox, IdBox and FqdnBox as they are.
-    ConnectionSettings SettingsNow() override;
+    void OnNotice(const std::string& line) override;
+    void OnStatus(const std::string& text) override;
 
     // The status clock, while the link is open.
     void ShowClock();
-    // A reconnect's try after the first, whose steps show only in StatusBar.
-    bool AttemptIsQuiet() const;
-    // A step of a connect attempt, in ChatPane unless the attempt is quiet.
-    void AppendAttemptLine(std::string_view line);
+    // A box of the connection settings as the program sets it.
+    void SetConnectionBox(Control box, std::string_view text);
+    // AutoRecord, for the settings file and the session's recording.
+    void SetAutoRecord(Flag on);
 
     // Takes the line typed in InputPane and sends it.
     void SendInputLine();
+    // What follows a line sent from InputPane (or the login): a line in
+    // ChatPane when it did not go out, and InputPane emptied for the next.
+    void AfterSend(bool sent);
+    // SendButton stays disabled for half a second after a send.
+    void HoldSendButton();
     // Draws the lines of a block that name the user apart and asks for the
     // user's attention while the client is not in front.
-    std::vector<TextSpan> MarkMentions(std::string_view block, std::size_t stampLength);
+    std::vector<TextSpan> MarkMentions(const Arrival& arrival, std::size_t stampLength);
 
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
@@ -213,7 +214,7 @@ private:
     Shell& shell_;
     Files& files_;
     Scheduler& scheduler_;
-    ChatLink link_;
+    ChatSession session_;
     Timer sendHold_;
     Timer clock_;
     bool sendButtonAfterHold_ = true;

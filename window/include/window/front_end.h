@@ -5,6 +5,7 @@
 #pragma once
 
 #include <concepts>
+#include <string>
 
 #include "connection/network.h"
 #include "connection/scheduler.h"
@@ -53,6 +54,10 @@ public:
     // Alt and a key that no menu mnemonic of MainWindow matched; true when the
     // character was used (the system then does not beep).
     virtual bool OnMenuCharacter(char character) = 0;
+
+    // An edit box's text changed, by the user's typing or the program's
+    // setting it; `text` is the box's whole text now.
+    virtual void OnTextChanged(Control c, const std::string& text) = 0;
 };
 
 // The roles a front end plays for the client. A front end that plays them all
@@ -60,8 +65,7 @@ public:
 struct FrontEnd {
     // One object in every role.
     template <std::derived_from<Widgets> AllRoles>
-    FrontEnd(AllRoles& all)
-        : widgets(all), shell(all), files(all), scheduler(all), network(all.NetworkRole()) {}
+    FrontEnd(AllRoles& all) : widgets(all), shell(all), files(all), scheduler(all), network(all) {}
 
     Widgets& widgets;
     Shell& shell;

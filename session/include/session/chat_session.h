@@ -1,0 +1,93 @@
+// The chat session below the window: the link and the connection settings it
+// connects and logs in with, which follow every change of the boxes; the one
+// login path, for the user's click and the reconnect; the user-list requests
+// the server's phrases ask for; the logon watchdog's disconnect; the lines
+// that name the user; and the chat log's record of what arrived. It tells its
+// SessionEvents what happened; it never touches a window.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "connection/chat_link.h"
+#include "connection/connection_settings.h"
+#include "connection/network.h"
+#include "connection/scheduler.h"
+#include "records/files.h"
+#include "session/session_events.h"
+
+namespace quippet {
+
+// One of the connection settings, as a box holds it.
+enum class ConnectionField { Address, Port, Id, HostName };
+
+class ChatSession : private LinkEvents {
+public:
+    ChatSession(Scheduler& scheduler, Network& network, Files& files, SessionEvents& events,
+                UnitRandom random = SystemUnitRandom());
+
+    // --- The connection settings ------------------------------------------------
+    // Exactly as typed: the ID is sent untrimmed.
+    const ConnectionSettings& Settings() const { return settings_; }
+    void Change(ConnectionField field, std::string value);
+
+    // --- The link ---------------------------------------------------------------
+    LinkState State() const { return link_.State(); }
+    bool IsOpen() const { return link_.IsOpen(); }
+    // Disconnects an open link; connects a closed one; nothing while connecting.
+    void ConnectOrDisconnect();
+    void SetAutoReconnect(bool on) { link_.SetAutoReconnect(on); }
+    // Holds receiving back while a dialog is up, and lets it go on.
+    void PausePolling() { link_.PausePolling(); }
+    void ResumePolling() { link_.ResumePolling(); }
+    // Ctrl+D's step of the poll delay, from 100 ms: 150, 200, ... 500, then 100
+    // again; the delay now, or nothing while the link polls (also after a
+    // drop), when it cannot change.
+    std::optional<int> StepPollDelay();
+
+    // --- Sending, each under the ID the settings hold ---------------------------
+    // The login, the user's or the reconnect's: true when it went out.
+    bool LogIn();
+    bool SendChatLine(std::string_view text);
+    bool SendAwayLine(std::string_view away);
+
+    // --- The chat log -------------------------------------------------------------
+    // Where each arriving block is recorded while recording is on.
+    void RecordInto(std::string path) { logPath_ = std::move(path); }
+    void SetRecording(bool on) { recording_ = on; }
+
+private:
+    // --- LinkEvents (session_link_events.cpp) -----------------------------------
+    void OnAddressResolved(const std::string& address) override;
+    void OnAttempting(const std::string& address, const std::string& port) override;
+    void OnConnectTry(int tryNumber) override;
+    void OnConnected() override;
+    void OnBlockReceived(const std::string& block, const BlockMeaning& meaning) override;
+    void OnClosed(LinkEnd end) override;
+    void OnKeepAliveSent(bool sent) override;
+    void OnLogonTimedOut() override;
+    void OnReconnectWaiting(const ReconnectWait& wait) override;
+    void OnLoggedInAgain() override;
+    void OnReconnectStopped(ReconnectStop why) override;
+    ConnectionSettings SettingsNow() override { return settings_; }
+
+    // A reconnect's try after the first, whose steps show only in StatusBar.
+    bool AttemptIsQuiet() const { return link_.ReconnectTry() > 1; }
+    void Step(ConnectStepKind kind, std::string line);
+    // Appends the block to the chat log while recording is on.
+    void Record(std::string_view block);
+
+    Scheduler& scheduler_;
+    Files& files_;
+    SessionEvents& events_;
+    ChatLink link_;
+    ConnectionSettings settings_;
+    int pollDelayMs_ = 100;
+    std::string logPath_;
+    bool recording_ = false;
+    // The failure to record has been told since the last record that worked.
+    bool recordFailureShown_ = false;
+};
+
+}  // namespace quippet

@@ -1,0 +1,125 @@
+// What the session makes of each report of its link: the lines and texts of
+// a connect attempt, its end and the reconnect, the blocks that arrived, the
+// user-list requests they ask for, and the logon watchdog's disconnect.
+#include <array>
+
+#include "records/record_files.h"
+#include "session/chat_session.h"
+
+namespace quippet {
+
+namespace {
+
+// What a reconnect that ends without a login shows: a line in ChatPane (none
+// when empty) and StatusBar's text. In ReconnectStop's order.
+struct StopText {
+    std::string_view chatLine;
+    std::string_view status;
+};
+constexpr std::array<StopText, 3> kStopTexts{{
+    /* UserAction */ {"", ""},
+    /* SettingsChanged */ {"", "Reconnecting stopped, the connection settings were changed"},
+    /* Refused */
+    {"Reconnecting stopped: the server refused the login 3 times", "Reconnecting stopped"},
+}};
+
+// ChatPane's line for each end but the failed attempt's, which names the
+// server. In LinkEnd's order.
+constexpr std::array<std::string_view, 3> kEndLines{"Disconnected from Server", "",
+                                                    "Server Disconnected!"};
+
+}  // namespace
+
+void ChatSession::Step(ConnectStepKind kind, std::string line) {
+    events_.OnConnectStep({kind, std::move(line), AttemptIsQuiet(), link_.ReconnectTry()});
+}
+
+void ChatSession::OnAddressResolved(const std::string& address) {
+    settings_.server.address = address;
+    events_.OnAddressResolved(address);
+    Step(ConnectStepKind::Resolved, "");
+}
+
+void ChatSession::OnAttempting(const std::string& address, const std::string& port) {
+    if (link_.ReconnectTry() > 0) {
+        events_.OnStatus("Reconnecting, try " + std::to_string(link_.ReconnectTry()));
+    }
+    Step(ConnectStepKind::Attempting,
+         "Attempting to connect to " + address + "\r\non Port " + port);
+}
+
+void ChatSession::OnConnectTry(int tryNumber) {
+    Step(ConnectStepKind::Try, "Connect try # " + std::to_string(tryNumber));
+}
+
+void ChatSession::OnConnected() {
+    if (link_.ReconnectTry() > 0) {
+        events_.OnStatus("Connected!");
+    }
+    Step(ConnectStepKind::Connected, "Connected!");
+}
+
+void ChatSession::OnClosed(LinkEnd end) {
+    const std::string_view line = kEndLines[static_cast<int>(end)];
+    events_.OnLinkEnded({end,
+                         !line.empty() ? std::string(line)
+                                       : "Connection to " + link_.Address() + "\r\non Port " +
+                                             link_.Port() + " Failed!",
+                         AttemptIsQuiet()});
+}
+
+void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& meaning) {
+    Record(block);
+    // What a quiet try of a reconnect reads before its login is announced
+    // (a refusal, a notice) is only recorded.
+    if (AttemptIsQuiet()) {
+        return;
+    }
+    events_.OnBlockArrived(
+        {block, meaning.usersText ? std::vector<Mention>{} : MentionsIn(block, settings_.id),
+         meaning.usersText, meaning.away});
+    for (int i = 0; i < meaning.userListRequests; ++i) {
+        link_.RequestUserList(settings_.id);
+    }
+}
+
+void ChatSession::Record(std::string_view block) {
+    if (!recording_) {
+        return;
+    }
+    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
+    // AppendFile writes all of it or nothing; a record that cannot be
+    // written is dropped and the chat goes on, and the user is told once
+    // (no colon: the status clock keeps the text as its base).
+    const bool written = files_.AppendFile(logPath_, record);
+    if (!written && !recordFailureShown_) {
+        events_.OnStatus("QUIPPETLOG.TXT cannot be written - the chat is not being recorded");
+    }
+    recordFailureShown_ = !written;
+}
+
+void ChatSession::OnKeepAliveSent(bool sent) { events_.OnKeepAliveSent(sent); }
+
+// The watchdog's disconnect is the user's, then the user is told why.
+void ChatSession::OnLogonTimedOut() {
+    link_.Disconnect();
+    events_.OnLogonTimedOut();
+}
+
+void ChatSession::OnReconnectWaiting(const ReconnectWait& wait) {
+    const unsigned seconds = (wait.delayMs + 500) / 1000;
+    events_.OnStatus("Reconnecting in " + std::to_string(seconds) + " s, try " +
+                     std::to_string(wait.tryNumber));
+}
+
+void ChatSession::OnLoggedInAgain() { events_.OnLoggedInAgain(); }
+
+void ChatSession::OnReconnectStopped(ReconnectStop why) {
+    const StopText& text = kStopTexts[static_cast<int>(why)];
+    if (!text.chatLine.empty()) {
+        events_.OnNotice(std::string(text.chatLine));
+    }
+    events_.OnStatus(std::string(text.status));
+}
+
+}  // namespace quippet
