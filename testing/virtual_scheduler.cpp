@@ -6,20 +6,20 @@
 
 namespace quippet::testing {
 
-void VirtualScheduler::RunFor(unsigned milliseconds) {
+void VirtualEventLoop::RunFor(unsigned milliseconds) {
     const std::uint64_t end = now_ + milliseconds;
-    DrainMessages();
+    Drain();
     while (true) {
         now_ = std::max(now_, NextDue(end));
-        PostDue(now_);
-        DrainMessages();
+        QueueDue(now_);
+        Drain();
         if (now_ >= end) {
             break;
         }
     }
 }
 
-bool VirtualScheduler::RunUntil(const std::function<bool()>& done, unsigned maxMs,
+bool VirtualEventLoop::RunUntil(const std::function<bool()>& done, unsigned maxMs,
                                 unsigned stepMs) {
     const std::uint64_t end = now_ + maxMs;
     while (!done()) {
@@ -32,7 +32,7 @@ bool VirtualScheduler::RunUntil(const std::function<bool()>& done, unsigned maxM
     return true;
 }
 
-std::multiset<unsigned> VirtualScheduler::ArmedIntervals() const {
+std::multiset<unsigned> VirtualEventLoop::ArmedIntervals() const {
     std::multiset<unsigned> intervals;
     for (const auto& [id, timer] : timers_) {
         intervals.insert(timer.interval);
@@ -40,45 +40,45 @@ std::multiset<unsigned> VirtualScheduler::ArmedIntervals() const {
     return intervals;
 }
 
-void VirtualScheduler::DrainMessages() {
-    while (!posted_.empty()) {
-        Task task = std::move(posted_.front());
-        posted_.pop_front();
-        task();
-    }
-}
-
-Scheduler::TimerId VirtualScheduler::StartTimer(unsigned intervalMs, Task onFire) {
-    const TimerId id = nextTimerId_++;
-    timers_[id] = {now_ + intervalMs, intervalMs, std::move(onFire)};
-    return id;
-}
-
-bool VirtualScheduler::RestartTimer(TimerId id, unsigned intervalMs, Task onFire) {
-    if (id == 0 || id >= nextTimerId_) {
-        return false;
-    }
-    fired_.erase(id);
-    timers_[id] = {now_ + intervalMs, intervalMs, std::move(onFire)};
+bool VirtualEventLoop::SetTimer(TaskId id, unsigned intervalMs) {
+    timers_[id] = {now_ + intervalMs, intervalMs, ++armings_};
     return true;
 }
 
-void VirtualScheduler::KillTimer(TimerId id) {
-    timers_.erase(id);
-    fired_.erase(id);
-}
+void VirtualEventLoop::KillTimer(TaskId id) { timers_.erase(id); }
 
-void VirtualScheduler::RunFired(TimerId id) {
-    const auto found = fired_.find(id);
-    if (found == fired_.end()) {
-        return;
+void VirtualEventLoop::RunElsewhere(std::function<void()> work, TaskId id) {
+    work();
+    if (elsewhereDelayMs) {
+        // The answer's arrival follows the virtual clock; it is no timer of
+        // the program's.
+        answers_.emplace(now_ + *elsewhereDelayMs, id);
+    } else {
+        Wake(id);
     }
-    const Task task = std::move(found->second);
-    fired_.erase(found);
-    task();
 }
 
-std::uint64_t VirtualScheduler::NextDue(std::uint64_t atLatest) const {
+void VirtualEventLoop::Drain() {
+    while (!queue_.empty()) {
+        const Handover next = queue_.front();
+        queue_.pop_front();
+        if (runner_ == nullptr) {
+            continue;
+        }
+        if (!next.fire) {
+            runner_->Woken(next.id);
+            continue;
+        }
+        // A fire whose timer was killed or armed again since is never handed
+        // over, as a platform timer's message is then never delivered.
+        const auto timer = timers_.find(next.id);
+        if (timer != timers_.end() && timer->second.arming == next.arming) {
+            runner_->TimerFired(next.id);
+        }
+    }
+}
+
+std::uint64_t VirtualEventLoop::NextDue(std::uint64_t atLatest) const {
     std::uint64_t next = atLatest;
     for (const auto& [id, timer] : timers_) {
         next = std::min(next, timer.due);
@@ -89,7 +89,7 @@ std::uint64_t VirtualScheduler::NextDue(std::uint64_t atLatest) const {
     return next;
 }
 
-void VirtualScheduler::PostDue(std::uint64_t until) {
+void VirtualEventLoop::QueueDue(std::uint64_t until) {
     while (true) {
         auto timer = std::min_element(
             timers_.begin(), timers_.end(),
@@ -98,27 +98,15 @@ void VirtualScheduler::PostDue(std::uint64_t until) {
         const bool timerDue = timer != timers_.end() && timer->second.due <= until;
         const bool answerDue = answer != answers_.end() && answer->first <= until;
         if (answerDue && (!timerDue || answer->first < timer->second.due)) {
-            posted_.push_back(std::move(answer->second));
+            queue_.push_back({false, answer->second, 0});
             answers_.erase(answer);
         } else if (timerDue) {
-            const TimerId id = timer->first;
-            fired_[id] = std::move(timer->second.onFire);
-            timers_.erase(timer);
-            posted_.push_back([this, id] { RunFired(id); });
+            queue_.push_back({true, timer->first, timer->second.arming});
+            // It ticks on, an interval later, until it is killed.
+            timer->second.due = until + std::max(timer->second.interval, 1u);
         } else {
             return;
         }
-    }
-}
-
-void VirtualScheduler::RunElsewhere(Task work, Task done) {
-    work();
-    if (elsewhereDelayMs) {
-        // The answer's arrival follows the virtual clock; it is no timer of
-        // the program's.
-        answers_.emplace(now_ + *elsewhereDelayMs, std::move(done));
-    } else {
-        Post(std::move(done));
     }
 }
 

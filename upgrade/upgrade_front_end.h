@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/socket_api.h"
+#include "platform/socket_api.h"
 
 namespace quippet {
 

@@ -14,20 +14,20 @@ constexpr std::array<std::string_view, 5> kAwayTexts{"Back", "BRB ", "AFK ", "BB
 void Client::CycleAwayMessage() {
     ++state_.awayIndex;
     if (state_.awayIndex >= 1 && state_.awayIndex <= 5) {
-        widgets_.SetText(Control::AwayBox, kAwayTexts[state_.awayIndex - 1]);
-        widgets_.SetReadOnly(Control::AwayBox, true);
+        controls_.SetText(Control::AwayBox, kAwayTexts[state_.awayIndex - 1]);
+        controls_.SetReadOnly(Control::AwayBox, true);
     } else {
         state_.awayIndex = 0;
-        widgets_.SetReadOnly(Control::AwayBox, false);
+        controls_.SetReadOnly(Control::AwayBox, false);
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::SendAwayMessage() {
-    if (!session_.SendAwayLine(widgets_.Text(Control::AwayBox))) {
-        widgets_.SetText(Control::StatusBar, "Server not Connected");
+    if (!session_.SendAwayLine(controls_.Text(Control::AwayBox))) {
+        controls_.SetText(Control::StatusBar, "Server not Connected");
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::AwayFlashClick() {
@@ -35,27 +35,27 @@ void Client::AwayFlashClick() {
         return;
     }
     ToggleAwayWindow();
-    widgets_.SetText(Control::InputPane, "/away");
+    controls_.SetText(Control::InputPane, "/away");
     SendClick();
 }
 
 void Client::ToggleAwayWindow() {
     if (!state_.awayWindowShown.IsOn()) {
         state_.awayWindowShown = 1;
-        widgets_.Show(Control::AwayWindow, ShowMode::Normal);
+        forms_.Show(Control::AwayWindow, ShowMode::Normal);
     } else {
         state_.awayWindowShown = 0;
-        widgets_.Show(Control::AwayWindow, ShowMode::Hide);
+        forms_.Show(Control::AwayWindow, ShowMode::Hide);
     }
 }
 
 void Client::HideAwayWindow() {
-    widgets_.Show(Control::AwayWindow, ShowMode::Hide);
+    forms_.Show(Control::AwayWindow, ShowMode::Hide);
     state_.awayWindowShown = 0;
 }
 
-void Client::ClearAwayHistory() { widgets_.SetText(Control::AwayHistoryText, ""); }
+void Client::ClearAwayHistory() { controls_.SetText(Control::AwayHistoryText, ""); }
 
-void Client::HideHotKeysWindow() { widgets_.Show(Control::HotKeysWindow, ShowMode::Hide); }
+void Client::HideHotKeysWindow() { forms_.Show(Control::HotKeysWindow, ShowMode::Hide); }
 
 }  // namespace quippet

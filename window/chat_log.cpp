@@ -14,14 +14,14 @@ void Client::ToggleAutoRecord() {
     std::string_view status;
     if (state_.autoRecord.IsSet()) {
         SetAutoRecord(0);
-        widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
+        menus_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now OFF)");
         status = "AutoRecord is OFF";
     } else {
         SetAutoRecord(1);
-        widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now ON)");
+        menus_.SetMenuItemText(MenuItem::ToggleAutoRecord, "Tog AutoRec (now ON)");
         status = "AutoRecord is ON";
     }
-    widgets_.SetText(Control::StatusBar, status);
+    controls_.SetText(Control::StatusBar, status);
 }
 
 void Client::SetAutoRecord(Flag on) {
@@ -46,24 +46,24 @@ void Client::DisplayChatLog() {
     // it back out.
     const std::string shown =
         LogShownInBound(*content, std::min(options_.chatPaneLimit, kShownLogBound));
-    widgets_.InsertAtSelection(Control::ChatPane, shown);
+    panes_.InsertAtSelection(Control::ChatPane, shown);
     logShare_ =
         shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
-    lengthWithLogShare_ = widgets_.TextLength(Control::ChatPane);
-    widgets_.CaretToEnd(Control::ChatPane);
-    widgets_.Focus(Control::InputPane);
+    lengthWithLogShare_ = panes_.TextLength(Control::ChatPane);
+    panes_.CaretToEnd(Control::ChatPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::DumpLog() {
     const DumpOutcome outcome = DumpLogIntoBackup(
         files_, programFolder_, NewLogText(scheduler_.DateText(), scheduler_.TimeText()));
-    widgets_.SetText(Control::StatusBar, DumpStatusText(outcome));
+    controls_.SetText(Control::StatusBar, DumpStatusText(outcome));
 }
 
 void Client::ErrorNotice(std::string_view message) {
     shell_.Beep(400, 500);
-    widgets_.SetText(Control::StatusBar, message);
-    widgets_.Focus(Control::InputPane);
+    controls_.SetText(Control::StatusBar, message);
+    controls_.Focus(Control::InputPane);
 }
 
 }  // namespace quippet

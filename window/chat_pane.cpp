@@ -46,14 +46,14 @@ void Client::AppendChatLine(std::string_view line, const std::vector<TextSpan>& 
     // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
     // the pane's own again. Until then the conversation stays whole beside
     // the log, until it outgrows the bound itself.
-    if (logShare_ > 0 && widgets_.TextLength(Control::ChatPane) < lengthWithLogShare_) {
+    if (logShare_ > 0 && panes_.TextLength(Control::ChatPane) < lengthWithLogShare_) {
         logShare_ = 0;
     }
     const std::size_t dropped =
-        widgets_.AppendText(Control::ChatPane, text, spans, options_.chatPaneLimit + logShare_);
+        panes_.AppendText(Control::ChatPane, text, spans, options_.chatPaneLimit + logShare_);
     if (logShare_ > 0) {
         logShare_ = dropped > 0 ? 0 : logShare_;
-        lengthWithLogShare_ = widgets_.TextLength(Control::ChatPane);
+        lengthWithLogShare_ = panes_.TextLength(Control::ChatPane);
     }
     FocusInputPaneIfFree();
 }
@@ -62,15 +62,15 @@ void Client::AppendChatLine(std::string_view line, const std::vector<TextSpan>& 
 // keyboard, and a control of the client the user types or selects in keeps
 // the focus.
 void Client::FocusInputPaneIfFree() {
-    if (!widgets_.IsForeground(Control::MainWindow)) {
+    if (!forms_.IsForeground(Control::MainWindow)) {
         return;
     }
-    const std::optional<Control> focused = widgets_.FocusedControl();
+    const std::optional<Control> focused = controls_.FocusedControl();
     if (focused == Control::InputPane ||
         (focused && std::find(kTypedIn.begin(), kTypedIn.end(), *focused) != kTypedIn.end())) {
         return;
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 }  // namespace quippet

@@ -3,7 +3,13 @@
 namespace quippet {
 
 Client::Client(FrontEnd frontEnd)
-    : widgets_(frontEnd.widgets),
+    : forms_(frontEnd.forms),
+      controls_(frontEnd.controls),
+      panes_(frontEnd.panes),
+      pointer_(frontEnd.pointer),
+      menus_(frontEnd.menus),
+      tray_(frontEnd.tray),
+      dialogs_(frontEnd.dialogs),
       shell_(frontEnd.shell),
       files_(frontEnd.files),
       scheduler_(frontEnd.scheduler),
@@ -12,7 +18,7 @@ Client::Client(FrontEnd frontEnd)
     sendHold_.handler = [this] { EndSendHold(); };
     clock_.interval = 1000;
     clock_.handler = [this] { ShowClock(); };
-    widgets_.SetEventSink(this);
+    forms_.SetEventSink(this);
 }
 
 }  // namespace quippet

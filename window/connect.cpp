@@ -24,7 +24,7 @@ void Client::ConnectOrDisconnect() {
     if (session_.State() == LinkState::Connecting) {
         return;
     }
-    widgets_.Enable(Control::ConnectButton, false);
+    controls_.Enable(Control::ConnectButton, false);
     session_.ConnectOrDisconnect();
 }
 
@@ -38,17 +38,17 @@ void Client::OnTextChanged(Control c, const std::string& text) {
 }
 
 void Client::SetConnectionBox(Control box, std::string_view text) {
-    widgets_.SetText(box, text);
+    controls_.SetText(box, text);
     OnTextChanged(box, std::string(text));
 }
 
 void Client::OnAddressResolved(const std::string& address) {
-    widgets_.SetText(Control::IpBox, address);
+    controls_.SetText(Control::IpBox, address);
 }
 
 void Client::OnConnectStep(const ConnectStep& step) {
     if (step.kind == ConnectStepKind::Attempting && step.reconnectTry > 0) {
-        widgets_.Enable(Control::ConnectButton, false);
+        controls_.Enable(Control::ConnectButton, false);
     }
     if (!step.quiet) {
         AppendChatLine(step.line);
@@ -56,16 +56,16 @@ void Client::OnConnectStep(const ConnectStep& step) {
     if (step.kind == ConnectStepKind::Connected) {
         EnableConnectionSettings(false);
         ArmTimer(scheduler_, clock_);
-        widgets_.Enable(Control::LoginButton, true);
-        widgets_.SetText(Control::ConnectButton, "Disconnect");
-        widgets_.Enable(Control::ConnectButton, true);
+        controls_.Enable(Control::LoginButton, true);
+        controls_.SetText(Control::ConnectButton, "Disconnect");
+        controls_.Enable(Control::ConnectButton, true);
     }
 }
 
 void Client::OnLinkEnded(const LinkEnding& ending) {
     const EndView& view = ViewAfter(ending.end);
     if (!view.connectCaption.empty()) {
-        widgets_.SetText(Control::ConnectButton, view.connectCaption);
+        controls_.SetText(Control::ConnectButton, view.connectCaption);
     }
     if (!ending.quiet) {
         AppendChatLine(ending.line);
@@ -73,19 +73,19 @@ void Client::OnLinkEnded(const LinkEnding& ending) {
     EnableConnectionSettings(true);
     SetChatControls(view.controls);
     if (view.emptiesUsersPane) {
-        widgets_.SetText(Control::UsersPane, "");
+        controls_.SetText(Control::UsersPane, "");
     }
     if (view.enablesConnectButton) {
-        widgets_.Enable(Control::ConnectButton, true);
+        controls_.Enable(Control::ConnectButton, true);
     }
     if (view.disablesLoginButton) {
-        widgets_.Enable(Control::LoginButton, false);
+        controls_.Enable(Control::LoginButton, false);
     }
     StopTimer(scheduler_, clock_);
 }
 
 void Client::OnNotice(const std::string& line) { AppendChatLine(line); }
 
-void Client::OnStatus(const std::string& text) { widgets_.SetText(Control::StatusBar, text); }
+void Client::OnStatus(const std::string& text) { controls_.SetText(Control::StatusBar, text); }
 
 }  // namespace quippet

@@ -102,6 +102,6 @@ void Client::OnSize(Control form, int clientWidth, int clientHeight) {
 // Leaves as Close_Exit_Save does, so the settings survive a log-off.
 void Client::OnSessionEnd() { ExitProgram(); }
 
-void Client::OnMainWindowFocus() { widgets_.Focus(Control::InputPane); }
+void Client::OnMainWindowFocus() { controls_.Focus(Control::InputPane); }
 
 }  // namespace quippet

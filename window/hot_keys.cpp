@@ -33,25 +33,25 @@ constexpr std::string_view kHotKeysText =
 }  // namespace
 
 void Client::ShowHotKeys() {
-    widgets_.Show(Control::HotKeysWindow, ShowMode::Normal);
-    widgets_.SetText(Control::HotKeysText, kHotKeysText);
-    widgets_.Focus(Control::InputPane);
+    forms_.Show(Control::HotKeysWindow, ShowMode::Normal);
+    controls_.SetText(Control::HotKeysText, kHotKeysText);
+    controls_.Focus(Control::InputPane);
 }
 
 // The next text typed or shown takes the text colour.
 void Client::ClearChat() {
     logShare_ = 0;
-    widgets_.SetText(Control::ChatPane, "");
-    widgets_.ColourAll(Control::ChatPane, state_.textColour);
+    controls_.SetText(Control::ChatPane, "");
+    panes_.ColourAll(Control::ChatPane, state_.textColour);
     // The caret at the end, as the user's place: what arrives comes after it.
-    widgets_.CaretToEnd(Control::ChatPane);
+    panes_.CaretToEnd(Control::ChatPane);
 }
 
 // Always at the end of the text, wherever the caret was, and the caret after
 // it.
 void Client::InsertLineBreak() {
-    widgets_.CaretToEnd(Control::InputPane);
-    widgets_.InsertAtSelection(Control::InputPane, "\r\n");
+    panes_.CaretToEnd(Control::InputPane);
+    panes_.InsertAtSelection(Control::InputPane, "\r\n");
 }
 
 bool Client::OnMenuCharacter(char character) {

@@ -12,9 +12,9 @@ bool Contains(std::string_view text, std::string_view phrase) {
 
 // The poll keeps controls in a state they mostly have already: a control is
 // written only when its state changes, as each write costs a window call.
-void SetEnabled(Widgets& widgets, Control c, bool enabled) {
-    if (widgets.IsEnabled(c) != enabled) {
-        widgets.Enable(c, enabled);
+void SetEnabled(Controls& controls, Control c, bool enabled) {
+    if (controls.IsEnabled(c) != enabled) {
+        controls.Enable(c, enabled);
     }
 }
 
@@ -29,7 +29,7 @@ void Client::SetChatControls(const ChatControlsRow& row) {
         if (kChatControls[i] == Control::SendButton) {
             EnableSendButton(enabled);
         } else {
-            SetEnabled(widgets_, kChatControls[i], enabled);
+            SetEnabled(controls_, kChatControls[i], enabled);
         }
     }
 }
@@ -37,7 +37,7 @@ void Client::SetChatControls(const ChatControlsRow& row) {
 void Client::EnableConnectionSettings(bool enabled) {
     for (Control c : {Control::UpgradeButton, Control::PortBox, Control::IdBox, Control::IpBox,
                       Control::FqdnBox}) {
-        SetEnabled(widgets_, c, enabled);
+        SetEnabled(controls_, c, enabled);
     }
 }
 
@@ -52,23 +52,23 @@ void Client::OnBlockArrived(const Arrival& arrival) {
     }
 
     if (arrival.usersList) {
-        widgets_.SetText(Control::UsersPane, "");
-        widgets_.SetFont(Control::UsersPane,
-                         state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
-        const Colour background = widgets_.Background(Control::ChatPane);
-        widgets_.SetBackground(Control::UsersPane, background);
-        widgets_.ColourAll(Control::UsersPane, state_.textColour);
-        widgets_.InsertAtSelection(Control::UsersPane, *arrival.usersList);
+        controls_.SetText(Control::UsersPane, "");
+        controls_.SetFont(Control::UsersPane,
+                          state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
+        const Colour background = controls_.Background(Control::ChatPane);
+        controls_.SetBackground(Control::UsersPane, background);
+        panes_.ColourAll(Control::UsersPane, state_.textColour);
+        panes_.InsertAtSelection(Control::UsersPane, *arrival.usersList);
     }
     if (arrival.away) {
-        widgets_.ColourAll(Control::AwayHistoryText, state_.textColour);
-        widgets_.CaretToEnd(Control::AwayHistoryText);
-        widgets_.InsertAtSelection(Control::AwayHistoryText, arrival.away->text + "\r\n");
-        widgets_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
-        if (widgets_.IsChecked(Control::AwayListCheck)) {
-            widgets_.Show(Control::AwayWindow, ShowMode::Normal);
+        panes_.ColourAll(Control::AwayHistoryText, state_.textColour);
+        panes_.CaretToEnd(Control::AwayHistoryText);
+        panes_.InsertAtSelection(Control::AwayHistoryText, arrival.away->text + "\r\n");
+        panes_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
+        if (controls_.IsChecked(Control::AwayListCheck)) {
+            forms_.Show(Control::AwayWindow, ShowMode::Normal);
         }
-        widgets_.SetText(Control::StatusBar, arrival.away->status);
+        controls_.SetText(Control::StatusBar, arrival.away->status);
     }
 
     if (state_.popUp.IsSet()) {
@@ -88,13 +88,13 @@ void Client::ShowClock() {
     }
     // A time format without a colon must not make the clock its own base,
     // which would grow it by one clock text per tick.
-    const std::string status = widgets_.Text(Control::StatusBar);
+    const std::string status = controls_.Text(Control::StatusBar);
     if (!Contains(status, ":") && status != state_.statusClock) {
         state_.statusBase = status;
     }
     state_.statusClock = scheduler_.TimeText() + "  |  " + state_.statusBase;
     if (state_.statusClock != status) {
-        widgets_.SetText(Control::StatusBar, state_.statusClock);
+        controls_.SetText(Control::StatusBar, state_.statusClock);
     }
     ArmTimer(scheduler_, clock_);
 }

@@ -35,33 +35,33 @@ FollowingPanes FollowSize(FollowingPanes panes, int mainWidth, int clientWidth, 
 }
 
 void Client::LayoutMainWindow(int cw, int ch) {
-    Rect main = widgets_.WindowRect(Control::MainWindow);
+    Rect main = forms_.WindowRect(Control::MainWindow);
     const Rect kept = KeepMinimumSize(main, cw, ch);
     if (kept != main) {
-        widgets_.Move(Control::MainWindow, kept);
-        main = widgets_.WindowRect(Control::MainWindow);
+        forms_.Move(Control::MainWindow, kept);
+        main = forms_.WindowRect(Control::MainWindow);
         // The panes follow the size the window ended at, not the refused one.
-        widgets_.ClientSize(Control::MainWindow, cw, ch);
+        forms_.ClientSize(Control::MainWindow, cw, ch);
     }
     const FollowingPanes now{
-        widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
-        widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)};
+        forms_.WindowRect(Control::ChatPane), forms_.WindowRect(Control::InputPane),
+        forms_.WindowRect(Control::UsersPane), forms_.WindowRect(Control::SplitterBar)};
     KeepSplitInRange(ch);
     const FollowingPanes next = FollowSize(now, main.width, cw, ch, splitOffset_);
-    widgets_.Move(Control::ChatPane, next.chat);
-    widgets_.Move(Control::InputPane, next.input);
-    widgets_.Move(Control::UsersPane, next.users);
-    widgets_.Move(Control::SplitterBar, next.splitter);
+    forms_.Move(Control::ChatPane, next.chat);
+    forms_.Move(Control::InputPane, next.input);
+    forms_.Move(Control::UsersPane, next.users);
+    forms_.Move(Control::SplitterBar, next.splitter);
 
     RecordGeometry();
 }
 
 void Client::RecordGeometry() {
-    geometry_.mainWindow = widgets_.WindowRect(Control::MainWindow);
-    const Rect chat = widgets_.WindowRect(Control::ChatPane);
+    geometry_.mainWindow = forms_.WindowRect(Control::MainWindow);
+    const Rect chat = forms_.WindowRect(Control::ChatPane);
     geometry_.chatPaneHeight = chat.height;
     geometry_.chatPaneWidth = chat.width;
-    const Rect input = widgets_.WindowRect(Control::InputPane);
+    const Rect input = forms_.WindowRect(Control::InputPane);
     geometry_.inputPaneTop = input.top;
     geometry_.inputPaneWidth = input.width;
 }
@@ -71,9 +71,9 @@ void Client::RecordGeometry() {
 SplitterSpec Client::MainSplitterSpec() {
     int cw = 0;
     int ch = 0;
-    widgets_.ClientSize(Control::MainWindow, cw, ch);
+    forms_.ClientSize(Control::MainWindow, cw, ch);
     SplitterSpec record;
-    record.minY = widgets_.WindowRect(Control::ChatPane).top;
+    record.minY = forms_.WindowRect(Control::ChatPane).top;
     record.maxX = cw - 10;
     record.maxY = ch - kBarRoomBelow;
     record.first[0] = Control::ChatPane;
@@ -82,7 +82,7 @@ SplitterSpec Client::MainSplitterSpec() {
 }
 
 int Client::SplitOffsetNow(int ch) {
-    return widgets_.WindowRect(Control::InputPane).top - RuledInputPaneTop(ch);
+    return forms_.WindowRect(Control::InputPane).top - RuledInputPaneTop(ch);
 }
 
 void Client::KeepSplitInRange(int ch) {
@@ -102,21 +102,21 @@ void Client::KeepSplitInRange(int ch) {
 void Client::RestoreSplit() {
     int cw = 0;
     int ch = 0;
-    widgets_.ClientSize(Control::MainWindow, cw, ch);
+    forms_.ClientSize(Control::MainWindow, cw, ch);
     splitOffset_ = SplitOffsetNow(ch);
     KeepSplitInRange(ch);
-    const Rect main = widgets_.WindowRect(Control::MainWindow);
-    const FollowingPanes next = FollowSize(
-        {widgets_.WindowRect(Control::ChatPane), widgets_.WindowRect(Control::InputPane),
-         widgets_.WindowRect(Control::UsersPane), widgets_.WindowRect(Control::SplitterBar)},
-        main.width, cw, ch, splitOffset_);
-    Rect input = widgets_.WindowRect(Control::InputPane);
+    const Rect main = forms_.WindowRect(Control::MainWindow);
+    const FollowingPanes next =
+        FollowSize({forms_.WindowRect(Control::ChatPane), forms_.WindowRect(Control::InputPane),
+                    forms_.WindowRect(Control::UsersPane), forms_.WindowRect(Control::SplitterBar)},
+                   main.width, cw, ch, splitOffset_);
+    Rect input = forms_.WindowRect(Control::InputPane);
     input.top = next.input.top;
     input.height = next.input.height;
-    widgets_.Move(Control::InputPane, input);
-    Rect bar = widgets_.WindowRect(Control::SplitterBar);
+    forms_.Move(Control::InputPane, input);
+    Rect bar = forms_.WindowRect(Control::SplitterBar);
     bar.top = next.splitter.top;
-    widgets_.Move(Control::SplitterBar, bar);
+    forms_.Move(Control::SplitterBar, bar);
 }
 
 }  // namespace quippet

@@ -7,8 +7,8 @@ namespace quippet {
 // The login goes out as a line the user sent: what was typed in InputPane
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
 void Client::Login() {
-    widgets_.Enable(Control::LoginButton, false);
-    widgets_.SetText(Control::UsersPane, "");
+    controls_.Enable(Control::LoginButton, false);
+    controls_.SetText(Control::UsersPane, "");
     state_.lastLine = "/LOGIN";
     HoldSendButton();
     AfterSend(session_.LogIn());
@@ -18,23 +18,23 @@ void Client::Login() {
 // The link logged in again by itself: what the user typed in InputPane, the
 // last line and a send's hold are the user's and stay as they are.
 void Client::OnLoggedInAgain() {
-    widgets_.Enable(Control::LoginButton, false);
-    widgets_.SetText(Control::UsersPane, "");
+    controls_.Enable(Control::LoginButton, false);
+    controls_.SetText(Control::UsersPane, "");
     SetChatControls(kLoggedInControls);
 }
 
 void Client::OnKeepAliveSent(bool sent) {
     if (!sent) {
-        widgets_.SetText(Control::StatusBar, "Server not Connected");
+        controls_.SetText(Control::StatusBar, "Server not Connected");
     }
     FocusInputPaneIfFree();
 }
 
 // The session has disconnected as the user would; the user is told why.
 void Client::OnLogonTimedOut() {
-    shell_.ShowMessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON",
-                          "quippet", MessageBoxKind::Ok);
-    widgets_.Enable(Control::ConnectButton, true);
+    dialogs_.ShowMessageBox(Control::MainWindow, "Auto Disconnected for\r\nfailure to LOGON",
+                            "quippet", MessageBoxKind::Ok);
+    controls_.Enable(Control::ConnectButton, true);
 }
 
 void Client::StepPollDelay() {

@@ -24,12 +24,12 @@ std::vector<TextSpan> Client::MarkMentions(const Arrival& arrival, std::size_t s
     if (options_.flashOnMention) {
         const Mention& first = mentions.front();
         if (inTray_.IsSet()) {
-            widgets_.ShowTrayBalloon(
+            tray_.ShowTrayBalloon(
                 first.sender + " mentioned you",
                 std::string_view(arrival.block)
                     .substr(first.first, std::min(first.end - first.first, kBalloonText)));
-        } else if (!widgets_.IsForeground(Control::MainWindow)) {
-            widgets_.FlashUntilForeground(Control::MainWindow);
+        } else if (!forms_.IsForeground(Control::MainWindow)) {
+            forms_.FlashUntilForeground(Control::MainWindow);
         }
     }
     return spans;

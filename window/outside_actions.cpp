@@ -8,7 +8,7 @@ namespace quippet {
 void Client::RunUpgrade() {
     const std::string utility = programFolder_ + "upgrade_qp.exe";
     if (!files_.FileExists(utility)) {
-        shell_.ShowMessageBox(
+        dialogs_.ShowMessageBox(
             Control::MainWindow,
             "Error! UPGRADE_QP.EXE Missing or MUST be\r\nin same Folder with QUIPPET.EXE to run!",
             "quippet", MessageBoxKind::Ok);
@@ -16,8 +16,8 @@ void Client::RunUpgrade() {
         // Started in the client's own working folder: no folder given.
         ExitProgram();
     } else {
-        shell_.ShowMessageBox(Control::MainWindow, "Error! UPGRADE_QP.EXE could not be started!",
-                              "quippet", MessageBoxKind::Ok);
+        dialogs_.ShowMessageBox(Control::MainWindow, "Error! UPGRADE_QP.EXE could not be started!",
+                                "quippet", MessageBoxKind::Ok);
     }
 }
 

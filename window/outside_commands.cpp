@@ -21,7 +21,7 @@ void Client::ShowCommandsPage() {
 void Client::ShowHelpPage() { shell_.OpenAddress(options_.helpServerAddress + "/qp/qpdocs.php"); }
 
 void Client::OpenChatLink(long first, long end) {
-    const std::string link = LinkText(widgets_.Text(Control::ChatPane), first, end);
+    const std::string link = LinkText(controls_.Text(Control::ChatPane), first, end);
     if (const std::optional<std::string> address = OpenableAddress(link)) {
         shell_.OpenAddress(*address);
     } else {
@@ -31,18 +31,18 @@ void Client::OpenChatLink(long first, long end) {
 }
 
 void Client::SearchSelection() {
-    const std::string selected = widgets_.SelectedText(Control::ChatPane);
+    const std::string selected = panes_.SelectedText(Control::ChatPane);
     if (selected.empty()) {
         AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to Google!\r\n");
     } else {
         shell_.OpenAddress(SearchAddress(options_.searchServiceAddress, selected));
-        widgets_.CollapseSelection(Control::ChatPane);
+        panes_.CollapseSelection(Control::ChatPane);
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::SaveScratch() {
-    const std::string selected = widgets_.SelectedText(Control::ChatPane);
+    const std::string selected = panes_.SelectedText(Control::ChatPane);
     const std::string scratch = programFolder_ + "SCRATCH.TXT";
     if (selected.empty()) {
         AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to save!\r\n");
@@ -54,9 +54,9 @@ void Client::SaveScratch() {
     } else {
         shell_.StartProgram(Quoted(shell_.SystemFolder() + "NOTEPAD.EXE") + " " + Quoted(scratch),
                             programFolder_);
-        widgets_.CollapseSelection(Control::ChatPane);
+        panes_.CollapseSelection(Control::ChatPane);
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::RunVoip1() { RunVoip("VOIP.EXE"); }
@@ -74,18 +74,18 @@ void Client::RunVoip(std::string_view program) {
         problem = "Error! " + std::string(program) + " could not be started!";
     }
     if (!problem.empty()) {
-        shell_.ShowMessageBox(Control::MainWindow, problem, "quippet", MessageBoxKind::Ok);
+        dialogs_.ShowMessageBox(Control::MainWindow, problem, "quippet", MessageBoxKind::Ok);
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::ResolveUserIp() {
     // The resolver's broadcast answer is no host's name.
     constexpr std::string_view kBroadcast = "255.255.255.255";
-    if (widgets_.Text(Control::UsersPane).empty()) {
+    if (controls_.Text(Control::UsersPane).empty()) {
         AppendChatLine("\r\nError: Users Window empty!\r\n");
     } else if (const std::optional<UsersLine> user =
-                   ParseUsersLine(widgets_.LineAtSelection(Control::UsersPane).substr(0, 255))) {
+                   ParseUsersLine(panes_.LineAtSelection(Control::UsersPane).substr(0, 255))) {
         if (IsDottedIPv4(user->address) && user->address != kBroadcast) {
             // A name server may take seconds: the window answers meanwhile.
             auto name = std::make_shared<std::string>();
@@ -99,7 +99,7 @@ void Client::ResolveUserIp() {
         AppendChatLine(
             "\r\nError: that line of the Users Window holds no <ID> and IP address!\r\n");
     }
-    widgets_.Focus(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 void Client::WriteUserLinks(const UsersLine& user, std::string_view hostName) {
@@ -116,8 +116,8 @@ void Client::WriteUserLinks(const UsersLine& user, std::string_view hostName) {
 }
 
 void Client::ShowAbout() {
-    shell_.ShowMessageBox(Control::MainWindow, "Quippet Version " + std::string(kVersionText),
-                          "quippet", MessageBoxKind::Ok);
+    dialogs_.ShowMessageBox(Control::MainWindow, "Quippet Version " + std::string(kVersionText),
+                            "quippet", MessageBoxKind::Ok);
 }
 
 }  // namespace quippet

@@ -21,13 +21,13 @@ void Client::SelectBgColor() {
         c = anyColour(random);
     }
     const std::optional<Colour> chosen =
-        shell_.ChooseColour(widgets_.Background(Control::ChatPane), custom);
+        dialogs_.ChooseColour(controls_.Background(Control::ChatPane), custom);
     if (chosen) {
         for (Control pane : kStyledPanes) {
-            widgets_.SetBackground(pane, *chosen & kLow24Bits);
+            controls_.SetBackground(pane, *chosen & kLow24Bits);
         }
     } else {
-        widgets_.SetText(Control::StatusBar, "BGC change Canceled");
+        controls_.SetText(Control::StatusBar, "BGC change Canceled");
     }
 }
 
@@ -36,17 +36,17 @@ void Client::SelectFont() {
         state_.chatFont.SetFace(savedFaceName_);
     }
     Colour colour = state_.textColour;
-    if (shell_.PickFont(state_.chatFont, colour)) {
+    if (dialogs_.PickFont(state_.chatFont, colour)) {
         state_.textColour = colour;
         for (Control pane : kStyledPanes) {
-            widgets_.SetFont(pane, state_.chatFont);
-            widgets_.ColourAll(pane, state_.textColour);
+            controls_.SetFont(pane, state_.chatFont);
+            panes_.ColourAll(pane, state_.textColour);
         }
     } else {
-        widgets_.SetText(Control::StatusBar, "Font change cancelled!");
+        controls_.SetText(Control::StatusBar, "Font change cancelled!");
     }
     for (Control pane : kStyledPanes) {
-        widgets_.CaretToEnd(pane);
+        panes_.CaretToEnd(pane);
     }
     savedFaceName_ = state_.chatFont.Face();
 }
@@ -60,39 +60,39 @@ void Client::ToggleUsersFont() {
         state_.usersAltFont = 1;
         font = &state_.altFont;
     }
-    widgets_.SetFont(Control::UsersPane, *font);
-    widgets_.ColourAll(Control::UsersPane, state_.textColour);
-    widgets_.CaretToEnd(Control::UsersPane);
-    widgets_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
+    controls_.SetFont(Control::UsersPane, *font);
+    panes_.ColourAll(Control::UsersPane, state_.textColour);
+    panes_.CaretToEnd(Control::UsersPane);
+    controls_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());
 }
 
 void Client::ToggleTimeStamp() {
     const bool wasOn = state_.timeStamps.IsOn();
     state_.timeStamps = wasOn ? 0 : 1;
-    widgets_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
+    controls_.SetText(Control::StatusBar, wasOn ? "Time Stamp OFF" : "Time Stamp ON");
 }
 
 void Client::TogglePopUp() {
     const bool wasOn = state_.popUp.IsOn();
     state_.popUp = wasOn ? 0 : 1;
-    widgets_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
+    controls_.SetText(Control::StatusBar, wasOn ? "PopUp OFF" : "PopUp ON");
 }
 
 void Client::ToggleSound() {
     const bool wasOn = state_.sound.IsSet();
     state_.sound = wasOn ? 0 : 1;
-    widgets_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
-    widgets_.SetMenuItemText(MenuItem::ToggleSound,
-                             wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
+    controls_.SetText(Control::StatusBar, wasOn ? "Sound is OFF" : "Sound is ON");
+    menus_.SetMenuItemText(MenuItem::ToggleSound,
+                           wasOn ? "Tog Sound (now OFF)" : "Tog Sound (now ON)");
 }
 
 void Client::ToggleOnTop() {
     // The front end keeps HintTip above MainWindow while it is topmost.
     const bool wasOff = !state_.onTop.IsOn();
     state_.onTop = wasOff ? 1 : 0;
-    widgets_.SetTopmost(Control::MainWindow, wasOff);
-    widgets_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
-    widgets_.Focus(Control::InputPane);
+    forms_.SetTopmost(Control::MainWindow, wasOff);
+    controls_.SetText(Control::StatusBar, wasOff ? "Quippet Now On Top" : "Quippet NOT On Top");
+    controls_.Focus(Control::InputPane);
 }
 
 }  // namespace quippet

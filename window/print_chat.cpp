@@ -32,23 +32,23 @@ void PrintPages(PrintTarget& printer, const std::vector<PrintedPage>& pages) {
 }  // namespace
 
 void Client::PrintChat() {
-    const std::string text = widgets_.Text(Control::ChatPane);
+    const std::string text = controls_.Text(Control::ChatPane);
     if (text.empty()) {
         ErrorNotice("Job Cancelled - Nothing to Print");
         return;
     }
     session_.PausePolling();
-    widgets_.SetText(Control::StatusBar, "Printing.....");
+    controls_.SetText(Control::StatusBar, "Printing.....");
 
     std::string_view status = "Print Job Canceled";
-    const MessageBoxAnswer spacing = shell_.ShowMessageBox(
+    const MessageBoxAnswer spacing = dialogs_.ShowMessageBox(
         Control::MainWindow,
         "CAUTION: If you have NO Printer - Click Cancel NOW\r\nOR To Print Double Spaced - "
         "click YES -or- click NO",
         "Print method", MessageBoxKind::YesNoCancel);
     if (spacing != MessageBoxAnswer::Cancel) {
         status = "No Printer Found or Canceled";
-        if (const std::unique_ptr<PrintTarget> printer = shell_.ChoosePrinter()) {
+        if (const std::unique_ptr<PrintTarget> printer = dialogs_.ChoosePrinter()) {
             const PrinterPage page = printer->Page();
             const PrintLayout layout = LayOutPrint(state_.chatFont.height, page);
             const FontSpec printFont = PrintFontFor(state_.chatFont, layout);
@@ -61,7 +61,7 @@ void Client::PrintChat() {
             status = "Text Sent to Print Que";
         }
     }
-    widgets_.SetText(Control::StatusBar, status);
+    controls_.SetText(Control::StatusBar, status);
     session_.ResumePolling();
 }
 

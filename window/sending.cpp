@@ -28,7 +28,7 @@ std::string CollapseEmptyLines(std::string text) {
 // Enter, Ctrl+S or click sends nothing; the window answers meanwhile, and
 // what the user types stays in InputPane.
 void Client::SendClick() {
-    if (!widgets_.IsEnabled(Control::SendButton)) {
+    if (!controls_.IsEnabled(Control::SendButton)) {
         return;
     }
     HoldSendButton();
@@ -36,30 +36,30 @@ void Client::SendClick() {
 }
 
 void Client::HoldSendButton() {
-    widgets_.Enable(Control::SendButton, false);
+    controls_.Enable(Control::SendButton, false);
     sendButtonAfterHold_ = true;
     ArmTimer(scheduler_, sendHold_);
 }
 
 void Client::EndSendHold() {
     StopTimer(scheduler_, sendHold_);
-    widgets_.SetText(Control::SendButton, "Send");
-    widgets_.Enable(Control::SendButton, sendButtonAfterHold_);
+    controls_.SetText(Control::SendButton, "Send");
+    controls_.Enable(Control::SendButton, sendButtonAfterHold_);
 }
 
 // What the link's changes ask of SendButton during the hold waits for its end.
 void Client::EnableSendButton(bool enabled) {
     if (SendIsHeld()) {
         sendButtonAfterHold_ = enabled;
-    } else if (widgets_.IsEnabled(Control::SendButton) != enabled) {
-        widgets_.Enable(Control::SendButton, enabled);
+    } else if (controls_.IsEnabled(Control::SendButton) != enabled) {
+        controls_.Enable(Control::SendButton, enabled);
     }
 }
 
 void Client::SendInputLine() {
-    const std::string typed = widgets_.Text(Control::InputPane);
+    const std::string typed = controls_.Text(Control::InputPane);
     if (typed.empty()) {
-        widgets_.SetText(Control::SendButton, "??");
+        controls_.SetText(Control::SendButton, "??");
         return;
     }
     if (typed.find("/away") != std::string::npos) {
@@ -76,10 +76,10 @@ void Client::AfterSend(bool sent) {
     if (!sent) {
         AppendChatLine("Server not Connected");
     }
-    widgets_.SetText(Control::InputPane, "");
-    widgets_.ColourAll(Control::InputPane, state_.textColour);
-    widgets_.ClearUndo(Control::InputPane);
-    widgets_.Focus(Control::InputPane);
+    controls_.SetText(Control::InputPane, "");
+    panes_.ColourAll(Control::InputPane, state_.textColour);
+    panes_.ClearUndo(Control::InputPane);
+    controls_.Focus(Control::InputPane);
 }
 
 bool Client::SendIsHeld() const { return sendHold_.enabled; }
@@ -90,31 +90,31 @@ void Client::ListUsers() {
     if (SendIsHeld()) {
         return;
     }
-    widgets_.SetText(Control::InputPane, "/users");
+    controls_.SetText(Control::InputPane, "/users");
     SendClick();
 }
 
-void Client::RecoverLastLine() { widgets_.SetText(Control::InputPane, state_.lastLine); }
+void Client::RecoverLastLine() { controls_.SetText(Control::InputPane, state_.lastLine); }
 
 void Client::ResendLastLine() {
     if (SendIsHeld()) {
         return;
     }
-    widgets_.SetText(Control::InputPane, state_.lastLine);
+    controls_.SetText(Control::InputPane, state_.lastLine);
     SendClick();
 }
 
 void Client::TogglePolling() {
     if (!state_.pollingSuspended.IsOn()) {
         state_.pollingSuspended = 1;
-        widgets_.SetText(Control::PollingButton, "Polling Suspended");
-        widgets_.SetText(Control::StatusBar, "Incoming Chat are Suspended");
+        controls_.SetText(Control::PollingButton, "Polling Suspended");
+        controls_.SetText(Control::StatusBar, "Incoming Chat are Suspended");
     } else {
         state_.pollingSuspended = 0;
         AppendChatLine(state_.heldText);
         state_.heldText.clear();
-        widgets_.SetText(Control::PollingButton, "Polling Active");
-        widgets_.SetText(Control::StatusBar, "Incoming Chat are Resumed");
+        controls_.SetText(Control::PollingButton, "Polling Active");
+        controls_.SetText(Control::StatusBar, "Incoming Chat are Resumed");
     }
 }
 

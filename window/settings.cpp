@@ -15,29 +15,29 @@ namespace {
 constexpr Colour kLow24Bits = 0xFFFFFF;
 
 // The values the client holds now, windows as they stand.
-SettingsRecord HeldSettings(Widgets& fe, const ChatState& state,
+SettingsRecord HeldSettings(Forms& forms, Controls& controls, const ChatState& state,
                             const ConnectionSettings& connection) {
     SettingsRecord r;
     r.serverAddress = connection.server.address;
     r.userId = connection.id;
     r.port = connection.server.port;
-    const Rect main = fe.WindowRect(Control::MainWindow);
+    const Rect main = forms.WindowRect(Control::MainWindow);
     r.mainTop = main.top;
     r.mainLeft = main.left;
     r.mainHeight = main.height;
     r.mainWidth = main.width;
-    r.chatPaneHeight = fe.WindowRect(Control::ChatPane).height;
-    r.chatPaneWidth = fe.WindowRect(Control::ChatPane).width;
-    r.inputPaneTop = fe.WindowRect(Control::InputPane).top;
-    r.inputPaneWidth = fe.WindowRect(Control::InputPane).width;
-    r.awayListCheck = fe.IsChecked(Control::AwayListCheck) ? 1 : 0;
+    r.chatPaneHeight = forms.WindowRect(Control::ChatPane).height;
+    r.chatPaneWidth = forms.WindowRect(Control::ChatPane).width;
+    r.inputPaneTop = forms.WindowRect(Control::InputPane).top;
+    r.inputPaneWidth = forms.WindowRect(Control::InputPane).width;
+    r.awayListCheck = controls.IsChecked(Control::AwayListCheck) ? 1 : 0;
     r.fqdn = connection.server.hostName;
     r.timeStamps = state.timeStamps;
     r.usersAltFont = state.usersAltFont;
     r.chatFace = state.chatFont.Face();
     r.chatHeight = state.chatFont.height;
     r.chatWeight = state.chatFont.weight;
-    r.background = static_cast<std::int32_t>(fe.Background(Control::ChatPane));
+    r.background = static_cast<std::int32_t>(controls.Background(Control::ChatPane));
     r.textColour = static_cast<std::int32_t>(state.textColour);
     r.autoRecord = state.autoRecord;
     r.sound = state.sound;
@@ -55,7 +55,7 @@ void Client::LoadSettings() {
     }
     // A line missing from a cut-short file leaves its value as it is.
     const SettingsRecord r =
-        ParseSettings(*file, HeldSettings(widgets_, state_, session_.Settings()));
+        ParseSettings(*file, HeldSettings(forms_, controls_, state_, session_.Settings()));
 
     SetConnectionBox(Control::IpBox, r.serverAddress);
     SetConnectionBox(Control::IdBox, r.userId);
@@ -64,9 +64,9 @@ void Client::LoadSettings() {
     // Each geometry line moves its window at once, keeping the other three
     // values the window has at that moment.
     auto move = [this](Control c, int Rect::*field, std::int32_t value) {
-        Rect place = widgets_.WindowRect(c);
+        Rect place = forms_.WindowRect(c);
         place.*field = value;
-        widgets_.Move(c, place);
+        forms_.Move(c, place);
     };
     move(Control::MainWindow, &Rect::top, r.mainTop);
     move(Control::MainWindow, &Rect::left, r.mainLeft);
@@ -77,20 +77,20 @@ void Client::LoadSettings() {
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
     // A window saved on a screen that is gone comes back where it is seen.
-    const Rect saved = widgets_.WindowRect(Control::MainWindow);
-    const Rect seen = OntoWorkArea(saved, widgets_.WorkArea());
+    const Rect saved = forms_.WindowRect(Control::MainWindow);
+    const Rect seen = OntoWorkArea(saved, forms_.WorkArea());
     if (seen != saved) {
-        widgets_.Move(Control::MainWindow, seen);
+        forms_.Move(Control::MainWindow, seen);
     }
 
-    widgets_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
+    controls_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
     SetConnectionBox(Control::FqdnBox, r.fqdn);
     state_.timeStamps = r.timeStamps;
     state_.usersAltFont = r.usersAltFont;
     state_.chatFont.SetFace(r.chatFace);
     state_.chatFont.height = r.chatHeight;
     state_.chatFont.weight = r.chatWeight;
-    widgets_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
+    controls_.SetBackground(Control::ChatPane, static_cast<Colour>(r.background) & kLow24Bits);
     state_.textColour = static_cast<Colour>(r.textColour);
     SetAutoRecord(r.autoRecord);
     state_.sound = r.sound;
@@ -107,18 +107,18 @@ void Client::ApplyAppearance(bool settingsLoaded) {
 }
 
 void Client::StylePane(Control pane) {
-    widgets_.SetFont(pane, state_.chatFont);
+    controls_.SetFont(pane, state_.chatFont);
     if (pane != Control::ChatPane) {
-        widgets_.SetBackground(pane, widgets_.Background(Control::ChatPane));
+        controls_.SetBackground(pane, controls_.Background(Control::ChatPane));
     }
-    widgets_.SetText(pane, "");
-    widgets_.ColourAll(pane, state_.textColour);
-    widgets_.CaretToEnd(pane);
+    controls_.SetText(pane, "");
+    panes_.ColourAll(pane, state_.textColour);
+    panes_.CaretToEnd(pane);
 }
 
 void Client::SaveSettings() {
     // The geometry as the last resize recorded it, not as the window stands.
-    SettingsRecord r = HeldSettings(widgets_, state_, session_.Settings());
+    SettingsRecord r = HeldSettings(forms_, controls_, state_, session_.Settings());
     r.mainTop = geometry_.mainWindow.top;
     r.mainLeft = geometry_.mainWindow.left;
     r.mainHeight = geometry_.mainWindow.height;

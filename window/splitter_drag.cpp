@@ -24,24 +24,24 @@ Axis AxisOf(const SplitterSpec& record) {
 
 // Changes a window's place or size by d, but not below the lowest value
 // allowed: a pane the bar passes over keeps no negative size.
-void Change(Widgets& widgets, Control c, int Rect::*field, int d, int lowestAllowed) {
-    Rect place = widgets.WindowRect(c);
+void Change(Forms& forms, Control c, int Rect::*field, int d, int lowestAllowed) {
+    Rect place = forms.WindowRect(c);
     const int changed = std::max(lowestAllowed, place.*field + d);
     if (changed != place.*field) {
         place.*field = changed;
-        widgets.Move(c, place);
+        forms.Move(c, place);
     }
 }
 
 // A window on the far side moves by d and shrinks by d; the edge that moves
 // away goes first, so the two never overlap the bar.
-void MoveFarSide(Widgets& widgets, Control c, const Axis& axis, int d) {
+void MoveFarSide(Forms& forms, Control c, const Axis& axis, int d) {
     if (d > 0) {
-        Change(widgets, c, axis.position, d, 1);
-        Change(widgets, c, axis.size, -d, 0);
+        Change(forms, c, axis.position, d, 1);
+        Change(forms, c, axis.size, -d, 0);
     } else {
-        Change(widgets, c, axis.size, -d, 0);
-        Change(widgets, c, axis.position, d, 1);
+        Change(forms, c, axis.size, -d, 0);
+        Change(forms, c, axis.position, d, 1);
     }
 }
 
@@ -49,10 +49,10 @@ void MoveFarSide(Widgets& widgets, Control c, const Axis& axis, int d) {
 
 void Client::InitSplitter(Control bar, const SplitterSpec& record) {
     splitterSpecs_[bar] = record;
-    Rect place = widgets_.WindowRect(bar);
+    Rect place = forms_.WindowRect(bar);
     place.*AxisOf(record).size = kSplitterThickness;
-    widgets_.Move(bar, place);
-    widgets_.SetPointerShape(bar, PointerShape::FourWayArrow);
+    forms_.Move(bar, place);
+    pointer_.SetPointerShape(bar, PointerShape::FourWayArrow);
 }
 
 void Client::DragSplitter(Control bar) {
@@ -65,16 +65,15 @@ void Client::DragSplitter(Control bar) {
     const bool vertical = record.vertical != 0;
     int width = 0;
     int height = 0;
-    widgets_.ClientSize(SpecOf(bar).parent, width, height);
+    forms_.ClientSize(SpecOf(bar).parent, width, height);
     std::int32_t& limit = vertical ? record.maxX : record.maxY;
     if (limit == 0) {
         limit = vertical ? width : height;
     }
-    splitterDrag_ =
-        SplitterDrag{bar, RangeOf(record, limit), widgets_.WindowRect(bar).*axis.position,
-                     widgets_.PointerPosition().*axis.pointer};
-    widgets_.CapturePointer(bar);
-    widgets_.SetPointerShape(bar,
+    splitterDrag_ = SplitterDrag{bar, RangeOf(record, limit), forms_.WindowRect(bar).*axis.position,
+                                 pointer_.PointerPosition().*axis.pointer};
+    pointer_.CapturePointer(bar);
+    pointer_.SetPointerShape(bar,
                              vertical ? PointerShape::LeftRightArrow : PointerShape::UpDownArrow);
 }
 
@@ -82,21 +81,21 @@ void Client::FollowSplitterDrag() {
     const SplitterDrag& drag = *splitterDrag_;
     const SplitterSpec& record = splitterSpecs_.at(drag.bar);
     const Axis axis = AxisOf(record);
-    Rect bar = widgets_.WindowRect(drag.bar);
+    Rect bar = forms_.WindowRect(drag.bar);
     const int target = DraggedBarPosition(drag.barAtPress, drag.pressedAt,
-                                          widgets_.PointerPosition().*axis.pointer, drag.range);
+                                          pointer_.PointerPosition().*axis.pointer, drag.range);
     const int d = target - bar.*axis.position;
     if (d == 0) {
         return;
     }
     bar.*axis.position = target;
-    widgets_.Move(drag.bar, bar);
+    forms_.Move(drag.bar, bar);
     for (std::size_t pair = 0; pair < record.first.size(); ++pair) {
         if (record.first[pair]) {
-            Change(widgets_, *record.first[pair], axis.size, d, 0);
+            Change(forms_, *record.first[pair], axis.size, d, 0);
         }
         if (record.second[pair]) {
-            MoveFarSide(widgets_, *record.second[pair], axis, d);
+            MoveFarSide(forms_, *record.second[pair], axis, d);
         }
     }
 }
@@ -107,12 +106,12 @@ void Client::EndSplitterDrag() {
     }
     const Control bar = splitterDrag_->bar;
     splitterDrag_.reset();
-    widgets_.ReleasePointer();
-    widgets_.SetPointerShape(bar, PointerShape::FourWayArrow);
+    pointer_.ReleasePointer();
+    pointer_.SetPointerShape(bar, PointerShape::FourWayArrow);
     if (bar == Control::SplitterBar) {
         int width = 0;
         int height = 0;
-        widgets_.ClientSize(Control::MainWindow, width, height);
+        forms_.ClientSize(Control::MainWindow, width, height);
         splitOffset_ = SplitOffsetNow(height);
         RecordGeometry();
     }

@@ -15,12 +15,12 @@ namespace {
 // conversation must never be cut off.
 constexpr long kPaneTextLimit = 0x7FFFFFFE;
 
-void CreateControls(Widgets& widgets, Control first, Control last) {
+void CreateControls(Forms& forms, Panes& panes, Control first, Control last) {
     for (int c = static_cast<int>(first); c <= static_cast<int>(last); ++c) {
         const ControlSpec& entry = kControlTable[c];
-        widgets.Create(entry);
+        forms.Create(entry);
         if (entry.kind == ControlKind::RichPane) {
-            widgets.SetMaxTextLength(entry.control, kPaneTextLimit);
+            panes.SetMaxTextLength(entry.control, kPaneTextLimit);
         }
     }
 }
@@ -29,8 +29,8 @@ void CreateControls(Widgets& widgets, Control first, Control last) {
 
 void Client::InstanceCheck() {
     if (shell_.FindTopLevelWindow(kNormalTitle)) {
-        shell_.ShowMessageBox(std::nullopt, "Quippet is already running!", "quippet",
-                              MessageBoxKind::Ok);
+        dialogs_.ShowMessageBox(std::nullopt, "Quippet is already running!", "quippet",
+                                MessageBoxKind::Ok);
         shell_.ExitProcess(0);
     }
 }
@@ -38,16 +38,16 @@ void Client::InstanceCheck() {
 void Client::StartUp() {
     InstanceCheck();
 
-    widgets_.Create(SpecOf(Control::MainWindow));
-    CreateControls(widgets_, Control::ChatPane, Control::AwayPopupButton);
+    forms_.Create(SpecOf(Control::MainWindow));
+    CreateControls(forms_, panes_, Control::ChatPane, Control::AwayPopupButton);
     InitSplitter(Control::SplitterBar, MainSplitterSpec());
-    widgets_.CreatePopupMenu();
+    menus_.CreatePopupMenu();
 
     state_.chatFont.SetFace("Arial");
     state_.chatFont.height = -16;
     state_.chatFont.weight = 700;
 
-    widgets_.Create(SpecOf(Control::StatusBar));
+    forms_.Create(SpecOf(Control::StatusBar));
     state_.altFont.SetFace("System");
 
     for (Control box : {Control::IpBox, Control::PortBox, Control::IdBox, Control::FqdnBox}) {
@@ -65,17 +65,17 @@ void Client::StartUp() {
     }
     ApplyAppearance(settingsFound);
 
-    widgets_.SetMenuItemText(MenuItem::ToggleAutoRecord, state_.autoRecord.IsOn()
-                                                             ? "Tog AutoRec (now ON)"
-                                                             : "Tog AutoRec (now OFF)");
-    widgets_.SetMenuItemText(MenuItem::ToggleSound,
-                             state_.sound.IsOn() ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
+    menus_.SetMenuItemText(MenuItem::ToggleAutoRecord, state_.autoRecord.IsOn()
+                                                           ? "Tog AutoRec (now ON)"
+                                                           : "Tog AutoRec (now OFF)");
+    menus_.SetMenuItemText(MenuItem::ToggleSound,
+                           state_.sound.IsOn() ? "Tog Sound (now ON)" : "Tog Sound (now OFF)");
 
-    widgets_.SetText(
+    controls_.SetText(
         Control::StatusBar,
         "Grab and drag sides with mouse to expand or reposition GUI, use mouseover hints "
         "for help");
-    widgets_.EnableLinkDetection(Control::ChatPane);
+    panes_.EnableLinkDetection(Control::ChatPane);
 
     // The greeting goes into the pane as one text: one insert and one redraw.
     std::string greeting = "Quippet Loaded on " + scheduler_.DateText() + " at " +
@@ -102,10 +102,10 @@ void Client::StartUp() {
 
     savedFaceName_ = state_.chatFont.Face();
 
-    widgets_.Enable(Control::AwayFlashButton, false);
-    widgets_.Focus(Control::InputPane);
+    controls_.Enable(Control::AwayFlashButton, false);
+    controls_.Focus(Control::InputPane);
 
-    widgets_.Show(Control::MainWindow, ShowMode::Normal);
+    forms_.Show(Control::MainWindow, ShowMode::Normal);
     // The window's first size event came before its size handler was bound:
     // record its geometry as it stands, so a window the user never resizes
     // keeps its place in the settings file.
@@ -117,32 +117,32 @@ void Client::StartUp() {
 // AwayWindow and HotKeysWindow show only when asked for: they are built once
 // the main window shows, before any event is handled.
 void Client::BuildHiddenWindows() {
-    CreateControls(widgets_, Control::AwayWindow, Control::AwayClearButton);
+    CreateControls(forms_, panes_, Control::AwayWindow, Control::AwayClearButton);
     StylePane(Control::AwayHistoryText);
-    CreateControls(widgets_, Control::HotKeysWindow, Control::HotKeysText);
-    widgets_.SetFont(Control::HotKeysText, state_.altFont);
+    CreateControls(forms_, panes_, Control::HotKeysWindow, Control::HotKeysText);
+    controls_.SetFont(Control::HotKeysText, state_.altFont);
 }
 
 void Client::ToggleMultiInstance() {
-    if (widgets_.Text(Control::MainWindow) == kNormalTitle) {
-        widgets_.SetText(Control::MainWindow, kMultiInstanceTitle);
-        widgets_.SetText(Control::StatusBar, "Quippet now in Multi Instance Mode");
+    if (controls_.Text(Control::MainWindow) == kNormalTitle) {
+        controls_.SetText(Control::MainWindow, kMultiInstanceTitle);
+        controls_.SetText(Control::StatusBar, "Quippet now in Multi Instance Mode");
     } else {
-        widgets_.SetText(Control::MainWindow, kNormalTitle);
-        widgets_.SetText(Control::StatusBar, "Quippet now in Normal Mode");
+        controls_.SetText(Control::MainWindow, kNormalTitle);
+        controls_.SetText(Control::StatusBar, "Quippet now in Normal Mode");
     }
 }
 
 void Client::ConfirmExit() {
-    if (shell_.ShowMessageBox(Control::MainWindow, "Are you sure?", "Request to Close Quippet",
-                              MessageBoxKind::YesNo) == MessageBoxAnswer::Yes) {
+    if (dialogs_.ShowMessageBox(Control::MainWindow, "Are you sure?", "Request to Close Quippet",
+                                MessageBoxKind::YesNo) == MessageBoxAnswer::Yes) {
         ExitProgram();
     }
 }
 
 void Client::ExitProgram() {
     SaveSettings();
-    widgets_.DeleteTrayIcon();
+    tray_.DeleteTrayIcon();
     shell_.ExitProcess(0);
 }
 

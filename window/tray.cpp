@@ -14,16 +14,16 @@ void Client::OnMinimised() {
     if (inTray_.IsSet()) {
         return;
     }
-    widgets_.AddTrayIcon(kTrayTip);
-    widgets_.Show(Control::MainWindow, ShowMode::Hide);
+    tray_.AddTrayIcon(kTrayTip);
+    forms_.Show(Control::MainWindow, ShowMode::Hide);
     inTray_ = 1;
 }
 
 void Client::RestoreFromTray() {
     inTray_ = 0;
-    widgets_.Show(Control::MainWindow, ShowMode::Normal);
-    widgets_.BringToForeground(Control::MainWindow);
-    widgets_.DeleteTrayIcon();
+    forms_.Show(Control::MainWindow, ShowMode::Normal);
+    forms_.BringToForeground(Control::MainWindow);
+    tray_.DeleteTrayIcon();
 }
 
 // Queued, in this order: the restore removes any icon still shown, the
@@ -34,8 +34,8 @@ void Client::MinimiseToTray() {
 }
 
 void Client::PopUpMainWindow() {
-    widgets_.Show(Control::MainWindow, ShowMode::Normal);
-    widgets_.Focus(Control::InputPane);
+    forms_.Show(Control::MainWindow, ShowMode::Normal);
+    controls_.Focus(Control::InputPane);
 }
 
 }  // namespace quippet

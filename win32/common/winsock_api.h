@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/socket_api.h"
+#include "platform/socket_api.h"
 
 namespace quippet::win32 {
 

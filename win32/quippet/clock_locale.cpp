@@ -1,5 +1,5 @@
 // Date and time texts of the user's default locale, user overrides ignored.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_event_loop.h"
 
 namespace quippet::win32 {
 
@@ -31,8 +31,8 @@ std::string NowAsText(LocaleFormatter format) {
 
 }  // namespace
 
-std::string Win32FrontEnd::DateText() { return NowAsText(GetDateFormatA); }
+std::string Win32EventLoop::DateText() { return NowAsText(GetDateFormatA); }
 
-std::string Win32FrontEnd::TimeText() { return NowAsText(GetTimeFormatA); }
+std::string Win32EventLoop::TimeText() { return NowAsText(GetTimeFormatA); }
 
 }  // namespace quippet::win32

@@ -1,5 +1,7 @@
 // Showing, placing and reading the forms and controls.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_menus.h"
+#include "win32/quippet/win32_panes.h"
+#include "win32/quippet/win32_windows.h"
 
 #include <vector>
 
@@ -11,7 +13,7 @@ bool IsForm(Control c) { return SpecOf(c).kind == ControlKind::Form; }
 
 }  // namespace
 
-void Win32FrontEnd::Show(Control form, ShowMode mode) {
+void Win32Windows::Show(Control form, ShowMode mode) {
     HWND window = Handle(form);
     if (mode == ShowMode::Hide) {
         ShowWindow(window, SW_HIDE);
@@ -35,20 +37,20 @@ void Win32FrontEnd::Show(Control form, ShowMode mode) {
     if (form == Control::MainWindow && !madeAfterShow_) {
         madeAfterShow_ = true;
         CreateHints();
-        FillPopupMenu();
+        companions_.menus.FillPopupMenu();
     }
 }
 
-void Win32FrontEnd::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }
+void Win32Windows::BringToForeground(Control form) { SetForegroundWindow(Handle(form)); }
 
-bool Win32FrontEnd::IsForeground(Control form) { return GetForegroundWindow() == Handle(form); }
+bool Win32Windows::IsForeground(Control form) { return GetForegroundWindow() == Handle(form); }
 
-void Win32FrontEnd::FlashUntilForeground(Control form) {
+void Win32Windows::FlashUntilForeground(Control form) {
     FLASHWINFO flash{sizeof flash, Handle(form), FLASHW_ALL | FLASHW_TIMERNOFG, 0, 0};
     FlashWindowEx(&flash);
 }
 
-void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
+void Win32Windows::SetTopmost(Control form, bool topmost) {
     constexpr UINT kZOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
     HWND window = Handle(form);
     if (!topmost) {
@@ -78,7 +80,7 @@ void Win32FrontEnd::SetTopmost(Control form, bool topmost) {
     }
 }
 
-Rect Win32FrontEnd::WindowRect(Control c) {
+Rect Win32Windows::WindowRect(Control c) {
     HWND window = Handle(c);
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -88,24 +90,25 @@ Rect Win32FrontEnd::WindowRect(Control c) {
     return {outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top};
 }
 
-void Win32FrontEnd::Move(Control c, const Rect& place) {
+void Win32Windows::Move(Control c, const Rect& place) {
     // A pane keeps its line positions through a resize: one that showed its
     // end would show its newest line cut off, or the middle of its history.
-    const bool showedTheEnd = SpecOf(c).kind == ControlKind::RichPane && PaneShowsItsEnd(c);
+    const bool showedTheEnd =
+        SpecOf(c).kind == ControlKind::RichPane && companions_.panes.ShowsItsEnd(c);
     MoveWindow(Handle(c), place.left, place.top, place.width, place.height, TRUE);
     if (showedTheEnd) {
-        ShowPaneEnd(c);
+        companions_.panes.ShowEnd(c);
     }
 }
 
-void Win32FrontEnd::ClientSize(Control form, int& width, int& height) {
+void Win32Windows::ClientSize(Control form, int& width, int& height) {
     RECT client{};
     GetClientRect(Handle(form), &client);
     width = client.right;
     height = client.bottom;
 }
 
-Rect Win32FrontEnd::WorkArea() {
+Rect Win32Windows::WorkArea() {
     RECT area{};
     if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) == FALSE) {
         return {};
@@ -113,9 +116,9 @@ Rect Win32FrontEnd::WorkArea() {
     return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
-void Win32FrontEnd::PlaceStatusBar() { SendMessageA(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
+void Win32Windows::PlaceStatusBar() { SendMessageA(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
 
-std::string Win32FrontEnd::Text(Control c) {
+std::string Win32Windows::Text(Control c) {
     HWND window = Handle(c);
     std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
     text.resize(static_cast<std::size_t>(
@@ -123,30 +126,32 @@ std::string Win32FrontEnd::Text(Control c) {
     return text;
 }
 
-void Win32FrontEnd::SetText(Control c, std::string_view text) {
+void Win32Windows::SetText(Control c, std::string_view text) {
     if (SpecOf(c).kind == ControlKind::RichPane) {
-        SetPaneText(Handle(c), text);
+        companions_.panes.SetPaneText(c, text);
         return;
     }
     SetWindowTextA(Handle(c), std::string(text).c_str());
 }
 
-void Win32FrontEnd::Enable(Control c, bool enabled) { EnableWindow(Handle(c), enabled); }
+void Win32Windows::Enable(Control c, bool enabled) { EnableWindow(Handle(c), enabled); }
 
-bool Win32FrontEnd::IsEnabled(Control c) { return IsWindowEnabled(Handle(c)) != FALSE; }
+bool Win32Windows::IsEnabled(Control c) { return IsWindowEnabled(Handle(c)) != FALSE; }
 
-void Win32FrontEnd::SetReadOnly(Control c, bool readOnly) {
+void Win32Windows::SetReadOnly(Control c, bool readOnly) {
     SendMessageA(Handle(c), EM_SETREADONLY, readOnly, 0);
 }
 
-bool Win32FrontEnd::IsChecked(Control c) {
+bool Win32Windows::IsChecked(Control c) {
     return SendMessageA(Handle(c), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void Win32FrontEnd::SetChecked(Control c, bool checked) {
+void Win32Windows::SetChecked(Control c, bool checked) {
     SendMessageA(Handle(c), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-void Win32FrontEnd::Focus(Control c) { SetFocus(Handle(c)); }
+void Win32Windows::Focus(Control c) { SetFocus(Handle(c)); }
+
+std::optional<Control> Win32Windows::FocusedControl() { return ControlOf(GetFocus()); }
 
 }  // namespace quippet::win32

@@ -1,15 +1,28 @@
 // From window messages to the core's events: the forms' window procedure,
 // and the key messages of the controls, which reach the core
 // before the control itself processes them.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_windows.h"
 
 #include <array>
 
 #include "win32/quippet/colours.h"
+#include "win32/quippet/win32_menus.h"
+#include "win32/quippet/win32_pointer.h"
+#include "win32/quippet/win32_tray.h"
 
 namespace quippet::win32 {
 
 namespace {
+
+// The forms' object, kept with each form from WM_NCCREATE on; null before.
+Win32Windows* WindowsOf(HWND window, UINT message, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    return reinterpret_cast<Win32Windows*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
 
 // The modifiers held as the message being handled was sent.
 Modifiers HeldModifiers() {
@@ -63,18 +76,9 @@ std::optional<MouseEvent> MouseEventOf(UINT message) {
 
 }  // namespace
 
-Win32FrontEnd* Win32FrontEnd::FrontEndOf(HWND window, UINT message, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    return reinterpret_cast<Win32FrontEnd*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
-
-LRESULT CALLBACK Win32FrontEnd::FormProcedure(HWND window, UINT message, WPARAM wParam,
-                                              LPARAM lParam) {
-    Win32FrontEnd* self = FrontEndOf(window, message, lParam);
+LRESULT CALLBACK Win32Windows::FormProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    Win32Windows* self = WindowsOf(window, message, lParam);
     // Messages of a form still being created are the system's own business.
     const std::optional<Control> form =
         self != nullptr ? self->ControlOf(window) : std::optional<Control>();
@@ -84,11 +88,11 @@ LRESULT CALLBACK Win32FrontEnd::FormProcedure(HWND window, UINT message, WPARAM 
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPARAM wParam,
-                                   LPARAM lParam) {
+LRESULT Win32Windows::FormMessage(Control form, HWND window, UINT message, WPARAM wParam,
+                                  LPARAM lParam) {
     const bool main = form == Control::MainWindow;
     if (main && message == taskbarCreated_) {
-        OnTaskbarCreated();
+        companions_.tray.OnTaskbarCreated();
         return 0;
     }
     switch (message) {
@@ -164,7 +168,7 @@ LRESULT Win32FrontEnd::FormMessage(Control form, HWND window, UINT message, WPAR
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void Win32FrontEnd::RouteCommand(WPARAM wParam, LPARAM lParam) {
+void Win32Windows::RouteCommand(WPARAM wParam, LPARAM lParam) {
     if (lParam != 0) {
         const std::optional<Control> control = ControlOf(reinterpret_cast<HWND>(lParam));
         if (!control) {
@@ -186,7 +190,7 @@ void Win32FrontEnd::RouteCommand(WPARAM wParam, LPARAM lParam) {
     }
 }
 
-LRESULT Win32FrontEnd::ColourChild(HWND child, HDC dc) {
+LRESULT Win32Windows::ColourChild(HWND child, HDC dc) {
     const std::optional<Control> control = ControlOf(child);
     if (!control || brushes_[static_cast<int>(*control)] == nullptr) {
         return 0;
@@ -195,7 +199,7 @@ LRESULT Win32FrontEnd::ColourChild(HWND child, HDC dc) {
     return reinterpret_cast<LRESULT>(brushes_[static_cast<int>(*control)]);
 }
 
-bool Win32FrontEnd::RouteInput(const MSG& msg) {
+bool Win32Windows::RouteInput(const MSG& msg) {
     if (sink_ == nullptr) {
         return false;
     }
@@ -221,12 +225,12 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
             break;
         }
         case WM_MOUSEMOVE:
-            TakePointerPosition(msg);
+            companions_.pointer.TakePosition(msg);
             sink_->OnPointerMove(c);
             break;
         default:
             if (const std::optional<MouseEvent> mouse = MouseEventOf(msg.message)) {
-                TakePointerPosition(msg);
+                companions_.pointer.TakePosition(msg);
                 sink_->OnMouse(c, *mouse);
             }
             break;

@@ -1,7 +1,7 @@
 // The client's files: existence tests, whole reads, appends that never leave
 // a partial record, replacements that never leave a partial file, and the
 // sizes, cuts, flushes and deletions the chat log's dump makes.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_files.h"
 
 #include "win32/common/whole_files.h"
 
@@ -40,13 +40,13 @@ private:
 
 }  // namespace
 
-bool Win32FrontEnd::FileExists(const std::string& path) { return IsFile(path); }
+bool Win32Files::FileExists(const std::string& path) { return IsFile(path); }
 
-std::optional<std::string> Win32FrontEnd::ReadFile(const std::string& path) {
+std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
     return ReadWholeFile(path);
 }
 
-bool Win32FrontEnd::AppendFile(const std::string& path, std::string_view bytes) {
+bool Win32Files::AppendFile(const std::string& path, std::string_view bytes) {
     const File file(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS);
     LARGE_INTEGER end;
     if (!file.IsOpen() || !SetFilePointerEx(file.Get(), LARGE_INTEGER{}, &end, FILE_END)) {
@@ -61,7 +61,7 @@ bool Win32FrontEnd::AppendFile(const std::string& path, std::string_view bytes) 
     return false;
 }
 
-bool Win32FrontEnd::RewriteFile(const std::string& path, std::string_view bytes) {
+bool Win32Files::RewriteFile(const std::string& path, std::string_view bytes) {
     const std::string fresh = path + ".new";
     bool whole = false;
     {
@@ -76,7 +76,7 @@ bool Win32FrontEnd::RewriteFile(const std::string& path, std::string_view bytes)
     return false;
 }
 
-std::optional<std::uint64_t> Win32FrontEnd::FileSize(const std::string& path) {
+std::optional<std::uint64_t> Win32Files::FileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -85,7 +85,7 @@ std::optional<std::uint64_t> Win32FrontEnd::FileSize(const std::string& path) {
     return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
 }
 
-bool Win32FrontEnd::TruncateFile(const std::string& path, std::uint64_t length) {
+bool Win32Files::TruncateFile(const std::string& path, std::uint64_t length) {
     const File file(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
     LARGE_INTEGER end;
     end.QuadPart = static_cast<LONGLONG>(length);
@@ -93,12 +93,12 @@ bool Win32FrontEnd::TruncateFile(const std::string& path, std::uint64_t length) 
            SetEndOfFile(file.Get()) && FlushFileBuffers(file.Get());
 }
 
-bool Win32FrontEnd::FlushFile(const std::string& path) {
+bool Win32Files::FlushFile(const std::string& path) {
     const File file(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
     return file.IsOpen() && FlushFileBuffers(file.Get());
 }
 
-bool Win32FrontEnd::RemoveFile(const std::string& path) {
+bool Win32Files::RemoveFile(const std::string& path) {
     return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 

@@ -1,11 +1,14 @@
 // Creation of the forms and controls from the control table, and the map
 // between the table's controls and their window handles.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_windows.h"
 
 #include <algorithm>
 
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
+#include "win32/quippet/win32_menus.h"
+#include "win32/quippet/win32_panes.h"
+#include "win32/quippet/win32_pointer.h"
 
 namespace quippet::win32 {
 
@@ -67,17 +70,16 @@ ChildClass ClassOf(const ControlSpec& entry) {
 
 }  // namespace
 
-Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance) {
+Win32Windows::Win32Windows(HINSTANCE instance, Companions companions)
+    : instance_(instance), companions_(companions) {
     LoadLibraryA("RICHED20.DLL");
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     RegisterFormClass();
     controlFont_ = CreateControlFont();
-    CreateTaskWindow();
 }
 
-Win32FrontEnd::~Win32FrontEnd() {
-    DestroyWindow(taskWindow_);
+Win32Windows::~Win32Windows() {
     for (HBRUSH brush : brushes_) {
         if (brush != nullptr) {
             DeleteObject(brush);
@@ -89,9 +91,7 @@ Win32FrontEnd::~Win32FrontEnd() {
     DeleteObject(controlFont_);
 }
 
-void Win32FrontEnd::SetEventSink(EventSink* sink) { sink_ = sink; }
-
-void Win32FrontEnd::RegisterFormClass() {
+void Win32Windows::RegisterFormClass() {
     WNDCLASSEXA form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = FormProcedure;
@@ -104,7 +104,7 @@ void Win32FrontEnd::RegisterFormClass() {
     RegisterClassExA(&form);
 }
 
-void Win32FrontEnd::Create(const ControlSpec& entry) {
+void Win32Windows::Create(const ControlSpec& entry) {
     const bool form = entry.kind == ControlKind::Form;
     windows_[static_cast<int>(entry.control)] = form ? CreateForm(entry) : CreateChild(entry);
     AddHintOf(entry);
@@ -112,7 +112,7 @@ void Win32FrontEnd::Create(const ControlSpec& entry) {
         StyleRichPane(entry);
     }
     if (entry.kind == ControlKind::Bar) {
-        WatchPointer(entry.control);
+        companions_.pointer.Watch(entry.control);
     }
     // The hints' tooltip is activated again after each further form.
     if (form && hintTip_ != nullptr) {
@@ -120,7 +120,7 @@ void Win32FrontEnd::Create(const ControlSpec& entry) {
     }
 }
 
-void Win32FrontEnd::CreateHints() {
+void Win32Windows::CreateHints() {
     hintTip_ = CreateHintTip(instance_);
     for (const ControlSpec& entry : kControlTable) {
         if (Handle(entry.control) != nullptr) {
@@ -129,23 +129,23 @@ void Win32FrontEnd::CreateHints() {
     }
 }
 
-void Win32FrontEnd::AddHintOf(const ControlSpec& entry) {
+void Win32Windows::AddHintOf(const ControlSpec& entry) {
     if (hintTip_ != nullptr && !entry.hint.empty()) {
         AddHint(hintTip_, Handle(entry.parent), Handle(entry.control),
                 std::string(entry.hint).c_str());
     }
 }
 
-HWND Win32FrontEnd::CreateForm(const ControlSpec& entry) {
+HWND Win32Windows::CreateForm(const ControlSpec& entry) {
     const bool main = entry.control == Control::MainWindow;
     const HWND owner = main ? nullptr : Handle(entry.parent);
     const std::string title(entry.text);
     return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
                            entry.place.top, entry.place.width, entry.place.height, owner,
-                           main ? CreateMenuBar() : nullptr, instance_, this);
+                           main ? companions_.menus.CreateMenuBar() : nullptr, instance_, this);
 }
 
-HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
+HWND Win32Windows::CreateChild(const ControlSpec& entry) {
     const ChildClass cls = ClassOf(entry);
     const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | StyleIf(entry, kDisabled, WS_DISABLED);
     // A pane's text goes in as plain text later, never through the class's
@@ -165,21 +165,21 @@ HWND Win32FrontEnd::CreateChild(const ControlSpec& entry) {
     return window;
 }
 
-void Win32FrontEnd::StyleRichPane(const ControlSpec& entry) {
+void Win32Windows::StyleRichPane(const ControlSpec& entry) {
     // Line width 0 wraps at the window edge, 1 turns wrapping off.
     SendMessageA(Handle(entry.control), EM_SETTARGETDEVICE, 0, Has(entry, kWordWrap) ? 0 : 1);
     if (entry.control == Control::HotKeysText) {
         SetBackground(entry.control, kHotKeysBackground);
     } else {
         SetBackground(entry.control, kPaneBackground);
-        ColourAll(entry.control, kPaneText);
+        companions_.panes.ColourAll(entry.control, kPaneText);
     }
     if (!entry.text.empty()) {
         SetText(entry.control, entry.text);
     }
 }
 
-std::optional<Control> Win32FrontEnd::ControlOf(HWND window) const {
+std::optional<Control> Win32Windows::ControlOf(HWND window) const {
     if (window == nullptr) {
         return std::nullopt;
     }

@@ -3,7 +3,7 @@
 
 #include "win32/quippet/platform.h"
 
-#include "records/font_spec.h"
+#include "platform/font_spec.h"
 
 namespace quippet::win32 {
 

@@ -9,7 +9,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     WSAStartup(MAKEWORD(1, 1), &sockets);
     {
         quippet::win32::Win32FrontEnd frontEnd(instance);
-        quippet::Client client(frontEnd);
+        quippet::Client client(frontEnd.Roles());
         client.StartUp();
     }
     WSACleanup();

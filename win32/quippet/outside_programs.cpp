@@ -1,12 +1,12 @@
 // Other programs the client hands work to: the shell for addresses, the system
 // folder for its own programs, and the resolver for a user's host name.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_shell.h"
 
 #include <array>
 
 namespace quippet::win32 {
 
-std::string Win32FrontEnd::SystemFolder() {
+std::string Win32Shell::SystemFolder() {
     std::array<char, MAX_PATH> folder{};
     const UINT length = GetSystemDirectoryA(folder.data(), folder.size());
     if (length == 0 || length >= folder.size()) {
@@ -15,13 +15,13 @@ std::string Win32FrontEnd::SystemFolder() {
     return std::string(folder.data(), length) + "\\";
 }
 
-void Win32FrontEnd::OpenAddress(const std::string& address) {
+void Win32Shell::OpenAddress(const std::string& address) {
     // The address is the "file" the shell opens with its scheme's program;
     // no command line is built from it here.
     ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-std::string Win32FrontEnd::HostNameOf(const std::string& address) {
+std::string Win32Shell::HostNameOf(const std::string& address) {
     const unsigned long ip = inet_addr(address.c_str());
     const hostent* host = gethostbyaddr(reinterpret_cast<const char*>(&ip), 4, AF_INET);
     return host != nullptr && host->h_name != nullptr ? std::string(host->h_name) : std::string();

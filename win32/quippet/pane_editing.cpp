@@ -1,5 +1,5 @@
 // The rich-edit panes' own editing commands, their selection and their caret.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_panes.h"
 
 #include <array>
 
@@ -24,20 +24,18 @@ constexpr std::array<EditMessage, 5> kEditMessages{{
 
 }  // namespace
 
-void Win32FrontEnd::Edit(Control pane, PaneEdit edit) {
+void Win32Panes::Edit(Control pane, PaneEdit edit) {
     const EditMessage& m = kEditMessages[static_cast<int>(edit)];
     SendMessageA(Handle(pane), m.message, m.wParam, 0);
 }
 
-void Win32FrontEnd::Select(Control pane, long start, long end) {
+void Win32Panes::Select(Control pane, long start, long end) {
     SetSelection(pane, start, end);
     SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
 }
 
-std::optional<Control> Win32FrontEnd::FocusedControl() { return ControlOf(GetFocus()); }
-
 // The caret's top-left corner; the pane's own when it shows no caret.
-Point Win32FrontEnd::CaretPosition(Control pane) {
+Point Win32Panes::CaretPosition(Control pane) {
     HWND window = Handle(pane);
     POINT caret{};
     if (GetFocus() != window || !GetCaretPos(&caret)) {

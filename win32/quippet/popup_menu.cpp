@@ -1,5 +1,5 @@
 // PopupMenu: the drop-down of MainWindow's one captionless menu-bar entry.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_menus.h"
 
 #include <array>
 
@@ -44,7 +44,7 @@ std::string MenuText(std::string_view label, const char* accelerator) {
 
 // MainWindow is made with the bar PopupMenu hangs from: a bar attached later
 // would lay out the frame of the window, not yet shown, once more.
-HMENU Win32FrontEnd::CreateMenuBar() {
+HMENU Win32Menus::CreateMenuBar() {
     popupMenu_ = ::CreatePopupMenu();
     HMENU bar = CreateMenu();
     AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
@@ -53,13 +53,13 @@ HMENU Win32FrontEnd::CreateMenuBar() {
 
 // The items show only when the menu opens: they are filled in once the window
 // is up (FillPopupMenu), before any event, with the labels given by then.
-void Win32FrontEnd::CreatePopupMenu() {
+void Win32Menus::CreatePopupMenu() {
     for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
         menuLabels_[i] = kItems[i].label;
     }
 }
 
-void Win32FrontEnd::FillPopupMenu() {
+void Win32Menus::FillPopupMenu() {
     for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
         AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
                     MenuText(menuLabels_[i], kItems[i].accelerator).c_str());
@@ -70,14 +70,14 @@ void Win32FrontEnd::FillPopupMenu() {
 }
 
 // The menu belongs to MainWindow, which receives the chosen item's command.
-void Win32FrontEnd::OpenPopupMenu(Point at) {
+void Win32Menus::OpenPopupMenu(Point at) {
     TrackPopupMenu(popupMenu_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0,
-                   Handle(Control::MainWindow), nullptr);
+                   windows_.Handle(Control::MainWindow), nullptr);
 }
 
 // The label alone goes in; an accelerator text stays. Before the items are
 // filled in, the label is only kept for them.
-void Win32FrontEnd::SetMenuItemText(MenuItem item, std::string_view label) {
+void Win32Menus::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);
     menuLabels_[static_cast<int>(item)] = label;
     const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "window/print_target.h"
+#include "platform/print_target.h"
 
 namespace quippet::win32 {
 

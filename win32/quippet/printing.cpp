@@ -5,7 +5,6 @@
 #include <string>
 
 #include "win32/quippet/log_font.h"
-#include "win32/quippet/win32_front_end.h"
 
 namespace quippet::win32 {
 
@@ -103,7 +102,5 @@ std::unique_ptr<PrintTarget> PrintDialog::Choose() {
     }
     return std::make_unique<Win32PrintTarget>(dialog.hDC, dpiY, copies);
 }
-
-std::unique_ptr<PrintTarget> Win32FrontEnd::ChoosePrinter() { return printDialog_.Choose(); }
 
 }  // namespace quippet::win32

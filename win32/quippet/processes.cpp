@@ -1,14 +1,14 @@
 // Other programs and this process: starting programs, the command line, the
-// instance rule's window search and the end of the process.
-#include "win32/quippet/win32_front_end.h"
+// instance rule's window search, the end of the process and sounds.
+#include "win32/quippet/win32_shell.h"
 
 namespace quippet::win32 {
 
-bool Win32FrontEnd::FindTopLevelWindow(std::string_view title) {
+bool Win32Shell::FindTopLevelWindow(std::string_view title) {
     return FindWindowA(nullptr, std::string(title).c_str()) != nullptr;
 }
 
-bool Win32FrontEnd::StartProgram(const std::string& commandLine, const std::string& workingFolder) {
+bool Win32Shell::StartProgram(const std::string& commandLine, const std::string& workingFolder) {
     // CreateProcessA may write into the command line.
     std::string line = commandLine;
     STARTUPINFOA startup{};
@@ -24,8 +24,16 @@ bool Win32FrontEnd::StartProgram(const std::string& commandLine, const std::stri
     return false;
 }
 
-std::string Win32FrontEnd::CommandLine() { return GetCommandLineA(); }
+std::string Win32Shell::CommandLine() { return GetCommandLineA(); }
 
-void Win32FrontEnd::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+void Win32Shell::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+void Win32Shell::PlayWave(std::string_view name) {
+    PlaySoundA(std::string(name).c_str(), nullptr, SND_ASYNC | SND_NOWAIT);
+}
+
+void Win32Shell::Beep(unsigned frequency, unsigned milliseconds) {
+    ::Beep(frequency, milliseconds);
+}
 
 }  // namespace quippet::win32

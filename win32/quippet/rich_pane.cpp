@@ -1,11 +1,11 @@
-// The rich-edit panes: selection, plain-text insertion, colours and fonts.
-#include "win32/quippet/win32_front_end.h"
+// The rich-edit panes: selection, plain-text insertion, the drop of old lines
+// and colours.
+#include "win32/quippet/win32_panes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "win32/quippet/colours.h"
-#include "win32/quippet/log_font.h"
 
 namespace quippet::win32 {
 
@@ -94,16 +94,16 @@ void DrawAgain(HWND pane) {
 
 }  // namespace
 
-void Win32FrontEnd::SetPaneText(HWND pane, std::string_view text) {
-    StreamInPlainText(pane, text, 0);
+void Win32Panes::SetPaneText(Control pane, std::string_view text) {
+    StreamInPlainText(Handle(pane), text, 0);
 }
 
-void Win32FrontEnd::SetSelection(Control pane, long start, long end) {
+void Win32Panes::SetSelection(Control pane, long start, long end) {
     CHARRANGE range{start, end};
     SendMessageA(Handle(pane), EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
 }
 
-void Win32FrontEnd::SetSelectionColour(Control pane, Colour colour) {
+void Win32Panes::SetSelectionColour(Control pane, Colour colour) {
     CHARFORMATA format{};
     format.cbSize = sizeof format;
     format.dwMask = CFM_COLOR;
@@ -111,7 +111,7 @@ void Win32FrontEnd::SetSelectionColour(Control pane, Colour colour) {
     SendMessageA(Handle(pane), EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
 }
 
-void Win32FrontEnd::CaretToEnd(Control pane) {
+void Win32Panes::CaretToEnd(Control pane) {
     // The window text counts a line break as two characters and the pane as
     // one, so this position lies at or beyond the end: the pane puts the
     // caret after its last character.
@@ -120,8 +120,8 @@ void Win32FrontEnd::CaretToEnd(Control pane) {
     SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
 }
 
-std::size_t Win32FrontEnd::AppendText(Control pane, std::string_view text,
-                                      std::span<const ColouredSpan> spans, std::size_t bound) {
+std::size_t Win32Panes::AppendText(Control pane, std::string_view text,
+                                   std::span<const ColouredSpan> spans, std::size_t bound) {
     // Drawn once, when all is done: the pane draws itself at every step
     // otherwise, and works faster while it draws nothing.
     HWND window = Handle(pane);
@@ -140,22 +140,22 @@ std::size_t Win32FrontEnd::AppendText(Control pane, std::string_view text,
     return static_cast<std::size_t>(dropped.characters);
 }
 
-bool Win32FrontEnd::PaneShowsItsEnd(Control pane) { return ShowsTheEnd(Handle(pane)); }
+bool Win32Panes::ShowsItsEnd(Control pane) { return ShowsTheEnd(Handle(pane)); }
 
-void Win32FrontEnd::ShowPaneEnd(Control pane) {
-    HWND window = Handle(pane);
-    Post([window] { SendMessageA(window, WM_VSCROLL, SB_BOTTOM, 0); });
+void Win32Panes::ShowEnd(Control pane) {
+    // Once the move's own messages are handled.
+    PostMessageA(Handle(pane), WM_VSCROLL, SB_BOTTOM, 0);
 }
 
-std::size_t Win32FrontEnd::TextLength(Control pane) {
+std::size_t Win32Panes::TextLength(Control pane) {
     return static_cast<std::size_t>(std::max(0L, PaneLength(Handle(pane))));
 }
 
-void Win32FrontEnd::InsertAtSelection(Control pane, std::string_view text) {
+void Win32Panes::InsertAtSelection(Control pane, std::string_view text) {
     StreamInPlainText(Handle(pane), text, SFF_SELECTION);
 }
 
-void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
+void Win32Panes::DropOldestLines(Control pane, std::size_t bound) {
     HWND window = Handle(pane);
     if (static_cast<std::size_t>(PaneLength(window)) <= bound) {
         return;
@@ -167,7 +167,7 @@ void Win32FrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     DrawAgain(window);
 }
 
-Win32FrontEnd::DroppedLines Win32FrontEnd::DropLinesPast(Control pane, std::size_t bound) {
+Win32Panes::DroppedLines Win32Panes::DropLinesPast(Control pane, std::size_t bound) {
     HWND window = Handle(pane);
     const auto length = static_cast<std::size_t>(PaneLength(window));
     if (length <= bound) {
@@ -189,12 +189,12 @@ Win32FrontEnd::DroppedLines Win32FrontEnd::DropLinesPast(Control pane, std::size
     return {end, lines};
 }
 
-void Win32FrontEnd::ColourAll(Control pane, Colour colour) {
+void Win32Panes::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     SetSelectionColour(pane, colour);
 }
 
-void Win32FrontEnd::ClearUndo(Control pane) {
+void Win32Panes::ClearUndo(Control pane) {
     // An empty edit of the selection first, as the control's own way for an
     // edit that cannot be undone.
     HWND window = Handle(pane);
@@ -202,38 +202,11 @@ void Win32FrontEnd::ClearUndo(Control pane) {
     SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
 }
 
-void Win32FrontEnd::SetBackground(Control c, Colour colour) {
-    const int index = static_cast<int>(c);
-    HWND window = Handle(c);
-    if (SpecOf(c).kind == ControlKind::RichPane) {
-        SendMessageA(window, EM_SETBKGNDCOLOR, 0, ToColorRef(colour));
-    }
-    if (brushes_[index] != nullptr) {
-        DeleteObject(brushes_[index]);
-    }
-    brushes_[index] = CreateSolidBrush(ToColorRef(colour));
-    backgrounds_[index] = colour;
-    InvalidateRect(window, nullptr, TRUE);
-}
-
-Colour Win32FrontEnd::Background(Control c) { return backgrounds_[static_cast<int>(c)]; }
-
-void Win32FrontEnd::SetFont(Control c, const FontSpec& font) {
-    const auto choice = fonts_.Use(c, font, [](const FontSpec& spec) {
-        const LOGFONTA description = ToLogFont(spec);
-        return CreateFontIndirectA(&description);
-    });
-    SendMessageA(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(choice.use), TRUE);
-    if (choice.unused) {
-        DeleteObject(*choice.unused);
-    }
-}
-
-void Win32FrontEnd::SetMaxTextLength(Control pane, long length) {
+void Win32Panes::SetMaxTextLength(Control pane, long length) {
     SendMessageA(Handle(pane), EM_EXLIMITTEXT, 0, length);
 }
 
-void Win32FrontEnd::EnableLinkDetection(Control pane) {
+void Win32Panes::EnableLinkDetection(Control pane) {
     HWND window = Handle(pane);
     SendMessageA(window, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageA(window, EM_SETEVENTMASK, 0, ENM_LINK);
@@ -241,7 +214,7 @@ void Win32FrontEnd::EnableLinkDetection(Control pane) {
 
 // --- Selections -------------------------------------------------------------
 
-std::string Win32FrontEnd::SelectedText(Control pane) {
+std::string Win32Panes::SelectedText(Control pane) {
     CHARRANGE range{};
     SendMessageA(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
     if (range.cpMax <= range.cpMin) {
@@ -259,13 +232,13 @@ std::string Win32FrontEnd::SelectedText(Control pane) {
     return text;
 }
 
-void Win32FrontEnd::CollapseSelection(Control pane) {
+void Win32Panes::CollapseSelection(Control pane) {
     CHARRANGE range{};
     SendMessageA(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
     SetSelection(pane, range.cpMax, range.cpMax);
 }
 
-std::string Win32FrontEnd::LineAtSelection(Control pane) {
+std::string Win32Panes::LineAtSelection(Control pane) {
     HWND window = Handle(pane);
     CHARRANGE range{};
     SendMessageA(window, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));

@@ -1,5 +1,5 @@
 // TrayIcon: the notification-area icon that stands for the hidden window.
-#include "win32/quippet/win32_front_end.h"
+#include "win32/quippet/win32_tray.h"
 
 #include <algorithm>
 
@@ -20,21 +20,20 @@ NOTIFYICONDATAA TrayRecord(HWND owner) {
 
 }  // namespace
 
-void Win32FrontEnd::AddTrayIcon(std::string_view tip) {
+void Win32Tray::AddTrayIcon(std::string_view tip) {
     trayTip_ = tip;
     ShowTrayIcon();
 }
 
-// A taskbar made anew (Explorer restarted) shows no icon of the old one.
-void Win32FrontEnd::OnTaskbarCreated() {
+void Win32Tray::OnTaskbarCreated() {
     if (trayTip_) {
         ShowTrayIcon();
     }
 }
 
-void Win32FrontEnd::ShowTrayIcon() {
+void Win32Tray::ShowTrayIcon() {
     const std::string_view tip = *trayTip_;
-    HWND main = Handle(Control::MainWindow);
+    HWND main = windows_.Handle(Control::MainWindow);
     NOTIFYICONDATAA record = TrayRecord(main);
     record.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     record.uCallbackMessage = kTrayCallbackMessage;
@@ -45,11 +44,11 @@ void Win32FrontEnd::ShowTrayIcon() {
     Shell_NotifyIconA(NIM_ADD, &record);
 }
 
-void Win32FrontEnd::ShowTrayBalloon(std::string_view title, std::string_view text) {
+void Win32Tray::ShowTrayBalloon(std::string_view title, std::string_view text) {
     // The record of a later layout, which holds a balloon's texts.
     NOTIFYICONDATAA record{};
     record.cbSize = sizeof record;
-    record.hWnd = Handle(Control::MainWindow);
+    record.hWnd = windows_.Handle(Control::MainWindow);
     record.uID = kTrayIconId;
     record.uFlags = NIF_INFO;
     record.dwInfoFlags = NIIF_INFO;
@@ -59,9 +58,9 @@ void Win32FrontEnd::ShowTrayBalloon(std::string_view title, std::string_view tex
     Shell_NotifyIconA(NIM_MODIFY, &record);
 }
 
-void Win32FrontEnd::DeleteTrayIcon() {
+void Win32Tray::DeleteTrayIcon() {
     trayTip_.reset();
-    NOTIFYICONDATAA record = TrayRecord(Handle(Control::MainWindow));
+    NOTIFYICONDATAA record = TrayRecord(windows_.Handle(Control::MainWindow));
     Shell_NotifyIconA(NIM_DELETE, &record);
 }
 

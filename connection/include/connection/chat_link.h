@@ -13,9 +13,9 @@
 #include "connection/login_answer.h"
 #include "connection/network.h"
 #include "connection/reconnect_policy.h"
-#include "connection/scheduler.h"
-#include "connection/timer.h"
 #include "connection/transport.h"
+#include "platform/scheduler.h"
+#include "platform/timer.h"
 
 namespace quippet {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/socket_api.h"
-#include "connection/scheduler.h"
-#include "connection/timer.h"
 #include "connection/transport.h"
+#include "platform/scheduler.h"
+#include "platform/socket_api.h"
+#include "platform/timer.h"
 
 namespace quippet {
 

@@ -2,9 +2,9 @@
 // on its scheduler, and its name look-up.
 #pragma once
 
-#include "common/socket_api.h"
 #include "connection/network.h"
-#include "connection/scheduler.h"
+#include "platform/scheduler.h"
+#include "platform/socket_api.h"
 
 namespace quippet {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "common/socket_api.h"
+#include "platform/socket_api.h"
 
 namespace quippet {
 

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "common/name_value_lines.h"
-#include "records/colour.h"
+#include "platform/colour.h"
 #include "records/text_bound.h"
 
 namespace quippet {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "records/files.h"
+#include "platform/files.h"
 
 namespace quippet {
 

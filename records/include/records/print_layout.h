@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "records/font_spec.h"
+#include "platform/font_spec.h"
+#include "platform/print_target.h"
 
 namespace quippet {
 
@@ -26,13 +27,6 @@ std::string WrapForPrint(std::string_view text, int columns = kPrintColumns);
 
 // Every line followed by an empty line.
 std::string DoubleSpace(std::string_view text);
-
-// What the chosen printer tells about its page, in printer dots.
-struct PrinterPage {
-    int dpiY = 0;  // 0 when the printer does not say
-    int printableWidth = 0;
-    int printableHeight = 0;
-};
 
 struct PrintLayout {
     int dpiY = 0;

@@ -13,8 +13,8 @@
 #include "connection/chat_link.h"
 #include "connection/connection_settings.h"
 #include "connection/network.h"
-#include "connection/scheduler.h"
-#include "records/files.h"
+#include "platform/files.h"
+#include "platform/scheduler.h"
 #include "session/session_events.h"
 
 namespace quippet {

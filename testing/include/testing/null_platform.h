@@ -1,30 +1,41 @@
-// The scheduler, the network and the sockets of a platform that does nothing:
+// The event loop, the network and the sockets of a platform that does nothing:
 // timers never fire, posted work never runs, a stream never connects, every
-// socket call fails. A test double starts
-// from the role it fakes and overrides only what it checks.
+// socket call fails. A test double starts from the role it fakes and
+// overrides only what it checks.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "common/socket_api.h"
 #include "connection/network.h"
-#include "connection/scheduler.h"
+#include "platform/event_loop.h"
+#include "platform/scheduler.h"
+#include "platform/socket_api.h"
 
 namespace quippet::testing {
 
-// Posted tasks, timers and work handed elsewhere are dropped: nothing ever runs.
-class NullScheduler : public Scheduler {
+// No timer can be armed, and wake-ups and work handed elsewhere are dropped.
+class NullEventLoop : public EventLoop {
 public:
-    void Post(Task) override {}
+    void SetTaskRunner(TaskRunner*) override {}
+    bool SetTimer(TaskId, unsigned) override { return false; }
+    void KillTimer(TaskId) override {}
+    void Wake(TaskId) override {}
+    void RunElsewhere(std::function<void()>, TaskId) override {}
     void RunMessageLoop() override {}
-    TimerId StartTimer(unsigned, Task) override { return 0; }
-    bool RestartTimer(TimerId, unsigned, Task) override { return false; }
-    void KillTimer(TimerId) override {}
-    void RunElsewhere(Task, Task) override {}
     std::string DateText() override { return {}; }
     std::string TimeText() override { return {}; }
+};
+
+struct NullLoopHolder {
+    NullEventLoop nullLoop;
+};
+
+// The scheduler on that loop: nothing ever runs.
+class NullScheduler : private NullLoopHolder, public Scheduler {
+public:
+    NullScheduler() : Scheduler(nullLoop) {}
 };
 
 // A stream that never connects, sends nothing and reports nothing.

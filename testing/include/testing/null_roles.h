@@ -1,7 +1,8 @@
-// One implementation of each of the client's window-side roles that does
-// nothing: reads answer empty, "no" or failure, and nothing is ever shown, run
-// or written (the scheduler's and the sockets' are in null_platform.h). A test
-// double starts from the role it fakes and overrides only what it checks.
+// One implementation of each of the window-side roles that does nothing: reads
+// answer empty, "no" or failure, and nothing is ever shown, run or written
+// (the event loop's, the network's and the sockets' are in null_platform.h).
+// A test double starts from the role it fakes and overrides only what it
+// checks.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +12,19 @@
 #include <string>
 #include <string_view>
 
-#include "records/files.h"
-#include "testing/null_platform.h"
-#include "window/shell.h"
-#include "window/widgets.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/panes.h"
+#include "platform/pointer.h"
+#include "platform/shell.h"
+#include "platform/tray.h"
 
 namespace quippet::testing {
 
-class NullWidgets : public Widgets {
+class NullForms : public Forms {
 public:
     void SetEventSink(EventSink*) override {}
     void Create(const ControlSpec&) override {}
@@ -31,6 +37,10 @@ public:
     void Move(Control, const Rect&) override {}
     void ClientSize(Control, int& width, int& height) override { width = height = 0; }
     Rect WorkArea() override { return {}; }
+};
+
+class NullControls : public Controls {
+public:
     std::string Text(Control) override { return {}; }
     void SetText(Control, std::string_view) override {}
     void Enable(Control, bool) override {}
@@ -39,6 +49,14 @@ public:
     bool IsChecked(Control) override { return false; }
     void SetChecked(Control, bool) override {}
     void Focus(Control) override {}
+    std::optional<Control> FocusedControl() override { return std::nullopt; }
+    void SetBackground(Control, Colour) override {}
+    Colour Background(Control) override { return 0; }
+    void SetFont(Control, const FontSpec&) override {}
+};
+
+class NullPanes : public Panes {
+public:
     void CaretToEnd(Control) override {}
     std::size_t AppendText(Control, std::string_view, std::span<const ColouredSpan>,
                            std::size_t) override {
@@ -49,9 +67,6 @@ public:
     std::size_t TextLength(Control) override { return 0; }
     void ColourAll(Control, Colour) override {}
     void ClearUndo(Control) override {}
-    void SetBackground(Control, Colour) override {}
-    Colour Background(Control) override { return 0; }
-    void SetFont(Control, const FontSpec&) override {}
     void SetMaxTextLength(Control, long) override {}
     void EnableLinkDetection(Control) override {}
     std::string SelectedText(Control) override { return {}; }
@@ -59,26 +74,33 @@ public:
     std::string LineAtSelection(Control) override { return {}; }
     void Edit(Control, PaneEdit) override {}
     void Select(Control, long, long) override {}
-    std::optional<Control> FocusedControl() override { return std::nullopt; }
-    void OpenPopupMenu(Point) override {}
     Point CaretPosition(Control) override { return {}; }
+};
+
+class NullPointer : public Pointer {
+public:
     Point PointerPosition() override { return {}; }
     void CapturePointer(Control) override {}
     void ReleasePointer() override {}
     void SetPointerShape(Control, PointerShape) override {}
+};
+
+class NullMenus : public Menus {
+public:
     void CreatePopupMenu() override {}
     void SetMenuItemText(MenuItem, std::string_view) override {}
+    void OpenPopupMenu(Point) override {}
+};
+
+class NullTray : public Tray {
+public:
     void AddTrayIcon(std::string_view) override {}
     void DeleteTrayIcon() override {}
     void ShowTrayBalloon(std::string_view, std::string_view) override {}
 };
 
-class NullShell : public Shell {
+class NullDialogs : public Dialogs {
 public:
-    bool FindTopLevelWindow(std::string_view) override { return false; }
-    std::string CommandLine() override { return {}; }
-    [[noreturn]] void ExitProcess(int code) override { std::exit(code); }
-    bool StartProgram(const std::string&, const std::string&) override { return false; }
     MessageBoxAnswer ShowMessageBox(std::optional<Control>, std::string_view, std::string_view,
                                     MessageBoxKind kind) override {
         return kind == MessageBoxKind::Ok ? MessageBoxAnswer::Ok : MessageBoxAnswer::No;
@@ -87,12 +109,20 @@ public:
         return std::nullopt;
     }
     bool PickFont(FontSpec&, Colour&) override { return false; }
+    std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
+};
+
+class NullShell : public Shell {
+public:
+    bool FindTopLevelWindow(std::string_view) override { return false; }
+    std::string CommandLine() override { return {}; }
+    [[noreturn]] void ExitProcess(int code) override { std::exit(code); }
+    bool StartProgram(const std::string&, const std::string&) override { return false; }
     void PlayWave(std::string_view) override {}
     void Beep(unsigned, unsigned) override {}
     std::string SystemFolder() override { return {}; }
     void OpenAddress(const std::string&) override {}
     std::string HostNameOf(const std::string&) override { return {}; }
-    std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
 };
 
 class NullFiles : public Files {

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "common/socket_api.h"
+#include "platform/socket_api.h"
 
 namespace quippet::testing {
 

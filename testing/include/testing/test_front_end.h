@@ -76,7 +76,13 @@ struct MessageBoxCall {
     MessageBoxKind kind;
 };
 
-class TestFrontEnd : public Widgets,
+class TestFrontEnd : public Forms,
+                     public Controls,
+                     public Panes,
+                     public Pointer,
+                     public Menus,
+                     public Tray,
+                     public Dialogs,
                      public Shell,
                      public Files,
                      public VirtualScheduler,
@@ -175,7 +181,7 @@ public:
     // The user scrolls a pane back, away from its end.
     void ScrollUp(Control pane) { State(pane).viewAtEnd = false; }
 
-    // --- Widgets ----------------------------------------------------------
+    // --- Forms, Controls, Panes, Pointer, Menus and Tray ------------------------
     void SetEventSink(EventSink* sink) override { sink_ = sink; }
     void Create(const ControlSpec& entry) override;
     void Show(Control form, ShowMode mode) override;
@@ -237,7 +243,7 @@ public:
         balloons.emplace_back(title, text);
     }
 
-    // --- Shell ------------------------------------------------------------
+    // --- Shell and Dialogs ---------------------------------------------------
     bool FindTopLevelWindow(std::string_view title) override;
     std::string CommandLine() override { return commandLine; }
     [[noreturn]] void ExitProcess(int code) override;

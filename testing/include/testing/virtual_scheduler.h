@@ -1,7 +1,7 @@
-// The scheduler of the tests: a virtual clock that runs timers and posted
-// tasks in order as a test advances it, so a 30-second watchdog is tested in
-// microseconds. Work handed to RunElsewhere runs at once; its answer comes
-// back after elsewhereDelayMs of virtual time.
+// The scheduler of the tests: the core's Scheduler on a virtual event loop,
+// whose clock runs timers and posted tasks in order as a test advances it, so
+// a 30-second watchdog is tested in microseconds. Work handed to RunElsewhere
+// runs at once; its answer comes back after elsewhereDelayMs of virtual time.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +12,18 @@
 #include <set>
 #include <string>
 
-#include "connection/scheduler.h"
+#include "platform/event_loop.h"
+#include "platform/scheduler.h"
 
 namespace quippet::testing {
 
-class VirtualScheduler : public Scheduler {
+// An event loop on a virtual clock, with the platform's timers as Win32 has
+// them: each ticks every interval until killed, and arming or killing one
+// drops a fire of it that fell due and was not yet handed over.
+class VirtualEventLoop : public EventLoop {
 public:
-    // Advances the virtual clock by ms, running every timer that falls due and
-    // every posted task, in order.
+    // Advances the virtual clock by ms, handing over every timer's fire that
+    // falls due and every wake-up, in order.
     void RunFor(unsigned milliseconds);
     // Runs in steps of stepMs until the predicate holds or maxMs of virtual
     // time have passed; real time passes too (a little per step), so that
@@ -27,50 +31,71 @@ public:
     bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
     std::uint64_t Now() const { return now_; }
     bool TimerPending() const { return !timers_.empty(); }
-    // The intervals of the timers armed and not yet fired or killed.
+    // The intervals of the timers armed and not yet killed.
     std::multiset<unsigned> ArmedIntervals() const;
 
-    // What the clock texts read; how long work handed elsewhere takes to
-    // answer (nothing: it answers at the next turn of the loop).
     std::string dateText = "12/21/2011";
     std::string timeText = "3:04:05 PM";
     std::optional<unsigned> elsewhereDelayMs;
 
-    // --- Scheduler ----------------------------------------------------------
-    void Post(Task task) override { posted_.push_back(std::move(task)); }
+    void SetTaskRunner(TaskRunner* runner) override { runner_ = runner; }
+    bool SetTimer(TaskId id, unsigned intervalMs) override;
+    void KillTimer(TaskId id) override;
+    void Wake(TaskId id) override { queue_.push_back({false, id, 0}); }
+    void RunElsewhere(std::function<void()> work, TaskId id) override;
     // The test runs the loop itself, with RunFor.
     void RunMessageLoop() override {}
-    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override;
-    void RunElsewhere(Task work, Task done) override;
     std::string DateText() override { return dateText; }
     std::string TimeText() override { return timeText; }
 
 private:
-    // Runs the posted tasks until none is left.
-    void DrainMessages();
-    struct PendingTimer {
+    struct ArmedTimer {
         std::uint64_t due;
         unsigned interval;
-        Task onFire;
+        std::uint64_t arming;  // which arming of the id this is
     };
-    // Moves every timer and answer due by `until` to the posted queue,
-    // earliest first.
-    void PostDue(std::uint64_t until);
+    struct Handover {
+        bool fire;  // a timer's fire; else a wake-up
+        TaskId id;
+        std::uint64_t arming;
+    };
+    // Hands over what is queued until nothing is left.
+    void Drain();
+    // Queues every fire and answer due by `until`, earliest first.
+    void QueueDue(std::uint64_t until);
     std::uint64_t NextDue(std::uint64_t atLatest) const;
-    // Runs the task of a timer that fell due, unless it was killed or
-    // re-armed since, as a platform timer's message is then never delivered.
-    void RunFired(TimerId id);
 
+    TaskRunner* runner_ = nullptr;
     std::uint64_t now_ = 0;
-    TimerId nextTimerId_ = 1;
-    std::map<TimerId, PendingTimer> timers_;
-    // The tasks of timers that fell due and wait in the posted queue.
-    std::map<TimerId, Task> fired_;
+    std::uint64_t armings_ = 0;
+    std::map<TaskId, ArmedTimer> timers_;
     // The answers of work handed elsewhere, by when they arrive.
-    std::multimap<std::uint64_t, Task> answers_;
-    std::deque<Task> posted_;
+    std::multimap<std::uint64_t, TaskId> answers_;
+    std::deque<Handover> queue_;
+};
+
+// The virtual loop, made before the scheduler that runs on it.
+struct VirtualLoopHolder {
+    VirtualEventLoop loop;
+};
+
+class VirtualScheduler : private VirtualLoopHolder, public Scheduler {
+public:
+    VirtualScheduler() : Scheduler(loop) {}
+
+    void RunFor(unsigned milliseconds) { loop.RunFor(milliseconds); }
+    bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100) {
+        return loop.RunUntil(done, maxMs, stepMs);
+    }
+    std::uint64_t Now() const { return loop.Now(); }
+    bool TimerPending() const { return loop.TimerPending(); }
+    std::multiset<unsigned> ArmedIntervals() const { return loop.ArmedIntervals(); }
+
+    // What the clock texts read; how long work handed elsewhere takes to
+    // answer (nothing: it answers at the next turn of the loop).
+    std::string& dateText = loop.dateText;
+    std::string& timeText = loop.timeText;
+    std::optional<unsigned>& elsewhereDelayMs = loop.elsewhereDelayMs;
 };
 
 }  // namespace quippet::testing

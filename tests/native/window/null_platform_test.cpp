@@ -3,6 +3,7 @@
 // every command the user can reach runs to its end.
 #include <gtest/gtest.h>
 
+#include "testing/null_platform.h"
 #include "testing/null_roles.h"
 #include "window/client.h"
 #include "window/command_table.h"
@@ -10,7 +11,17 @@
 namespace quippet::testing {
 namespace {
 
-struct NullPlatform : NullWidgets, NullShell, NullFiles, NullScheduler, NullNetwork {};
+struct NullPlatform : NullForms,
+                      NullControls,
+                      NullPanes,
+                      NullPointer,
+                      NullMenus,
+                      NullTray,
+                      NullDialogs,
+                      NullShell,
+                      NullFiles,
+                      NullScheduler,
+                      NullNetwork {};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

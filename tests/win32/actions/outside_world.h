@@ -14,7 +14,7 @@
 
 #include "driver/test_folder.h"
 #include "driver/window.h"
-#include "window/widgets.h"
+#include "platform/menu_item.h"
 
 namespace quippet::driver {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "records/font_spec.h"
+#include "platform/font_spec.h"
 #include "window/controls.h"
 #include "window/flag.h"
 

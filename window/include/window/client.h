@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "connection/timer.h"
+#include "platform/timer.h"
 #include "records/client_options.h"
 #include "records/outside_addresses.h"
 #include "session/chat_session.h"
@@ -210,7 +210,13 @@ private:
     // Writes the IP lines and the call-sign link for a user of the users list.
     void WriteUserLinks(const UsersLine& user, std::string_view hostName);
 
-    Widgets& widgets_;
+    Forms& forms_;
+    Controls& controls_;
+    Panes& panes_;
+    Pointer& pointer_;
+    Menus& menus_;
+    Tray& tray_;
+    Dialogs& dialogs_;
     Shell& shell_;
     Files& files_;
     Scheduler& scheduler_;

@@ -6,9 +6,9 @@
 #include <span>
 #include <variant>
 
+#include "platform/input.h"
 #include "window/controls.h"
 #include "window/front_end.h"
-#include "window/input.h"
 
 namespace quippet {
 

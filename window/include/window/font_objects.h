@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/font_spec.h"
+#include "platform/font_spec.h"
 #include "window/controls.h"
 
 namespace quippet {

@@ -1,73 +1,71 @@
-// The client's doors to the platform, one per role: widgets, the shell, files,
-// the scheduler and the network. The Win32 front end is the product; the test front
-// end keeps everything in memory with a virtual clock. The core never sees a
-// window handle, a message number or a Win32 type.
+// The client's doors to the platform, one per role: its windows, controls,
+// panes, pointer, menu and tray icon, the system's dialogs, the shell, files,
+// the scheduler and the network. Each role may be an object of its own; the
+// Win32 front end is the product, and the test front end keeps everything in
+// memory with a virtual clock. The core never sees a window handle, a message
+// number or a Win32 type.
 #pragma once
 
 #include <concepts>
-#include <string>
 
 #include "connection/network.h"
-#include "connection/scheduler.h"
-#include "records/files.h"
-#include "window/controls.h"
-#include "window/input.h"
-#include "window/shell.h"
-#include "window/widgets.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/event_sink.h"
+#include "platform/files.h"
+#include "platform/forms.h"
+#include "platform/menus.h"
+#include "platform/panes.h"
+#include "platform/pointer.h"
+#include "platform/scheduler.h"
+#include "platform/shell.h"
+#include "platform/tray.h"
 
 namespace quippet {
 
-// What the front end tells the core. The front end calls these on the GUI
-// thread, from its message loop (or a modal dialog's).
-class EventSink {
-public:
-    virtual ~EventSink() = default;
-    virtual void OnClick(Control c) = 0;
-    // A key going down in a control, with the modifiers held at that moment;
-    // true when the control must not see the key.
-    virtual bool OnKeyDown(Control c, Key key, Modifiers held) = 0;
-    virtual void OnKeyUp(Control c, Key key, Modifiers held) = 0;
-    // A form's close box or Alt+F4; replaces closing.
-    virtual void OnClose(Control form) = 0;
-    // MainWindow reached a new size in the restored or maximised state.
-    virtual void OnSize(Control form, int clientWidth, int clientHeight) = 0;
-    // MainWindow was minimised (also the size event MinimiseToTray posts).
-    virtual void OnMinimised() = 0;
-    // A mouse event on the tray icon.
-    virtual void OnTrayMessage(MouseEvent mouse) = 0;
-    // MainWindow received the focus.
-    virtual void OnMainWindowFocus() = 0;
-    virtual void OnMenuItem(MenuItem item) = 0;
-    // Windows is ending the session: the process ends after this returns.
-    virtual void OnSessionEnd() = 0;
-    // A mouse event in a control.
-    virtual void OnMouse(Control c, MouseEvent mouse) = 0;
-    // A click on a detected link of a pane: its first position and the
-    // position after it, counting a line break as one position.
-    virtual void OnLinkClick(Control pane, long first, long end) = 0;
+// An object that plays every role.
+template <typename T>
+concept AllRoles = std::derived_from<T, Forms> && std::derived_from<T, Controls> &&
+    std::derived_from<T, Panes> && std::derived_from<T, Pointer> && std::derived_from<T, Menus> &&
+    std::derived_from<T, Tray> && std::derived_from<T, Dialogs> && std::derived_from<T, Shell> &&
+    std::derived_from<T, Files> && std::derived_from<T, Scheduler> && std::derived_from<T, Network>;
 
-    // --- The pointer and the menu keys ------------------------------------------
-    // The pointer moved over a control, or anywhere while the control holds it.
-    virtual void OnPointerMove(Control c) = 0;
-    // The control lost its hold of the pointer.
-    virtual void OnPointerReleased(Control c) = 0;
-    // Alt and a key that no menu mnemonic of MainWindow matched; true when the
-    // character was used (the system then does not beep).
-    virtual bool OnMenuCharacter(char character) = 0;
-
-    // An edit box's text changed, by the user's typing or the program's
-    // setting it; `text` is the box's whole text now.
-    virtual void OnTextChanged(Control c, const std::string& text) = 0;
-};
-
-// The roles a front end plays for the client. A front end that plays them all
-// converts to it.
 struct FrontEnd {
-    // One object in every role.
-    template <std::derived_from<Widgets> AllRoles>
-    FrontEnd(AllRoles& all) : widgets(all), shell(all), files(all), scheduler(all), network(all) {}
+    template <AllRoles All>
+    FrontEnd(All& all)  // NOLINT: a front end that plays every role converts
+        : forms(all),
+          controls(all),
+          panes(all),
+          pointer(all),
+          menus(all),
+          tray(all),
+          dialogs(all),
+          shell(all),
+          files(all),
+          scheduler(all),
+          network(all) {}
+    FrontEnd(Forms& forms, Controls& controls, Panes& panes, Pointer& pointer, Menus& menus,
+             Tray& tray, Dialogs& dialogs, Shell& shell, Files& files, Scheduler& scheduler,
+             Network& network)
+        : forms(forms),
+          controls(controls),
+          panes(panes),
+          pointer(pointer),
+          menus(menus),
+          tray(tray),
+          dialogs(dialogs),
+          shell(shell),
+          files(files),
+          scheduler(scheduler),
+          network(network) {}
 
-    Widgets& widgets;
+    Forms& forms;
+    Controls& controls;
+    Panes& panes;
+    Pointer& pointer;
+    Menus& menus;
+    Tray& tray;
+    Dialogs& dialogs;
     Shell& shell;
     Files& files;
     Scheduler& scheduler;

@@ -1,22 +1,13 @@
-// The client's place among the system's programs and its conversations with the
-// user outside its own windows: the instance search, the command line, the end of
-// the process, message boxes, the colour and font dialogs, sounds and other
-// programs. A pure interface; testing/null_roles.h has one that answers "no".
+// The client's place among the system's programs, as one role of the front
+// end: the instance search, the command line, the end of the process, sounds,
+// other programs, addresses and host names. A pure interface;
+// testing/null_roles.h has one that answers "no".
 #pragma once
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "records/font_spec.h"
-#include "window/controls.h"
-#include "window/print_target.h"
-
 namespace quippet {
-
-enum class MessageBoxKind { Ok, YesNo, YesNoCancel };
-enum class MessageBoxAnswer { Ok, Yes, No, Cancel };
 
 class Shell {
 public:
@@ -31,19 +22,9 @@ public:
     // Starts a program without waiting for it (an empty folder: the client's
     // own working folder); false when it could not be started.
     virtual bool StartProgram(const std::string& commandLine, const std::string& workingFolder) = 0;
-
-    virtual MessageBoxAnswer ShowMessageBox(std::optional<Control> owner, std::string_view text,
-                                            std::string_view caption, MessageBoxKind kind) = 0;
-    // The colour dialog; the chosen colour, or nothing on Cancel.
-    virtual std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) = 0;
-    // The font dialog, starting on the font and colour given; writes the
-    // chosen ones, false on Cancel.
-    virtual bool PickFont(FontSpec& font, Colour& colour) = 0;
     // Plays a sound file without waiting for it.
     virtual void PlayWave(std::string_view name) = 0;
     virtual void Beep(unsigned frequency, unsigned milliseconds) = 0;
-
-    // --- Outside programs, addresses, name look-ups and printers -------------
     // The folder of the system's own programs, with a trailing backslash.
     virtual std::string SystemFolder() = 0;
     // Opens the address with the program registered for its scheme, handing
@@ -53,9 +34,6 @@ public:
     // is none. It waits for a name server, so callers make it off the GUI
     // thread; any thread may.
     virtual std::string HostNameOf(const std::string& address) = 0;
-    // The print dialog; the chosen printer, or nothing when the user cancels
-    // or there is no printer.
-    virtual std::unique_ptr<PrintTarget> ChoosePrinter() = 0;
 };
 
 }  // namespace quippet

@@ -1,8 +1,8 @@
-#include "connection/timer.h"
+#include "platform/timer.h"
 
 #include <memory>
 
-#include "connection/scheduler.h"
+#include "platform/scheduler.h"
 
 namespace quippet {
 

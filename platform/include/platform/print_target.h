@@ -4,10 +4,16 @@
 
 #include <string_view>
 
-#include "records/font_spec.h"
-#include "records/print_layout.h"
+#include "platform/font_spec.h"
 
 namespace quippet {
+
+// What the chosen printer tells about its page, in printer dots.
+struct PrinterPage {
+    int dpiY = 0;  // 0 when the printer does not say
+    int printableWidth = 0;
+    int printableHeight = 0;
+};
 
 class PrintTarget {
 public:

@@ -32,13 +32,6 @@ struct Modifiers {
     bool alt = false;
 };
 
-// A point on the screen, in pixels.
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend constexpr bool operator==(const Point&, const Point&) = default;
-};
-
 enum class MouseButton { Left, Right, Middle };
 enum class Press { Down, Up, DoubleClick };
 
