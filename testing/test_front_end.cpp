@@ -282,6 +282,9 @@ void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     if (start == 0) {
         return;
     }
+    // A view away from the end stays on its lines.
+    const auto linesDropped = std::count(s.text.begin(), s.text.begin() + start, '\r');
+    s.firstLine = std::max(0L, s.firstLine - static_cast<long>(linesDropped));
     s.text.erase(0, start);
     s.lastEditUndoable = false;
     s.undoTexts.clear();

@@ -38,6 +38,7 @@ struct ControlState {
     long selStart = 0;
     long selEnd = 0;
     bool viewAtEnd = true;  // a pane's view shows its end (the user has not scrolled up)
+    long firstLine = 0;     // the first line in view, while it does not show the end
     Colour background = 0;
     Colour selectionColour = 0;  // colour last given to a selection
     FontSpec font;               // the description of the font last given
@@ -178,8 +179,13 @@ public:
     // A selection as the user makes it; -1 stands for the end, and (0, -1)
     // selects everything.
     void SetSelection(Control pane, long start, long end);
-    // The user scrolls a pane back, away from its end.
-    void ScrollUp(Control pane) { State(pane).viewAtEnd = false; }
+    // The user scrolls a pane back, away from its end: to its first line, or
+    // so that `line` is the first in view.
+    void ScrollUp(Control pane) { ScrollTo(pane, 0); }
+    void ScrollTo(Control pane, long line) {
+        State(pane).viewAtEnd = false;
+        State(pane).firstLine = line;
+    }
 
     // --- Forms, Controls, Panes, Pointer, Menus and Tray ------------------------
     void SetEventSink(EventSink* sink) override { sink_ = sink; }
