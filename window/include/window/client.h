@@ -127,7 +127,8 @@ public:
     void ShowAbout();
     void PrintChat();
 
-    // --- EventSink (events.cpp, tray.cpp) --------------------------------------
+    // --- EventSink (events.cpp, tray.cpp, splitter_drag.cpp, hot_keys.cpp,
+    // connect.cpp) ------------------------------------------------------------
     void OnClick(Control c) override;
     bool OnKeyDown(Control c, Key key, Modifiers held) override;
     void OnKeyUp(Control c, Key key, Modifiers held) override;
