@@ -144,17 +144,18 @@ std::int32_t Saturate(double value) {
     return static_cast<std::int32_t>(std::fmax(kLow, std::fmin(kHigh, value)));
 }
 
-// The file's line end: CR LF, as the client writes it, in a file that holds
-// one; a file without any, as an editor of another system saves it, ends its
-// lines with LF (or CR).
-std::string_view LineEndOf(std::string_view file) {
-    if (file.find(kLineEnd) != std::string_view::npos) {
-        return kLineEnd;
+// Takes the first line off the file: the text before its end, CR LF as the
+// client writes it, or LF or CR as an editor of another system may leave it,
+// each line with its own.
+std::string_view TakeLine(std::string_view& file) {
+    const std::size_t end = file.find_first_of("\r\n");
+    const std::string_view line = file.substr(0, end);
+    if (end == std::string_view::npos) {
+        file = {};
+    } else {
+        file.remove_prefix(end + (file.substr(end).starts_with(kLineEnd) ? kLineEnd.size() : 1));
     }
-    if (file.find('\n') != std::string_view::npos) {
-        return "\n";
-    }
-    return file.find('\r') != std::string_view::npos ? "\r" : kLineEnd;
+    return line;
 }
 
 }  // namespace
@@ -178,15 +179,11 @@ std::int32_t ReadSettingsNumber(std::string_view line) {
 
 SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
     SettingsRecord r = missing;
-    const std::string_view lineEnd = LineEndOf(file);
     for (const Line& line : kLines) {
         if (file.empty()) {
             break;  // this line and the ones after it are missing
         }
-        const std::size_t end = file.find(lineEnd);
-        const std::string_view text = file.substr(0, end);
-        file =
-            end == std::string_view::npos ? std::string_view{} : file.substr(end + lineEnd.size());
+        const std::string_view text = TakeLine(file);
         if (line.text != nullptr) {
             r.*line.text = text.substr(0, line.limit);
         } else if (line.number != nullptr) {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "common/name_value_lines.h"
 #include "records/colour.h"
@@ -58,11 +58,25 @@ std::span<const ClientOption> ClientOptionTable();
 // Every setting at its built-in default.
 ClientOptions DefaultClientOptions();
 
+struct ClientOptionsRead {
+    ClientOptions options;
+    std::vector<SettingsError> errors;  // the lines ignored, in the file's order
+};
+
 // Reads the file's text over the defaults. An address must be an http or
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
 // kLargestChatPaneLimit; AutoReconnect and FlashOnMention 0 (off) or 1 (on);
-// MentionColour "#RRGGBB".
-std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
+// MentionColour "#RRGGBB". A line that is none of these is ignored and
+// reported: the others still count.
+ClientOptionsRead ParseClientOptions(std::string_view text);
+
+// The most lines ignored that ChatPane names one by one; one more line counts
+// the rest.
+inline constexpr std::size_t kReportedOptionErrors = 5;
+
+// What ChatPane says of the lines ignored: "Error! quippet.cfg line N: why -
+// the line is ignored", each.
+std::vector<std::string> ClientOptionsErrorLines(const std::vector<SettingsError>& errors);
 
 }  // namespace quippet

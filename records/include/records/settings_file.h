@@ -53,9 +53,9 @@ inline constexpr std::size_t kFaceNameTextLimit = 31;  // chatFont's face
 // Runs in constant stack space, whatever the length of the line.
 std::int32_t ReadSettingsNumber(std::string_view line);
 
-// Line n is the text before the nth CR LF (in a file holding no CR LF, the
-// nth LF, or else CR; the file is always written with CR LF); each text line
-// is cut to its limit. A line past the end of a cut-short file keeps its value in
+// Line n is the text before the nth line end: CR LF, LF or CR, each line
+// with its own (the file is always written with CR LF); each text line is cut
+// to its limit. A line past the end of a cut-short file keeps its value in
 // `missing`.
 SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing = {});
 
