@@ -25,10 +25,10 @@ bool WriteLogAfterAHole(const ChatClient& client, const std::string& newest) {
     LARGE_INTEGER at;
     at.QuadPart = kOlderBytes;
     DWORD written = 0;
-    const bool whole = SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
-                       WriteFile(file, newest.data(), static_cast<DWORD>(newest.size()),
-                                 &written, nullptr) &&
-                       written == newest.size();
+    const bool whole =
+        SetFilePointerEx(file, at, nullptr, FILE_BEGIN) &&
+        WriteFile(file, newest.data(), static_cast<DWORD>(newest.size()), &written, nullptr) &&
+        written == newest.size();
     CloseHandle(file);
     return whole;
 }
