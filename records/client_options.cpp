@@ -56,12 +56,19 @@ std::optional<bool> SwitchOf(std::string_view value) {
 // Sets the option the line names; the reason when the line is refused.
 std::optional<std::string> ApplyOption(ClientOptions& options, std::string_view name,
                                        std::string_view value) {
-    if (name == kAutoReconnectName || name == kFlashOnMentionName) {
+    static constexpr std::array<std::pair<std::string_view, bool ClientOptions::*>, 3> kSwitches{{
+        {kAutoReconnectName, &ClientOptions::autoReconnect},
+        {kFlashOnMentionName, &ClientOptions::flashOnMention},
+        {kSendUtf8Name, &ClientOptions::sendUtf8},
+    }};
+    if (const auto entry =
+            std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
+        entry != kSwitches.end()) {
         const std::optional<bool> on = SwitchOf(value);
         if (!on) {
             return std::string(name) + " must be 0 (off) or 1 (on)";
         }
-        (name == kAutoReconnectName ? options.autoReconnect : options.flashOnMention) = *on;
+        options.*(entry->second) = *on;
         return std::nullopt;
     }
     if (name == kMentionColourName) {

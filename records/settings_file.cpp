@@ -7,6 +7,9 @@
 #include <limits>
 #include <optional>
 
+#include "text/receive_rule.h"
+#include "text/utf8.h"
+
 namespace quippet {
 
 namespace {
@@ -177,7 +180,11 @@ std::int32_t ReadSettingsNumber(std::string_view line) {
     return Saturate(std::nearbyint(value));
 }
 
-SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
+namespace {
+
+// The 25 lines, each text line as `read` gives it.
+template <typename ReadText>
+SettingsRecord Parse(std::string_view file, const SettingsRecord& missing, ReadText read) {
     SettingsRecord r = missing;
     for (const Line& line : kLines) {
         if (file.empty()) {
@@ -185,7 +192,7 @@ SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missin
         }
         const std::string_view text = TakeLine(file);
         if (line.text != nullptr) {
-            r.*line.text = text.substr(0, line.limit);
+            r.*line.text = read(text, line.limit);
         } else if (line.number != nullptr) {
             r.*line.number = ReadSettingsNumber(text);
         }
@@ -193,17 +200,48 @@ SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missin
     return r;
 }
 
-std::string FormatSettings(const SettingsRecord& r) {
+// The 25 lines, each text as `write` gives it.
+template <typename WriteText>
+std::string Format(const SettingsRecord& r, WriteText write) {
     std::string file;
     for (const Line& line : kLines) {
         if (line.text != nullptr) {
-            file += r.*line.text;
+            file += write(r.*line.text);
         } else {
             file += std::to_string(line.number != nullptr ? r.*line.number : 0);
         }
         file += kLineEnd;
     }
     return file;
+}
+
+}  // namespace
+
+SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
+    return Parse(file, missing, [](std::string_view text, std::size_t limit) {
+        return std::string(text.substr(0, limit));
+    });
+}
+
+std::string FormatSettings(const SettingsRecord& r) {
+    return Format(r, [](const std::string& text) { return text; });
+}
+
+SettingsRecord ReadSettingsText(const CodePage& codePage, std::string_view file,
+                                const SettingsRecord& missing) {
+    return Parse(file, missing, [&](std::string_view text, std::size_t limit) {
+        return std::string(FirstCharacters(ShownText(codePage, text), limit));
+    });
+}
+
+std::string WriteSettingsText(const CodePage& codePage, const SettingsRecord& r) {
+    const bool fits = std::ranges::all_of(kLines, [&](const Line& line) {
+        return line.text == nullptr || codePage.FromUtf8(r.*line.text).has_value();
+    });
+    if (!fits) {
+        return FormatSettings(r);
+    }
+    return Format(r, [&](const std::string& text) { return *codePage.FromUtf8(text); });
 }
 
 }  // namespace quippet

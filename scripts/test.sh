@@ -60,7 +60,7 @@ check_tidy() {
 }
 
 # The folders of the client's core, which clang-tidy checks.
-core_folders=(common protocol connection records window)
+core_folders=(common protocol text connection records window)
 
 check_format
 native_built=0

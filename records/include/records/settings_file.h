@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/code_page.h"
+
 namespace quippet {
 
 struct SettingsRecord {
@@ -61,5 +63,15 @@ SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missin
 
 // The 25 lines, each ended by CR LF; numbers as plain signed decimals.
 std::string FormatSettings(const SettingsRecord& record);
+
+// The file as the client reads it: each text line by the receive rule (UTF-8
+// when it reads as UTF-8, else in the code page), as UTF-8, cut to its limit
+// in characters.
+SettingsRecord ReadSettingsText(const CodePage& codePage, std::string_view file,
+                                const SettingsRecord& missing = {});
+
+// The file as the client writes it: every text in the code page when every
+// one fits it, as older clients read it, else every one in UTF-8.
+std::string WriteSettingsText(const CodePage& codePage, const SettingsRecord& record);
 
 }  // namespace quippet

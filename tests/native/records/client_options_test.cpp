@@ -50,6 +50,14 @@ TEST(ClientOptionsTest, AutoReconnectIsOnUnlessTheFileSaysZero) {
     }
 }
 
+TEST(ClientOptionsTest, SendUtf8IsOffUnlessTheFileSaysOne) {
+    EXPECT_FALSE(ParseClientOptions("").options.sendUtf8);
+    const ClientOptionsRead set = ParseClientOptions("SendUtf8 = 1\r\n");
+    EXPECT_TRUE(set.errors.empty());
+    EXPECT_TRUE(set.options.sendUtf8);
+    EXPECT_FALSE(ParseClientOptions("SendUtf8 = 0\r\n").options.sendUtf8);
+}
+
 TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise) {
     const ClientOptions defaults = ParseClientOptions("").options;
     EXPECT_EQ(defaults.mentionColour, kDefaultMentionColour);
@@ -107,6 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "AutoReconnect must be 0 (off) or 1 (on)"},
         BadCase{"AutoReconnectTwo", "# c\nAutoReconnect = 2\n", 2, "AutoReconnect must"},
         BadCase{"FlashOnMentionWord", "FlashOnMention = yes\n", 1, "FlashOnMention must"},
+        BadCase{"SendUtf8Word", "SendUtf8 = on\n", 1, "SendUtf8 must be 0 (off) or 1 (on)"},
         BadCase{"MentionColourName", "MentionColour = blue\n", 1,
                 "MentionColour must be a colour #RRGGBB"},
         BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
