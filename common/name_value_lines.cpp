@@ -1,5 +1,7 @@
 #include "common/name_value_lines.h"
 
+#include <utility>
+
 namespace quippet {
 
 namespace {
@@ -15,8 +17,8 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
-std::variant<std::vector<NameValueLine>, SettingsError> ReadNameValueLines(std::string_view text) {
-    std::vector<NameValueLine> lines;
+NameValueLines ReadEveryNameValueLine(std::string_view text) {
+    NameValueLines read;
     int lineNumber = 0;
     while (!text.empty()) {
         ++lineNumber;
@@ -28,11 +30,21 @@ std::variant<std::vector<NameValueLine>, SettingsError> ReadNameValueLines(std::
         }
         const auto equals = line.find('=');
         if (equals == std::string_view::npos) {
-            return SettingsError{lineNumber, "expected Name = value"};
+            read.errors.push_back({lineNumber, "expected Name = value"});
+        } else {
+            read.lines.push_back(
+                {lineNumber, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
         }
-        lines.push_back({lineNumber, Trim(line.substr(0, equals)), Trim(line.substr(equals + 1))});
     }
-    return lines;
+    return read;
+}
+
+std::variant<std::vector<NameValueLine>, SettingsError> ReadNameValueLines(std::string_view text) {
+    NameValueLines read = ReadEveryNameValueLine(text);
+    if (!read.errors.empty()) {
+        return read.errors.front();
+    }
+    return std::move(read.lines);
 }
 
 }  // namespace quippet

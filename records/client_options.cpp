@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "records/built_in_addresses.h"
 
@@ -52,6 +53,55 @@ std::optional<bool> SwitchOf(std::string_view value) {
     return value == "1";
 }
 
+// Sets the option the line names; the reason when the line is refused.
+std::optional<std::string> ApplyOption(ClientOptions& options, std::string_view name,
+                                       std::string_view value) {
+    static constexpr std::array<std::pair<std::string_view, bool ClientOptions::*>, 3> kSwitches{{
+        {kAutoReconnectName, &ClientOptions::autoReconnect},
+        {kFlashOnMentionName, &ClientOptions::flashOnMention},
+        {kSendUtf8Name, &ClientOptions::sendUtf8},
+    }};
+    if (const auto entry =
+            std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
+        entry != kSwitches.end()) {
+        const std::optional<bool> on = SwitchOf(value);
+        if (!on) {
+            return std::string(name) + " must be 0 (off) or 1 (on)";
+        }
+        options.*(entry->second) = *on;
+        return std::nullopt;
+    }
+    if (name == kMentionColourName) {
+        const std::optional<Colour> colour = ColourOf(value);
+        if (!colour) {
+            return std::string(name) + " must be a colour #RRGGBB";
+        }
+        options.mentionColour = *colour;
+        return std::nullopt;
+    }
+    if (name == kChatPaneLimitName) {
+        const std::optional<std::size_t> limit = ChatPaneLimitOf(value);
+        if (!limit) {
+            return std::string(name) + " must be a whole number from " +
+                   std::to_string(kSmallestChatPaneLimit) + " to " +
+                   std::to_string(kLargestChatPaneLimit);
+        }
+        options.chatPaneLimit = *limit;
+        return std::nullopt;
+    }
+    const std::span<const ClientOption> table = ClientOptionTable();
+    const auto option = std::ranges::find(table, name, &ClientOption::name);
+    if (option == table.end()) {
+        return "unknown setting " + std::string(name);
+    }
+    if (!IsWebAddress(value)) {
+        return std::string(name) +
+               " must be http:// or https:// and a host, without blanks or a trailing slash";
+    }
+    options.*option->value = value;
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const ClientOption> ClientOptionTable() {
@@ -74,52 +124,32 @@ ClientOptions DefaultClientOptions() {
     return options;
 }
 
-std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text) {
-    auto lines = ReadNameValueLines(text);
-    if (auto* error = std::get_if<SettingsError>(&lines)) {
-        return *error;
+ClientOptionsRead ParseClientOptions(std::string_view text) {
+    NameValueLines lines = ReadEveryNameValueLine(text);
+    ClientOptionsRead read{DefaultClientOptions(), std::move(lines.errors)};
+    for (const auto& [line, name, value] : lines.lines) {
+        if (std::optional<std::string> refused = ApplyOption(read.options, name, value)) {
+            read.errors.push_back({line, std::move(*refused)});
+        }
     }
-    ClientOptions options = DefaultClientOptions();
-    for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
-        if (name == kAutoReconnectName || name == kFlashOnMentionName) {
-            const std::optional<bool> on = SwitchOf(value);
-            if (!on) {
-                return SettingsError{line, std::string(name) + " must be 0 (off) or 1 (on)"};
-            }
-            (name == kAutoReconnectName ? options.autoReconnect : options.flashOnMention) = *on;
-            continue;
+    std::ranges::stable_sort(read.errors, {}, &SettingsError::line);
+    return read;
+}
+
+std::vector<std::string> ClientOptionsErrorLines(const std::vector<SettingsError>& errors) {
+    std::vector<std::string> shown;
+    for (const SettingsError& error : errors) {
+        if (shown.size() == kReportedOptionErrors) {
+            shown.push_back("Error! " + std::string(kClientOptionsFile) + " has " +
+                            std::to_string(errors.size() - kReportedOptionErrors) +
+                            " more such lines, ignored too");
+            break;
         }
-        if (name == kMentionColourName) {
-            const std::optional<Colour> colour = ColourOf(value);
-            if (!colour) {
-                return SettingsError{line, std::string(name) + " must be a colour #RRGGBB"};
-            }
-            options.mentionColour = *colour;
-            continue;
-        }
-        if (name == kChatPaneLimitName) {
-            const std::optional<std::size_t> limit = ChatPaneLimitOf(value);
-            if (!limit) {
-                return SettingsError{line, std::string(name) + " must be a whole number from " +
-                                               std::to_string(kSmallestChatPaneLimit) + " to " +
-                                               std::to_string(kLargestChatPaneLimit)};
-            }
-            options.chatPaneLimit = *limit;
-            continue;
-        }
-        const std::span<const ClientOption> table = ClientOptionTable();
-        const auto option = std::ranges::find(table, name, &ClientOption::name);
-        if (option == table.end()) {
-            return SettingsError{line, "unknown setting " + std::string(name)};
-        }
-        if (!IsWebAddress(value)) {
-            return SettingsError{line, std::string(name) +
-                                           " must be http:// or https:// and a host, without "
-                                           "blanks or a trailing slash"};
-        }
-        options.*option->value = value;
+        shown.push_back("Error! " + std::string(kClientOptionsFile) + " line " +
+                        std::to_string(error.line) + ": " + error.reason +
+                        " - the line is ignored");
     }
-    return options;
+    return shown;
 }
 
 }  // namespace quippet

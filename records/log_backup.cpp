@@ -1,5 +1,6 @@
 #include "records/log_backup.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -37,11 +38,22 @@ DumpState StateOf(Files& files, const DumpFiles& paths, const DumpMark& mark) {
     if (!files.FileExists(paths.log)) {
         return DumpState::Finished;
     }
-    const std::optional<std::string> log = files.ReadFile(paths.log);
-    if (!log) {
+    const std::optional<std::string> logStart =
+        files.ReadFilePart(paths.log, 0, mark.newLog.size());
+    if (!logStart) {
         return DumpState::Unknown;
     }
-    return log->starts_with(mark.newLog) ? DumpState::Finished : DumpState::Unfinished;
+    return *logStart == mark.newLog ? DumpState::Finished : DumpState::Unfinished;
+}
+
+// The piece of the log from `offset` on, of `pieceBytes` or up to `logLength`;
+// nothing when it cannot be read whole.
+std::optional<std::string> PieceOf(Files& files, const std::string& log, std::uint64_t offset,
+                                   std::uint64_t logLength, std::size_t pieceBytes) {
+    const auto length =
+        static_cast<std::size_t>(std::min<std::uint64_t>(pieceBytes, logLength - offset));
+    std::optional<std::string> piece = files.ReadFilePart(log, offset, length);
+    return piece && piece->size() == length ? piece : std::nullopt;
 }
 
 // The backup as the dump found it, and the mark gone; false when the mark
@@ -88,7 +100,8 @@ std::string_view DumpStatusText(DumpOutcome outcome) {
     return kTexts[static_cast<std::size_t>(outcome)];
 }
 
-DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::string_view newLog) {
+DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::string_view newLog,
+                              std::size_t pieceBytes) {
     const DumpFiles paths = FilesIn(folder);
     if (!files.FileExists(paths.log)) {
         return DumpOutcome::NoLog;
@@ -97,11 +110,13 @@ DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::stri
     if (!RepairLogBackup(files, folder)) {
         return DumpOutcome::BackupUnwritable;
     }
-    const std::optional<std::string> content = files.ReadFile(paths.log);
-    if (!content) {
+    const std::optional<std::uint64_t> logLength = files.FileSize(paths.log);
+    std::optional<std::string> piece =
+        logLength ? PieceOf(files, paths.log, 0, *logLength, pieceBytes) : std::nullopt;
+    if (!piece) {
         return DumpOutcome::LogUnreadable;
     }
-    DumpMark mark{0, content->size(), std::string(newLog)};
+    DumpMark mark{0, *logLength, std::string(newLog)};
     if (files.FileExists(paths.backup)) {
         const std::optional<std::uint64_t> size = files.FileSize(paths.backup);
         if (!size) {
@@ -112,12 +127,20 @@ DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::stri
     if (!files.RewriteFile(paths.mark, DumpMarkText(mark))) {
         return DumpOutcome::BackupUnwritable;
     }
-    // A backup with nothing in it yet is written whole, so that none is left
-    // behind empty.
-    const bool saved = (mark.backupLength == 0 ? files.RewriteFile(paths.backup, *content)
-                                               : files.AppendFile(paths.backup, *content)) &&
-                       files.FlushFile(paths.backup);
-    if (!saved) {
+    // A backup with nothing in it yet is started by a replacement, so that
+    // none is left behind empty; a dump undone removes it again.
+    bool saved = mark.backupLength == 0 ? files.RewriteFile(paths.backup, *piece)
+                                        : files.AppendFile(paths.backup, *piece);
+    for (std::uint64_t copied = piece->size(); saved && copied < mark.logLength;
+         copied += piece->size()) {
+        piece = PieceOf(files, paths.log, copied, mark.logLength, pieceBytes);
+        if (!piece) {
+            UndoDump(files, paths, mark);
+            return DumpOutcome::LogUnreadable;
+        }
+        saved = files.AppendFile(paths.backup, *piece);
+    }
+    if (!saved || !files.FlushFile(paths.backup)) {
         UndoDump(files, paths, mark);
         return DumpOutcome::BackupUnwritable;
     }

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "text/utf8.h"
+
 namespace quippet {
 
 namespace {
@@ -58,7 +60,12 @@ std::string PercentEncode(std::string_view text) {
 }
 
 std::string SearchAddress(std::string_view base, std::string_view text) {
-    return std::string(base) + "/#sclient=psy&q=" + PercentEncode(text.substr(0, kMaxSearchBytes));
+    // A character the cut falls in is left out whole.
+    std::string_view sent = text.substr(0, kMaxSearchBytes);
+    if (sent.size() < text.size()) {
+        sent.remove_suffix(CutCharacterAtEnd(sent));
+    }
+    return std::string(base) + "/#sclient=psy&q=" + PercentEncode(sent);
 }
 
 std::string LinkText(std::string_view paneText, long first, long end) {

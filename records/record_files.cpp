@@ -12,4 +12,8 @@ std::string NewLogText(std::string_view date, std::string_view time) {
     return text.append(date).append(" at ").append(time).append("\r\n\r\n");
 }
 
+std::string ScratchFileBytes(const CodePage& codePage, std::string_view text) {
+    return codePage.FromUtf8(text).value_or("\xEF\xBB\xBF" + std::string(text));
+}
+
 }  // namespace quippet

@@ -7,6 +7,9 @@
 #include <limits>
 #include <optional>
 
+#include "text/receive_rule.h"
+#include "text/utf8.h"
+
 namespace quippet {
 
 namespace {
@@ -144,17 +147,18 @@ std::int32_t Saturate(double value) {
     return static_cast<std::int32_t>(std::fmax(kLow, std::fmin(kHigh, value)));
 }
 
-// The file's line end: CR LF, as the client writes it, in a file that holds
-// one; a file without any, as an editor of another system saves it, ends its
-// lines with LF (or CR).
-std::string_view LineEndOf(std::string_view file) {
-    if (file.find(kLineEnd) != std::string_view::npos) {
-        return kLineEnd;
+// Takes the first line off the file: the text before its end, CR LF as the
+// client writes it, or LF or CR as an editor of another system may leave it,
+// each line with its own.
+std::string_view TakeLine(std::string_view& file) {
+    const std::size_t end = file.find_first_of("\r\n");
+    const std::string_view line = file.substr(0, end);
+    if (end == std::string_view::npos) {
+        file = {};
+    } else {
+        file.remove_prefix(end + (file.substr(end).starts_with(kLineEnd) ? kLineEnd.size() : 1));
     }
-    if (file.find('\n') != std::string_view::npos) {
-        return "\n";
-    }
-    return file.find('\r') != std::string_view::npos ? "\r" : kLineEnd;
+    return line;
 }
 
 }  // namespace
@@ -176,19 +180,19 @@ std::int32_t ReadSettingsNumber(std::string_view line) {
     return Saturate(std::nearbyint(value));
 }
 
-SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
+namespace {
+
+// The 25 lines, each text line as `read` gives it.
+template <typename ReadText>
+SettingsRecord Parse(std::string_view file, const SettingsRecord& missing, ReadText read) {
     SettingsRecord r = missing;
-    const std::string_view lineEnd = LineEndOf(file);
     for (const Line& line : kLines) {
         if (file.empty()) {
             break;  // this line and the ones after it are missing
         }
-        const std::size_t end = file.find(lineEnd);
-        const std::string_view text = file.substr(0, end);
-        file =
-            end == std::string_view::npos ? std::string_view{} : file.substr(end + lineEnd.size());
+        const std::string_view text = TakeLine(file);
         if (line.text != nullptr) {
-            r.*line.text = text.substr(0, line.limit);
+            r.*line.text = read(text, line.limit);
         } else if (line.number != nullptr) {
             r.*line.number = ReadSettingsNumber(text);
         }
@@ -196,17 +200,48 @@ SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missin
     return r;
 }
 
-std::string FormatSettings(const SettingsRecord& r) {
+// The 25 lines, each text as `write` gives it.
+template <typename WriteText>
+std::string Format(const SettingsRecord& r, WriteText write) {
     std::string file;
     for (const Line& line : kLines) {
         if (line.text != nullptr) {
-            file += r.*line.text;
+            file += write(r.*line.text);
         } else {
             file += std::to_string(line.number != nullptr ? r.*line.number : 0);
         }
         file += kLineEnd;
     }
     return file;
+}
+
+}  // namespace
+
+SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing) {
+    return Parse(file, missing, [](std::string_view text, std::size_t limit) {
+        return std::string(text.substr(0, limit));
+    });
+}
+
+std::string FormatSettings(const SettingsRecord& r) {
+    return Format(r, [](const std::string& text) { return text; });
+}
+
+SettingsRecord ReadSettingsText(const CodePage& codePage, std::string_view file,
+                                const SettingsRecord& missing) {
+    return Parse(file, missing, [&](std::string_view text, std::size_t limit) {
+        return std::string(FirstCharacters(ShownText(codePage, text), limit));
+    });
+}
+
+std::string WriteSettingsText(const CodePage& codePage, const SettingsRecord& r) {
+    const bool fits = std::ranges::all_of(kLines, [&](const Line& line) {
+        return line.text == nullptr || codePage.FromUtf8(r.*line.text).has_value();
+    });
+    if (!fits) {
+        return FormatSettings(r);
+    }
+    return Format(r, [&](const std::string& text) { return *codePage.FromUtf8(text); });
 }
 
 }  // namespace quippet

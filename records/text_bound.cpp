@@ -18,19 +18,33 @@ void KeepNewestLines(std::string& text, std::size_t bound) {
     text.erase(0, KeptTextStart(text, bound, "\r\n"));
 }
 
-std::string LogShownInBound(std::string_view log, std::size_t bound) {
-    if (log.size() <= bound) {
-        return std::string(log);
+std::string LogShownInBound(std::string_view newest, std::uint64_t logSize, std::size_t bound) {
+    if (logSize <= bound) {
+        return std::string(newest);
     }
     // The notice is sized for the largest count, so the notice and the lines
     // after it never pass the bound together.
-    const auto notice = [](std::size_t older) {
+    const auto notice = [](std::uint64_t older) {
         return "[QUIPPETLOG.TXT holds " + std::to_string(older) +
                " more characters of older chat, not shown here]\r\n";
     };
-    const std::size_t room = bound - std::min(bound, notice(log.size()).size());
-    const std::size_t start = KeptTextStart(log, room, "\r\n");
-    return notice(start) + std::string(log.substr(start));
+    const std::size_t room = bound - std::min(bound, notice(logSize).size());
+    const std::size_t start = KeptTextStart(newest, room, "\r\n");
+    return notice(logSize - newest.size() + start) + std::string(newest.substr(start));
+}
+
+std::optional<std::string> ReadLogShownInBound(Files& files, const std::string& path,
+                                               std::size_t bound) {
+    const std::optional<std::uint64_t> size = files.FileSize(path);
+    if (!size) {
+        return std::nullopt;
+    }
+    const std::uint64_t from = *size - std::min<std::uint64_t>(*size, bound);
+    const std::optional<std::string> newest = files.ReadFilePart(path, from, bound);
+    if (!newest) {
+        return std::nullopt;
+    }
+    return LogShownInBound(*newest, from + newest->size(), bound);
 }
 
 }  // namespace quippet

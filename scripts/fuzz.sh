@@ -23,11 +23,12 @@ declare -A max_len=(
     [chat_room]=65536
     [server_files]=65536
     [block_meaning]=16384
+    [received_text]=16384
 )
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
     targets=(settings_file upgrade_settings http_reply server_message chat_room server_files
-        block_meaning)
+        block_meaning received_text)
 fi
 
 bash scripts/install-deps.sh fuzz || exit 1

@@ -60,7 +60,7 @@ check_tidy() {
 }
 
 # The folders of the client's core, which clang-tidy checks.
-core_folders=(platform common protocol connection records session window)
+core_folders=(platform common protocol text connection records session window)
 
 check_format
 native_built=0

@@ -359,6 +359,17 @@ std::optional<std::string> TestFrontEnd::File(const std::string& path) const {
     return found->second;
 }
 
+std::optional<std::string> TestFrontEnd::ReadFilePart(const std::string& path, std::uint64_t offset,
+                                                      std::size_t length) {
+    const auto found = files.find(Key(path));
+    if (found == files.end()) {
+        return std::nullopt;
+    }
+    const std::string& content = found->second;
+    return content.substr(static_cast<std::size_t>(std::min<std::uint64_t>(offset, content.size())),
+                          length);
+}
+
 bool TestFrontEnd::CanWrite(const std::string& key, std::size_t newSize,
                             std::size_t oldSize) const {
     if (folders.count(key) != 0 || readOnlyFiles.count(key) != 0) {

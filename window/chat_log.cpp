@@ -35,17 +35,17 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! You have not saved any chat dialog yet!");
         return;
     }
-    const std::optional<std::string> content = files_.ReadFile(log);
-    if (!content) {
+    // A large log would cost far more time and memory in the pane than in
+    // the file: its newest part is shown, within the pane's bound, and only
+    // that part is read. It comes on top of the conversation, which loses no
+    // line for it, and Undo takes it back out.
+    const std::optional<std::string> read =
+        ReadLogShownInBound(files_, log, std::min(options_.chatPaneLimit, kShownLogBound));
+    if (!read) {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    // A large log would cost far more time and memory in the pane than in
-    // the file: its newest part is shown, within the pane's bound. It comes
-    // on top of the conversation, which loses no line for it, and Undo takes
-    // it back out.
-    const std::string shown =
-        LogShownInBound(*content, std::min(options_.chatPaneLimit, kShownLogBound));
+    const std::string& shown = *read;
     panes_.InsertAtSelection(Control::ChatPane, shown);
     logShare_ =
         shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));

@@ -11,18 +11,18 @@ void Client::LoadClientOptions() {
         return;
     }
     const std::optional<std::string> text = files_.ReadFile(path);
-    const auto parsed = text ? ParseClientOptions(*text)
-                             : std::variant<ClientOptions, SettingsError>(
-                                   SettingsError{0, "the file could not be read"});
-    if (const auto* read = std::get_if<ClientOptions>(&parsed)) {
-        options_ = *read;
-        session_.SetAutoReconnect(options_.autoReconnect);
+    if (!text) {
+        AppendChatLine("Error! " + std::string(kClientOptionsFile) +
+                       " could not be read - the built-in settings are used");
         return;
     }
-    const SettingsError& error = std::get<SettingsError>(parsed);
-    AppendChatLine("Error! " + std::string(kClientOptionsFile) + " line " +
-                   std::to_string(error.line) + ": " + error.reason +
-                   " - the built-in settings are used");
+    // A line that is refused costs only its own setting.
+    const ClientOptionsRead read = ParseClientOptions(*text);
+    options_ = read.options;
+    session_.SetAutoReconnect(options_.autoReconnect);
+    for (const std::string& line : ClientOptionsErrorLines(read.errors)) {
+        AppendChatLine(line);
+    }
 }
 
 }  // namespace quippet

@@ -1,7 +1,10 @@
-// The client's files: existence tests, whole reads, appends that never leave
-// a partial record, replacements that never leave a partial file, and the
-// sizes, cuts, flushes and deletions the chat log's dump makes.
+// The client's files: existence tests, whole reads and reads of a share,
+// appends that never leave a partial record, replacements that never leave a
+// partial file, and the sizes, cuts, flushes and deletions the chat log's
+// dump makes.
 #include "win32/quippet/win32_files.h"
+
+#include <algorithm>
 
 #include "win32/common/whole_files.h"
 
@@ -44,6 +47,37 @@ bool Win32Files::FileExists(const std::string& path) { return IsFile(path); }
 
 std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
     return ReadWholeFile(path);
+}
+
+std::optional<std::string> Win32Files::ReadFilePart(const std::string& path, std::uint64_t offset,
+                                                    std::size_t length) {
+    const File file(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    LARGE_INTEGER size;
+    if (!file.IsOpen() || !GetFileSizeEx(file.Get(), &size)) {
+        return std::nullopt;
+    }
+    const auto total = static_cast<std::uint64_t>(size.QuadPart);
+    if (offset >= total) {
+        return std::string();
+    }
+    std::string part(static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset)),
+                     '\0');
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(file.Get(), at, nullptr, FILE_BEGIN)) {
+        return std::nullopt;
+    }
+    // One read takes at most what a DWORD counts.
+    constexpr std::size_t kLargestRead = std::size_t{1} << 30;
+    for (std::size_t done = 0; done < part.size();) {
+        const auto wanted = static_cast<DWORD>(std::min(part.size() - done, kLargestRead));
+        DWORD read = 0;
+        if (!::ReadFile(file.Get(), part.data() + done, wanted, &read, nullptr) || read == 0) {
+            return std::nullopt;
+        }
+        done += read;
+    }
+    return part;
 }
 
 bool Win32Files::AppendFile(const std::string& path, std::string_view bytes) {

@@ -20,9 +20,18 @@ struct NameValueLine {
     std::string_view value;
 };
 
-// The "Name = value" lines of the text, name and value trimmed of blanks.
-// Blank lines and lines starting with "#" are skipped; any other line without
-// "=" is an error. The views point into the text.
+struct NameValueLines {
+    std::vector<NameValueLine> lines;
+    std::vector<SettingsError> errors;  // in the order of the file
+};
+
+// The "Name = value" lines of the text, name and value trimmed of blanks,
+// and an error for each line that is not one. Blank lines and lines starting
+// with "#" are skipped; any other line without "=" is an error. The views
+// point into the text.
+NameValueLines ReadEveryNameValueLine(std::string_view text);
+
+// The same lines, or the first error.
 std::variant<std::vector<NameValueLine>, SettingsError> ReadNameValueLines(std::string_view text);
 
 }  // namespace quippet

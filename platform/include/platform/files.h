@@ -3,6 +3,7 @@
 // every call fails.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,11 @@ public:
     // An entry of that name exists and is not a folder.
     virtual bool FileExists(const std::string& path) = 0;
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
+    // At most `length` bytes of the file from `offset` on: fewer at its end,
+    // none from its end on; nothing when it cannot be read. A file of any
+    // size is read this way a share at a time.
+    virtual std::optional<std::string> ReadFilePart(const std::string& path, std::uint64_t offset,
+                                                    std::size_t length) = 0;
     // Opens (creating it when missing) with others allowed to read, moves to
     // the end and appends in one write; false when nothing was written.
     virtual bool AppendFile(const std::string& path, std::string_view bytes) = 0;

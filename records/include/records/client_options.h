@@ -1,14 +1,14 @@
 // The client's own settings file "quippet.cfg" beside the programs, in
 // "Name = value" lines: the web addresses the outside actions open or write,
-// the bound of the chat panes, the reconnect after a drop and how a line that
-// names the user stands out. A setting the file leaves out keeps its built-in
-// default.
+// the bound of the chat panes, the reconnect after a drop, how a line that
+// names the user stands out and whether every text goes out as UTF-8. A setting the file leaves out
+// keeps its built-in default.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <vector>
 
 #include "common/name_value_lines.h"
 #include "platform/colour.h"
@@ -36,6 +36,8 @@ struct ClientOptions {
     // while the client is not in front it asks for attention.
     Colour mentionColour = kDefaultMentionColour;
     bool flashOnMention = true;
+    // Every text goes out as UTF-8, also one that fits the code page.
+    bool sendUtf8 = false;
 };
 
 inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
@@ -45,6 +47,7 @@ inline constexpr std::size_t kLargestChatPaneLimit = 100'000'000;
 inline constexpr std::string_view kAutoReconnectName = "AutoReconnect";
 inline constexpr std::string_view kMentionColourName = "MentionColour";
 inline constexpr std::string_view kFlashOnMentionName = "FlashOnMention";
+inline constexpr std::string_view kSendUtf8Name = "SendUtf8";
 
 // One setting of the file: its name, where its value goes, its default.
 struct ClientOption {
@@ -58,11 +61,25 @@ std::span<const ClientOption> ClientOptionTable();
 // Every setting at its built-in default.
 ClientOptions DefaultClientOptions();
 
+struct ClientOptionsRead {
+    ClientOptions options;
+    std::vector<SettingsError> errors;  // the lines ignored, in the file's order
+};
+
 // Reads the file's text over the defaults. An address must be an http or
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
-// kLargestChatPaneLimit; AutoReconnect and FlashOnMention 0 (off) or 1 (on);
-// MentionColour "#RRGGBB".
-std::variant<ClientOptions, SettingsError> ParseClientOptions(std::string_view text);
+// kLargestChatPaneLimit; AutoReconnect, FlashOnMention and SendUtf8 0 (off) or 1 (on);
+// MentionColour "#RRGGBB". A line that is none of these is ignored and
+// reported: the others still count.
+ClientOptionsRead ParseClientOptions(std::string_view text);
+
+// The most lines ignored that ChatPane names one by one; one more line counts
+// the rest.
+inline constexpr std::size_t kReportedOptionErrors = 5;
+
+// What ChatPane says of the lines ignored: "Error! quippet.cfg line N: why -
+// the line is ignored", each.
+std::vector<std::string> ClientOptionsErrorLines(const std::vector<SettingsError>& errors);
 
 }  // namespace quippet

@@ -6,6 +6,7 @@
 // next start or dump, by cutting the backup back to that length.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -18,6 +19,10 @@ namespace quippet {
 // Beside the backup while a dump is under way: the backup's length before the
 // dump, the length of the log it appends and the log the dump starts again.
 inline constexpr std::string_view kDumpMarkFile = "QUIPPETLOG_BAK.LEN";
+
+// The most of the log a dump holds in memory at once: it is copied in pieces
+// of this size, so that a log of any size can be dumped.
+inline constexpr std::size_t kDumpPieceBytes = std::size_t{4} << 20;
 
 struct DumpMark {
     std::uint64_t backupLength = 0;
@@ -34,10 +39,12 @@ enum class DumpOutcome { NoLog, Dumped, LogUnreadable, BackupUnwritable, LogNotC
 // What the status bar says after a dump.
 std::string_view DumpStatusText(DumpOutcome outcome);
 
-// Appends the chat log in `folder` to its backup and starts the log again as
-// `newLog`. Whatever fails, the log keeps all it held and the backup is as it
-// was; a backup that did not exist is written whole or not at all.
-DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::string_view newLog);
+// Appends the chat log in `folder` to its backup, a piece of `pieceBytes` at
+// a time, and starts the log again as `newLog`. Whatever fails, the log keeps
+// all it held and the backup is as it was; a backup that did not exist is
+// left whole or not at all.
+DumpOutcome DumpLogIntoBackup(Files& files, const std::string& folder, std::string_view newLog,
+                              std::size_t pieceBytes = kDumpPieceBytes);
 
 // Undoes a dump that was cut off before it had started the log again, and
 // forgets one that had: false when an unfinished dump is still on record.

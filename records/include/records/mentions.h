@@ -1,6 +1,7 @@
-// Which lines of a received block name the user: a chat line of another user
-// ("<Other> text", once the block is split at its line ends) whose text holds
-// the user's ID as a whole word, case ignored. The server's own texts (login
+// Which lines of a received block, as shown (UTF-8), name the user: a chat
+// line of another user ("<Other> text", once the block is split at its line
+// ends) whose text holds the user's ID as a whole word, compared as
+// characters, case ignored. The server's own texts (login
 // notices, departures and away lines, which do not start with "<Other> ") and
 // the lines of a history replay name no one.
 #pragma once

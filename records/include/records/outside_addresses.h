@@ -23,7 +23,8 @@ std::string PercentEncode(std::string_view text);
 // The most bytes of selected text a search sends.
 inline constexpr std::size_t kMaxSearchBytes = 512;
 
-// base + "/#sclient=psy&q=" + the text, cut to kMaxSearchBytes and encoded.
+// base + "/#sclient=psy&q=" + the text's UTF-8, cut to kMaxSearchBytes (a
+// character the cut falls in left out) and percent-encoded.
 std::string SearchAddress(std::string_view base, std::string_view text);
 
 // The characters [first, end) of a pane's text, counting each CR LF as the

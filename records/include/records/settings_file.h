@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
+
 namespace quippet {
 
 struct SettingsRecord {
@@ -53,13 +55,23 @@ inline constexpr std::size_t kFaceNameTextLimit = 31;  // chatFont's face
 // Runs in constant stack space, whatever the length of the line.
 std::int32_t ReadSettingsNumber(std::string_view line);
 
-// Line n is the text before the nth CR LF (in a file holding no CR LF, the
-// nth LF, or else CR; the file is always written with CR LF); each text line
-// is cut to its limit. A line past the end of a cut-short file keeps its value in
+// Line n is the text before the nth line end: CR LF, LF or CR, each line
+// with its own (the file is always written with CR LF); each text line is cut
+// to its limit. A line past the end of a cut-short file keeps its value in
 // `missing`.
 SettingsRecord ParseSettings(std::string_view file, const SettingsRecord& missing = {});
 
 // The 25 lines, each ended by CR LF; numbers as plain signed decimals.
 std::string FormatSettings(const SettingsRecord& record);
+
+// The file as the client reads it: each text line by the receive rule (UTF-8
+// when it reads as UTF-8, else in the code page), as UTF-8, cut to its limit
+// in characters.
+SettingsRecord ReadSettingsText(const CodePage& codePage, std::string_view file,
+                                const SettingsRecord& missing = {});
+
+// The file as the client writes it: every text in the code page when every
+// one fits it, as older clients read it, else every one in UTF-8.
+std::string WriteSettingsText(const CodePage& codePage, const SettingsRecord& record);
 
 }  // namespace quippet

@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/files.h"
 
 namespace quippet {
 
@@ -30,9 +34,15 @@ std::size_t KeptTextStart(std::string_view text, std::size_t bound, std::string_
 // Drops the oldest whole lines of a CR LF text past the bound.
 void KeepNewestLines(std::string& text, std::size_t bound);
 
-// What DisplayChatLog shows of a log: the whole log when it fits in the bound,
-// else one line telling how many older characters stay in the file, then the
-// newest whole lines that fit with it.
-std::string LogShownInBound(std::string_view log, std::size_t bound);
+// What DisplayChatLog shows of a log of `logSize` bytes: the whole log when
+// it fits in the bound, else one line telling how many older characters stay
+// in the file, then the newest whole lines that fit with it. `newest` is the
+// end of the log: all of it, or at least its last `bound` bytes.
+std::string LogShownInBound(std::string_view newest, std::uint64_t logSize, std::size_t bound);
+
+// What DisplayChatLog shows of the log at `path`, reading only its last
+// `bound` bytes; nothing when it cannot be read.
+std::optional<std::string> ReadLogShownInBound(Files& files, const std::string& path,
+                                               std::size_t bound);
 
 }  // namespace quippet

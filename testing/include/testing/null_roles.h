@@ -129,6 +129,10 @@ class NullFiles : public Files {
 public:
     bool FileExists(const std::string&) override { return false; }
     std::optional<std::string> ReadFile(const std::string&) override { return std::nullopt; }
+    std::optional<std::string> ReadFilePart(const std::string&, std::uint64_t,
+                                            std::size_t) override {
+        return std::nullopt;
+    }
     bool AppendFile(const std::string&, std::string_view) override { return false; }
     bool RewriteFile(const std::string&, std::string_view) override { return false; }
     std::optional<std::uint64_t> FileSize(const std::string&) override { return std::nullopt; }

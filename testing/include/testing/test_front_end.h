@@ -269,6 +269,8 @@ public:
     // --- Files --------------------------------------------------------------
     bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }
     std::optional<std::string> ReadFile(const std::string& path) override { return File(path); }
+    std::optional<std::string> ReadFilePart(const std::string& path, std::uint64_t offset,
+                                            std::size_t length) override;
     bool AppendFile(const std::string& path, std::string_view bytes) override;
     bool RewriteFile(const std::string& path, std::string_view bytes) override;
     std::optional<std::uint64_t> FileSize(const std::string& path) override;

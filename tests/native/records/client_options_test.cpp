@@ -10,24 +10,24 @@ namespace quippet {
 namespace {
 
 TEST(ClientOptionsTest, AnEmptyFileKeepsEveryBuiltInAddress) {
-    const auto parsed = ParseClientOptions("# nothing set\r\n\r\n");
-    ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed));
-    const ClientOptions& options = std::get<ClientOptions>(parsed);
+    const ClientOptionsRead read = ParseClientOptions("# nothing set\r\n\r\n");
+    EXPECT_TRUE(read.errors.empty());
     for (const ClientOption& option : ClientOptionTable()) {
-        EXPECT_EQ(options.*option.value, option.builtIn) << option.name;
+        EXPECT_EQ(read.options.*option.value, option.builtIn) << option.name;
         // A built-in value, the build's own included, is one the file would accept.
-        EXPECT_TRUE(std::holds_alternative<ClientOptions>(
-            ParseClientOptions(std::string(option.name) + " = " + std::string(option.builtIn))))
+        EXPECT_TRUE(
+            ParseClientOptions(std::string(option.name) + " = " + std::string(option.builtIn))
+                .errors.empty())
             << option.name << " = " << option.builtIn;
     }
 }
 
 TEST(ClientOptionsTest, EachSettingReplacesItsOwnAddressOnly) {
     for (const ClientOption& option : ClientOptionTable()) {
-        const auto parsed = ParseClientOptions("  " + std::string(option.name) +
-                                               " =  https://other.example:8080  \r\n");
-        ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed)) << option.name;
-        const ClientOptions& options = std::get<ClientOptions>(parsed);
+        const ClientOptionsRead read = ParseClientOptions("  " + std::string(option.name) +
+                                                          " =  https://other.example:8080  \r\n");
+        ASSERT_TRUE(read.errors.empty()) << option.name;
+        const ClientOptions& options = read.options;
         for (const ClientOption& other : ClientOptionTable()) {
             EXPECT_EQ(options.*other.value,
                       &other == &option ? "https://other.example:8080" : other.builtIn)
@@ -44,20 +44,29 @@ TEST(ClientOptionsTest, AutoReconnectIsOnUnlessTheFileSaysZero) {
     for (const Case c :
          {Case{"", true}, Case{"AutoReconnect = 1\r\n", true}, Case{"AutoReconnect = 0\r\n", false},
           Case{"  AutoReconnect=0  \r\n", false}}) {
-        const auto parsed = ParseClientOptions(c.text);
-        ASSERT_TRUE(std::holds_alternative<ClientOptions>(parsed)) << c.text;
-        EXPECT_EQ(std::get<ClientOptions>(parsed).autoReconnect, c.on) << c.text;
+        const ClientOptionsRead read = ParseClientOptions(c.text);
+        ASSERT_TRUE(read.errors.empty()) << c.text;
+        EXPECT_EQ(read.options.autoReconnect, c.on) << c.text;
     }
 }
 
+TEST(ClientOptionsTest, SendUtf8IsOffUnlessTheFileSaysOne) {
+    EXPECT_FALSE(ParseClientOptions("").options.sendUtf8);
+    const ClientOptionsRead set = ParseClientOptions("SendUtf8 = 1\r\n");
+    EXPECT_TRUE(set.errors.empty());
+    EXPECT_TRUE(set.options.sendUtf8);
+    EXPECT_FALSE(ParseClientOptions("SendUtf8 = 0\r\n").options.sendUtf8);
+}
+
 TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise) {
-    const auto defaults = std::get<ClientOptions>(ParseClientOptions(""));
+    const ClientOptions defaults = ParseClientOptions("").options;
     EXPECT_EQ(defaults.mentionColour, kDefaultMentionColour);
     EXPECT_TRUE(defaults.flashOnMention);
-    const auto set = ParseClientOptions("MentionColour = #1a2B3c\r\nFlashOnMention = 0\r\n");
-    ASSERT_TRUE(std::holds_alternative<ClientOptions>(set));
-    EXPECT_EQ(std::get<ClientOptions>(set).mentionColour, Rgb(0x1a, 0x2b, 0x3c));
-    EXPECT_FALSE(std::get<ClientOptions>(set).flashOnMention);
+    const ClientOptionsRead set =
+        ParseClientOptions("MentionColour = #1a2B3c\r\nFlashOnMention = 0\r\n");
+    ASSERT_TRUE(set.errors.empty());
+    EXPECT_EQ(set.options.mentionColour, Rgb(0x1a, 0x2b, 0x3c));
+    EXPECT_FALSE(set.options.flashOnMention);
 }
 
 struct BadCase {
@@ -69,12 +78,25 @@ struct BadCase {
 
 class ClientOptionsBadTest : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(ClientOptionsBadTest, NamesTheLineAndTheFault) {
-    const auto parsed = ParseClientOptions(GetParam().text);
-    ASSERT_TRUE(std::holds_alternative<SettingsError>(parsed));
-    const SettingsError& error = std::get<SettingsError>(parsed);
-    EXPECT_EQ(error.line, GetParam().line);
-    EXPECT_TRUE(error.reason.starts_with(GetParam().reasonStart)) << error.reason;
+// The bad line among good ones: it is named with its fault, and every other line
+// still counts.
+TEST_P(ClientOptionsBadTest, NamesTheLineAndTheFaultAndKeepsEveryOtherSetting) {
+    const std::string before = "AutoReconnect = 0\r\n";
+    const std::string after =
+        "\r\nMentionColour = #102030\r\nSearchServiceAddress = https://s.example\r\n";
+    const ClientOptionsRead read = ParseClientOptions(before + GetParam().text + after);
+    ASSERT_EQ(read.errors.size(), 1u);
+    EXPECT_EQ(read.errors[0].line, GetParam().line + 1);
+    EXPECT_TRUE(read.errors[0].reason.starts_with(GetParam().reasonStart)) << read.errors[0].reason;
+    EXPECT_FALSE(read.options.autoReconnect);
+    EXPECT_EQ(read.options.mentionColour, Rgb(0x10, 0x20, 0x30));
+    EXPECT_EQ(read.options.searchServiceAddress, "https://s.example");
+    const ClientOptions defaults = DefaultClientOptions();
+    EXPECT_EQ(read.options.helpServerAddress, defaults.helpServerAddress);
+    EXPECT_EQ(read.options.ipTracerAddress, defaults.ipTracerAddress);
+    EXPECT_EQ(read.options.callSignLookupAddress, defaults.callSignLookupAddress);
+    EXPECT_EQ(read.options.chatPaneLimit, defaults.chatPaneLimit);
+    EXPECT_EQ(read.options.flashOnMention, defaults.flashOnMention);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -93,11 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "AutoReconnect must be 0 (off) or 1 (on)"},
         BadCase{"AutoReconnectTwo", "# c\nAutoReconnect = 2\n", 2, "AutoReconnect must"},
         BadCase{"FlashOnMentionWord", "FlashOnMention = yes\n", 1, "FlashOnMention must"},
+        BadCase{"SendUtf8Word", "SendUtf8 = on\n", 1, "SendUtf8 must be 0 (off) or 1 (on)"},
         BadCase{"MentionColourName", "MentionColour = blue\n", 1,
                 "MentionColour must be a colour #RRGGBB"},
         BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
         BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) {
+    std::string file = "HelpServer = http://a.example\nnot a setting\nAutoReconnect = 0\n";
+    for (int i = 0; i < 6; ++i) {
+        file += "FlashOnMention = " + std::to_string(i + 2) + "\n";
+    }
+    const ClientOptionsRead read = ParseClientOptions(file);
+    ASSERT_EQ(read.errors.size(), 8u);
+    EXPECT_EQ(read.errors[0].line, 1);
+    EXPECT_EQ(read.errors[1].line, 2) << "a line without = among the settings refused";
+    EXPECT_EQ(read.errors[2].line, 4);
+    EXPECT_FALSE(read.options.autoReconnect);
+
+    const std::vector<std::string> shown = ClientOptionsErrorLines(read.errors);
+    ASSERT_EQ(shown.size(), kReportedOptionErrors + 1);
+    EXPECT_EQ(shown[0],
+              "Error! quippet.cfg line 1: unknown setting HelpServer - the line is ignored");
+    EXPECT_EQ(shown[1], "Error! quippet.cfg line 2: expected Name = value - the line is ignored");
+    EXPECT_EQ(shown[2],
+              "Error! quippet.cfg line 4: FlashOnMention must be 0 (off) or 1 (on) - the line is "
+              "ignored");
+    EXPECT_EQ(shown.back(), "Error! quippet.cfg has 3 more such lines, ignored too");
+    EXPECT_TRUE(ClientOptionsErrorLines({}).empty());
+}
 
 }  // namespace
 }  // namespace quippet

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "records/log_backup.h"
@@ -30,8 +31,10 @@ const std::string kLaterHeader = NewLogText("12/21/2011", "3:06:00 PM");
 // Thrown when the program ends in the middle of a step.
 struct ProgramEnded {};
 
-// Files in memory. Each call is a step named "Method FILE"; a test makes steps fail or
-// ends the program in one. An append that fails or is cut off has written half its bytes.
+// Files in memory. Each call is a step named "Method FILE" (" #2" and on when it comes
+// again); a test makes steps fail (by their name, or all that share it by the name
+// without a number) or ends the program in one. An append that fails or is cut off has
+// written half its bytes.
 class StepFiles : public Files {
 public:
     std::map<std::string, std::string> files;
@@ -48,9 +51,16 @@ public:
         }
         return files[path];
     }
+    std::optional<std::string> ReadFilePart(const std::string& path, std::uint64_t offset,
+                                            std::size_t length) override {
+        if (!Go("ReadFilePart", path) || !files.contains(path)) {
+            return std::nullopt;
+        }
+        return files[path].substr(std::min<std::size_t>(offset, files[path].size()), length);
+    }
     bool AppendFile(const std::string& path, std::string_view bytes) override {
         const std::string step = Step("AppendFile", path);
-        if (step == endingIn || failing.contains(step)) {
+        if (step == endingIn || Fails(step)) {
             files[path].append(bytes.substr(0, bytes.size() / 2));
             if (step == endingIn) {
                 throw ProgramEnded{};
@@ -86,8 +96,11 @@ public:
     }
 
 private:
+    // "Method FILE", and " #n" from its second time on.
     std::string Step(const char* method, const std::string& path) {
-        steps.push_back(std::string(method) + " " + path.substr(kFolder.size()));
+        const std::string step = std::string(method) + " " + path.substr(kFolder.size());
+        const int times = ++times_[step];
+        steps.push_back(times == 1 ? step : step + " #" + std::to_string(times));
         return steps.back();
     }
     // False when the step fails; a step other than an append is cut off before it acts.
@@ -96,8 +109,13 @@ private:
         if (step == endingIn) {
             throw ProgramEnded{};
         }
-        return !failing.contains(step);
+        return !Fails(step);
     }
+    bool Fails(const std::string& step) const {
+        return failing.contains(step) || failing.contains(step.substr(0, step.find(" #")));
+    }
+
+    std::map<std::string, int> times_;
 };
 
 // A log to dump, beside a backup of older records or none.
@@ -142,10 +160,11 @@ TEST(LogBackupTest, DumpRecordsTheBackupsLengthBeforeTheAppendAndFlushesItBefore
     EXPECT_FALSE(files.File(kMark));
     EXPECT_EQ(files.steps, (std::vector<std::string>{
                                "FileExists QUIPPETLOG.TXT", "FileExists QUIPPETLOG_BAK.LEN",
-                               "ReadFile QUIPPETLOG.TXT", "FileExists QUIPPETLOG_BAK.TXT",
-                               "FileSize QUIPPETLOG_BAK.TXT", "RewriteFile QUIPPETLOG_BAK.LEN",
-                               "AppendFile QUIPPETLOG_BAK.TXT", "FlushFile QUIPPETLOG_BAK.TXT",
-                               "RewriteFile QUIPPETLOG.TXT", "RemoveFile QUIPPETLOG_BAK.LEN"}));
+                               "FileSize QUIPPETLOG.TXT", "ReadFilePart QUIPPETLOG.TXT",
+                               "FileExists QUIPPETLOG_BAK.TXT", "FileSize QUIPPETLOG_BAK.TXT",
+                               "RewriteFile QUIPPETLOG_BAK.LEN", "AppendFile QUIPPETLOG_BAK.TXT",
+                               "FlushFile QUIPPETLOG_BAK.TXT", "RewriteFile QUIPPETLOG.TXT",
+                               "RemoveFile QUIPPETLOG_BAK.LEN"}));
 }
 
 TEST(LogBackupTest, FirstBackupIsWrittenWholeInOneReplacement) {
@@ -168,12 +187,16 @@ TEST(LogBackupTest, NoLogTouchesNothing) {
 // What a failed step leaves behind before any repair.
 enum class Left { AsBefore, TornBackupAndMark, WholeBackupAndMark, Dumped };
 
+// Pieces that cut kRecords into five, the last one shorter.
+constexpr std::size_t kSmallPiece = 16;
+
 struct FailedSteps {
     const char* name;
     bool backupBefore;
     std::set<std::string> failing;
     DumpOutcome outcome;
     Left left;
+    std::size_t pieceBytes = kDumpPieceBytes;
 };
 
 void PrintTo(const FailedSteps& c, std::ostream* os) { *os << c.name; }
@@ -187,7 +210,7 @@ TEST_P(FailedStepTest, LeavesLogAndBackupWholeAndTheNextStartRepairs) {
     StepFiles files = LogBeside(backup);
     files.failing = c.failing;
 
-    EXPECT_EQ(DumpLogIntoBackup(files, kFolder, kHeader), c.outcome);
+    EXPECT_EQ(DumpLogIntoBackup(files, kFolder, kHeader, c.pieceBytes), c.outcome);
     switch (c.left) {
         case Left::AsBefore:
             EXPECT_EQ(files.File(kBackup), backup);
@@ -216,9 +239,14 @@ const std::string kCut = "TruncateFile QUIPPETLOG_BAK.TXT";
 const std::string kDropBackup = "RemoveFile QUIPPETLOG_BAK.TXT";
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailedStepTest,
-                         ::testing::Values(FailedSteps{"ReadLog",
+                         ::testing::Values(FailedSteps{"SizeOfTheLog",
                                                        true,
-                                                       {"ReadFile QUIPPETLOG.TXT"},
+                                                       {"FileSize QUIPPETLOG.TXT"},
+                                                       DumpOutcome::LogUnreadable,
+                                                       Left::AsBefore},
+                                           FailedSteps{"ReadLog",
+                                                       true,
+                                                       {"ReadFilePart QUIPPETLOG.TXT"},
                                                        DumpOutcome::LogUnreadable,
                                                        Left::AsBefore},
                                            FailedSteps{"SizeOfTheBackup",
@@ -275,31 +303,83 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailedStepTest,
                                                        false,
                                                        {"RewriteFile QUIPPETLOG.TXT", kDropBackup},
                                                        DumpOutcome::LogNotCleared,
-                                                       Left::WholeBackupAndMark}),
+                                                       Left::WholeBackupAndMark},
+                                           FailedSteps{"ReadALaterPiece",
+                                                       true,
+                                                       {"ReadFilePart QUIPPETLOG.TXT #3"},
+                                                       DumpOutcome::LogUnreadable,
+                                                       Left::AsBefore,
+                                                       kSmallPiece},
+                                           FailedSteps{"AppendALaterPiece",
+                                                       true,
+                                                       {"AppendFile QUIPPETLOG_BAK.TXT #3"},
+                                                       DumpOutcome::BackupUnwritable,
+                                                       Left::AsBefore,
+                                                       kSmallPiece},
+                                           FailedSteps{"ReadALaterPieceOfTheFirstBackup",
+                                                       false,
+                                                       {"ReadFilePart QUIPPETLOG.TXT #2"},
+                                                       DumpOutcome::LogUnreadable,
+                                                       Left::AsBefore,
+                                                       kSmallPiece},
+                                           FailedSteps{"AppendALaterPieceOfTheFirstBackup",
+                                                       false,
+                                                       {"AppendFile QUIPPETLOG_BAK.TXT #2"},
+                                                       DumpOutcome::BackupUnwritable,
+                                                       Left::AsBefore,
+                                                       kSmallPiece}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The program ends in the middle of each step of a dump in turn: the steps of a dump
-// that runs through, with a backup already there or none.
-class EndedDumpTest : public ::testing::TestWithParam<bool> {};
+// that runs through, with a backup already there or none, the log in one piece or in
+// several.
+class EndedDumpTest : public ::testing::TestWithParam<std::tuple<bool, std::size_t>> {};
 
 TEST_P(EndedDumpTest, NextStartUndoesAnUnfinishedDumpAndADumpThenSavesEveryRecordOnce) {
+    const auto [backupBefore, pieceBytes] = GetParam();
     const std::optional<std::string> backup =
-        GetParam() ? std::optional<std::string>(kOlder) : std::nullopt;
+        backupBefore ? std::optional<std::string>(kOlder) : std::nullopt;
     StepFiles clean = LogBeside(backup);
-    ASSERT_EQ(DumpLogIntoBackup(clean, kFolder, kHeader), DumpOutcome::Dumped);
+    ASSERT_EQ(DumpLogIntoBackup(clean, kFolder, kHeader, pieceBytes), DumpOutcome::Dumped);
     for (const std::string& step : clean.steps) {
         SCOPED_TRACE("ended in " + step);
         StepFiles files = LogBeside(backup);
         files.endingIn = step;
-        EXPECT_THROW(DumpLogIntoBackup(files, kFolder, kHeader), ProgramEnded);
+        EXPECT_THROW(DumpLogIntoBackup(files, kFolder, kHeader, pieceBytes), ProgramEnded);
         // Only the mark's removal comes after the log was started again.
         ExpectAStartAndADumpSaveEveryRecordOnce(files, backup,
                                                 step == "RemoveFile QUIPPETLOG_BAK.LEN");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backups, EndedDumpTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Older" : "None"; });
+INSTANTIATE_TEST_SUITE_P(Backups, EndedDumpTest,
+                         ::testing::Combine(::testing::Bool(),
+                                            ::testing::Values(kDumpPieceBytes, kSmallPiece)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Older" : "None") +
+                                    (std::get<1>(info.param) == kSmallPiece ? "InPieces" : "");
+                         });
+
+TEST(LogBackupTest, LogIsCopiedPieceByPieceAndAFirstBackupStartedByAReplacement) {
+    for (const bool backupBefore : {true, false}) {
+        const std::optional<std::string> backup =
+            backupBefore ? std::optional<std::string>(kOlder) : std::nullopt;
+        StepFiles files = LogBeside(backup);
+        EXPECT_EQ(DumpLogIntoBackup(files, kFolder, kHeader, kSmallPiece), DumpOutcome::Dumped);
+        EXPECT_EQ(files.File(kBackup), backup.value_or("") + kRecords);
+        EXPECT_EQ(files.File(kLog), kHeader);
+        const auto count = [&](const std::string& method, const std::string& file) {
+            return std::ranges::count_if(files.steps, [&](const std::string& step) {
+                return step.starts_with(method + " " + file);
+            });
+        };
+        const std::size_t pieces = (kRecords.size() + kSmallPiece - 1) / kSmallPiece;
+        EXPECT_EQ(count("ReadFilePart", "QUIPPETLOG.TXT"), pieces);
+        EXPECT_EQ(count("AppendFile", "QUIPPETLOG_BAK.TXT"), backupBefore ? pieces : pieces - 1);
+        EXPECT_EQ(count("RewriteFile", "QUIPPETLOG_BAK.TXT"), backupBefore ? 0 : 1);
+        EXPECT_EQ(count("ReadFile", "QUIPPETLOG.TXT"), 0) << "the log is never read whole";
+    }
+}
 
 TEST(LogBackupTest, RepairEndedInTurnIsDoneAgainAtTheNextStart) {
     StepFiles files = LogBeside(kOlder);
@@ -325,7 +405,7 @@ TEST(LogBackupTest, LogThatCannotBeReadKeepsTheMarkUntilItCanBe) {
     StepFiles files = LogBeside(kOlder);
     files.failing = {"RemoveFile QUIPPETLOG_BAK.LEN"};
     ASSERT_EQ(DumpLogIntoBackup(files, kFolder, kHeader), DumpOutcome::Dumped);
-    files.failing = {"ReadFile QUIPPETLOG.TXT"};
+    files.failing = {"ReadFilePart QUIPPETLOG.TXT"};
     EXPECT_FALSE(RepairLogBackup(files, kFolder));
     EXPECT_EQ(DumpLogIntoBackup(files, kFolder, kLaterHeader), DumpOutcome::BackupUnwritable);
     EXPECT_EQ(files.File(kBackup), kOlder + kRecords) << "the dumped log's only copy stays";

@@ -57,6 +57,53 @@ INSTANTIATE_TEST_SUITE_P(
         MentionCase{"NotAChatLine", "Bob says Ann", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// An ID of another script, in the text as shown (UTF-8): compared as characters, case
+// ignored.
+struct ScriptCase {
+    const char* name;
+    std::string id;
+    std::string text;
+    bool names;
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
+
+class ScriptMentionTest : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptMentionTest, ComparesCharactersCaseIgnored) {
+    const ScriptCase& c = GetParam();
+    EXPECT_EQ(MentionsIn("<Bob> " + c.text, c.id).size(), c.names ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptMentionTest,
+    ::testing::Values(
+        // Zoë, zoË
+        ScriptCase{"LatinAccentInOtherCase", "Zo\xC3\xAB", "hi zo\xC3\x8B!", true},
+        // Δημήτρης, ΔΗΜΉΤΡΗΣ
+        ScriptCase{"GreekInCapitals",
+                   "\xCE\x94\xCE\xB7\xCE\xBC\xCE\xAE\xCF\x84\xCF\x81\xCE\xB7\xCF\x82",
+                   "\xCE\x94\xCE\x97\xCE\x9C\xCE\x89\xCE\xA4\xCE\xA1\xCE\x97\xCE\xA3, "
+                   "\xCE\xB5\xCE\xB4\xCF\x8E;",
+                   true},
+        // Иван, привет ИВАН
+        ScriptCase{
+            "CyrillicInCapitals", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+            "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\x98\xD0\x92\xD0\x90\xD0\x9D",
+            true},
+        // Иван inside Иванов
+        ScriptCase{"CyrillicInsideAWord", "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD",
+                   "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2", false},
+        // Ann followed by a Cyrillic а
+        ScriptCase{"LatinBeforeACyrillicLetter", "Ann", "Ann\xD0\xB0", false},
+        // Ann你好: no spaces between Chinese words
+        ScriptCase{"BesideChinese", "Ann", "Ann\xE4\xBD\xA0\xE5\xA5\xBD", true},
+        ScriptCase{"BesideAnEmoji", "Ann",
+                   "\xF0\x9F\x98\x80"
+                   "Ann",
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(MentionsTest, AnEmptyIdNamesNoOne) { EXPECT_TRUE(MentionsIn("<Bob> anything", "").empty()); }
 
 TEST(MentionsTest, AnIdOfMarksIsAWordOfItsOwn) {

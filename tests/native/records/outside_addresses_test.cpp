@@ -44,6 +44,17 @@ TEST(SearchAddressTest, EncodesEveryByteOutsideTheUnreservedOnes) {
               "https://search.example/#sclient=psy&q=Az09-._~%20%26%23%3F%3D%2B%2F%25%0D%0A%22%E9");
 }
 
+TEST(SearchAddressTest, EncodesTheSelectionsUtf8AndCutsBeforeACharacterTheBoundSplits) {
+    // "Привет" and "é", as the panes hand them over.
+    const std::string privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
+    EXPECT_EQ(SearchAddress("https://s", privet + " caf\xC3\xA9"),
+              "https://s/#sclient=psy&q=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%20caf%C3%A9");
+    const std::string address =
+        SearchAddress("https://s", std::string(kMaxSearchBytes - 1, 'a') + privet);
+    EXPECT_EQ(address, "https://s/#sclient=psy&q=" + std::string(kMaxSearchBytes - 1, 'a'))
+        << "no half of the first letter";
+}
+
 TEST(SearchAddressTest, CutsALongSelectionBeforeEncoding) {
     const std::string address = SearchAddress("https://s", std::string(5000, 'a') + " tail");
     EXPECT_EQ(address, "https://s/#sclient=psy&q=" + std::string(kMaxSearchBytes, 'a'));

@@ -240,38 +240,52 @@ TEST(SettingsFileTest, TextsAtTheirLimitsAreKeptWhole) {
     EXPECT_EQ(ParseSettings(FormatSettings(r)), r);
 }
 
-// A file saved by an editor of another system holds no CR LF at all: its
-// lines end with LF (or CR), and all 25 values are read.
+// A file saved by an editor of another system ends its lines with LF (or CR), and one
+// edited there may mix them with the client's CR LF: each line ends at its own end,
+// whichever it is, and all 25 values are read. The ends are given line by line ('w'
+// CR LF, 'u' LF, 'm' CR), the pattern repeated.
 struct LineEndCase {
     const char* name;
-    std::string_view lineEnd;
+    std::string_view ends;
 };
 
 void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
 
-class ForeignLineEndTest : public ::testing::TestWithParam<LineEndCase> {};
+class LineEndTest : public ::testing::TestWithParam<LineEndCase> {};
 
-TEST_P(ForeignLineEndTest, ReadsEveryValue) {
+TEST_P(LineEndTest, ReadsEveryValue) {
     std::string file(kSampleFile);
-    for (auto at = file.find("\r\n"); at != std::string::npos; at = file.find("\r\n", at)) {
-        file.replace(at, 2, GetParam().lineEnd);
+    std::size_t line = 0;
+    for (auto at = file.find("\r\n"); at != std::string::npos; ++line) {
+        const char end = GetParam().ends[line % GetParam().ends.size()];
+        const std::string_view replacement = end == 'w' ? "\r\n" : end == 'u' ? "\n" : "\r";
+        file.replace(at, 2, replacement);
+        at = file.find("\r\n", at + replacement.size());
     }
     EXPECT_EQ(ParseSettings(file), Sample());
     EXPECT_EQ(FormatSettings(ParseSettings(file)), kSampleFile) << "written back with CR LF";
 }
 
-INSTANTIATE_TEST_SUITE_P(LineEnds, ForeignLineEndTest,
-                         ::testing::Values(LineEndCase{"Unix", "\n"}, LineEndCase{"OldMac", "\r"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    LineEnds, LineEndTest,
+    ::testing::Values(LineEndCase{"Unix", "u"}, LineEndCase{"OldMac", "m"},
+                      LineEndCase{"LfWithOneCrLf", "uwuuuuuuuuuuuuuuuuuuuuuuu"},
+                      LineEndCase{"CrLfWithOneLf", "wwwwuwwwwwwwwwwwwwwwwwwww"},
+                      LineEndCase{"CrLfWithOneCr", "wwwwwwmwwwwwwwwwwwwwwwwww"},
+                      LineEndCase{"EachInTurn", "wum"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsFileTest, InAFileWithCrLfOnlyCrLfEndsALine) {
-    // A lone LF or CR stays inside its line: the text keeps it, a number
-    // holding it reads 0.
-    const SettingsRecord r = ParseSettings("a\nb\r\nc\rd\r\n54537\r\n80\n\r\n");
-    EXPECT_EQ(r.serverAddress, "a\nb");
-    EXPECT_EQ(r.userId, "c\rd");
-    EXPECT_EQ(r.port, "54537");
-    EXPECT_EQ(r.mainTop, 0);
+TEST(SettingsFileTest, ALoneLfOrCrEndsItsLineAsCrLfDoes) {
+    // An empty line between two ends is a line of its own; CR then LF is one end.
+    const SettingsRecord r = ParseSettings("a\nb\r\nc\rd\n\r\n80\r\r\n7\n");
+    EXPECT_EQ(r.serverAddress, "a");
+    EXPECT_EQ(r.userId, "b");
+    EXPECT_EQ(r.port, "c");
+    EXPECT_EQ(r.mainTop, 0) << "d";
+    EXPECT_EQ(r.mainLeft, 0) << "the empty line";
+    EXPECT_EQ(r.mainHeight, 80);
+    EXPECT_EQ(r.mainWidth, 0) << "the empty line";
+    EXPECT_EQ(r.chatPaneHeight, 7);
 }
 
 TEST(SettingsFileTest, TextLinesAreKeptUnchanged) {

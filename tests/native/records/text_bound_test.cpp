@@ -61,13 +61,13 @@ std::string NumberedLines(int count) {
 
 TEST(LogShownInBoundTest, ALogWithinTheBoundIsShownWhole) {
     const std::string log = NumberedLines(100);
-    EXPECT_EQ(LogShownInBound(log, log.size()), log);
+    EXPECT_EQ(LogShownInBound(log, log.size(), log.size()), log);
 }
 
 TEST(LogShownInBoundTest, ALargerLogShowsItsNewestWholeLinesAfterANotice) {
     const std::string log = NumberedLines(100000);
     constexpr std::size_t kBound = 10000;
-    const std::string shown = LogShownInBound(log, kBound);
+    const std::string shown = LogShownInBound(log, log.size(), kBound);
 
     EXPECT_LE(shown.size(), kBound);
     EXPECT_GT(shown.size(), kBound - 100) << "as much as fits is shown";
@@ -83,10 +83,19 @@ TEST(LogShownInBoundTest, ALargerLogShowsItsNewestWholeLinesAfterANotice) {
                   " more characters of older chat, not shown here]\r\n");
 }
 
+TEST(LogShownInBoundTest, TheLogsLastBoundBytesShowWhatTheWholeLogShows) {
+    const std::string log = NumberedLines(100000);
+    for (const std::size_t bound : {std::size_t{777}, std::size_t{10000}, std::size_t{10001}}) {
+        EXPECT_EQ(LogShownInBound(log.substr(log.size() - bound), log.size(), bound),
+                  LogShownInBound(log, log.size(), bound))
+            << bound;
+    }
+}
+
 struct LimitCase {
     const char* name;
     std::string file;
-    std::optional<std::size_t> limit;  // nothing: the file is refused
+    std::optional<std::size_t> limit;  // nothing: the line is refused
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -95,13 +104,11 @@ class ChatPaneLimitTest : public ::testing::TestWithParam<LimitCase> {};
 
 TEST_P(ChatPaneLimitTest, IsAWholeNumberWithinItsRange) {
     const LimitCase& c = GetParam();
-    const auto parsed = ParseClientOptions(c.file);
-    const auto* options = std::get_if<ClientOptions>(&parsed);
-    ASSERT_EQ(options != nullptr, c.limit.has_value());
-    if (options != nullptr) {
-        EXPECT_EQ(options->chatPaneLimit, *c.limit);
-    } else {
-        EXPECT_EQ(std::get<SettingsError>(parsed).reason,
+    const ClientOptionsRead read = ParseClientOptions(c.file);
+    EXPECT_EQ(read.options.chatPaneLimit, c.limit.value_or(kDefaultTextBound));
+    ASSERT_EQ(read.errors.empty(), c.limit.has_value());
+    if (!c.limit) {
+        EXPECT_EQ(read.errors[0].reason,
                   "ChatPaneLimit must be a whole number from 10000 to 100000000");
     }
 }

@@ -53,7 +53,7 @@ TEST_F(OutsideActionsTest, ASettingsFileBesideTheProgramChangesTheAddresses) {
         << "the search service a default";
 }
 
-TEST_F(OutsideActionsTest, ABadSettingsFileIsReportedAndTheDefaultsHold) {
+TEST_F(OutsideActionsTest, ABadLineInTheSettingsFileIsReportedAndOnlyItsSettingKeepsItsDefault) {
     TestFrontEnd other;
     other.files[TestFrontEnd::Key("C:\\Program Files\\quippet\\quippet.cfg")] =
         "HelpServerAddress = https://help.example.org\r\nIpTracerAddress = file://x\r\n";
@@ -61,8 +61,10 @@ TEST_F(OutsideActionsTest, ABadSettingsFileIsReportedAndTheDefaultsHold) {
     started.StartUp();
     other.Click(Control::HelpButton);
     EXPECT_EQ(other.openedAddresses,
-              std::vector<std::string>{"http://quippet.example.net/qp/qpdocs.php"});
-    EXPECT_NE(other.Text(Control::ChatPane).find("Error! quippet.cfg line 2: IpTracerAddress"),
+              std::vector<std::string>{"https://help.example.org/qp/qpdocs.php"});
+    EXPECT_NE(other.Text(Control::ChatPane)
+                  .find("Error! quippet.cfg line 2: IpTracerAddress must be http:// or https:// "
+                        "and a host, without blanks or a trailing slash - the line is ignored"),
               std::string::npos)
         << other.Text(Control::ChatPane);
 }

@@ -176,18 +176,25 @@ INSTANTIATE_TEST_SUITE_P(Boxes, EditedSettingTest,
                                            Control::FqdnBox),
                          [](const auto& info) { return std::to_string(ControlId(info.param)); });
 
-class ReconnectOffTest : public ReconnectTest {
+// quippet.cfg with AutoReconnect = 0, alone or beside a bad line, which costs only
+// its own setting.
+class ReconnectOffTest : public ReconnectTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    void BeforeStartUp() override { PutFile("quippet.cfg", "AutoReconnect = 0\r\n"); }
+    void BeforeStartUp() override { PutFile("quippet.cfg", GetParam()); }
 };
 
-TEST_F(ReconnectOffTest, AutoReconnectZeroInQuippetCfgTurnsItOff) {
+TEST_P(ReconnectOffTest, AutoReconnectZeroInQuippetCfgTurnsItOff) {
     Drop();
     fe.RunFor(10000);
     EXPECT_EQ(Pane(Control::ChatPane), "\r\nServer Disconnected!\r\n");
     EXPECT_TRUE(fe.OpenSockets().empty());
     EXPECT_EQ(Status().find("Reconnecting"), std::string::npos) << Status();
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, ReconnectOffTest,
+                         ::testing::Values("AutoReconnect = 0\r\n",
+                                           "AutoReconnect = 0\r\nFlashOnMention = maybe\r\n",
+                                           "FlashOnMention = maybe\r\nAutoReconnect = 0\r\n"));
 
 }  // namespace
 }  // namespace quippet::testing
