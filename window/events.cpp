@@ -95,8 +95,30 @@ void Client::OnMouse(Control c, MouseEvent mouse) {
 
 void Client::OnSize(Control form, int clientWidth, int clientHeight) {
     if (form == Control::MainWindow) {
-        LayoutMainWindow(clientWidth, clientHeight);
+        LayoutMainWindow(forms_.Figures(form, clientWidth), forms_.Figures(form, clientHeight));
     }
+}
+
+// The controls keep their figures and fonts, drawn at the new DPI, and the
+// main window lays its panes out again for the size it takes there.
+void Client::OnDpiChanged(Control form, int dpi, const Rect& suggested) {
+    forms_.ChangeDpi(form, dpi, suggested);
+    for (const auto& [control, font] : givenFonts_) {
+        if (ScaledForms::FormOf(control) == form) {
+            controls_.SetFont(control, forms_.AtDpiOf(control, font));
+        }
+    }
+    if (form == Control::MainWindow) {
+        int width = 0;
+        int height = 0;
+        forms_.ClientSize(form, width, height);
+        LayoutMainWindow(width, height);
+    }
+}
+
+void Client::SetFont(Control c, const FontSpec& font) {
+    givenFonts_[c] = font;
+    controls_.SetFont(c, forms_.AtDpiOf(c, font));
 }
 
 // Leaves as Close_Exit_Save does, so the settings survive a log-off.

@@ -53,8 +53,7 @@ void Client::OnBlockArrived(const Arrival& arrival) {
 
     if (arrival.usersList) {
         controls_.SetText(Control::UsersPane, "");
-        controls_.SetFont(Control::UsersPane,
-                          state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
+        SetFont(Control::UsersPane, state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
         const Colour background = controls_.Background(Control::ChatPane);
         controls_.SetBackground(Control::UsersPane, background);
         panes_.ColourAll(Control::UsersPane, state_.textColour);

@@ -120,7 +120,7 @@ void Client::BuildHiddenWindows() {
     CreateControls(forms_, panes_, Control::AwayWindow, Control::AwayClearButton);
     StylePane(Control::AwayHistoryText);
     CreateControls(forms_, panes_, Control::HotKeysWindow, Control::HotKeysText);
-    controls_.SetFont(Control::HotKeysText, state_.altFont);
+    SetFont(Control::HotKeysText, state_.altFont);
 }
 
 void Client::ToggleMultiInstance() {

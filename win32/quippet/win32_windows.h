@@ -52,6 +52,7 @@ public:
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
     Rect WorkArea() override;
+    int Dpi(Control form) override;  // display_dpi.cpp
 
     // --- Controls (control_state.cpp, control_looks.cpp) -----------------------
     std::string Text(Control c) override;

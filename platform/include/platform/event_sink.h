@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/menu_item.h"
 
@@ -24,6 +25,9 @@ public:
     virtual void OnClose(Control form) = 0;
     // MainWindow reached a new size in the restored or maximised state.
     virtual void OnSize(Control form, int clientWidth, int clientHeight) = 0;
+    // The form moved to a display of another DPI; `suggested` is the place
+    // the system proposes for it there, in screen pixels.
+    virtual void OnDpiChanged(Control form, int dpi, const Rect& suggested) = 0;
     // MainWindow was minimised (also the size event MinimiseToTray posts).
     virtual void OnMinimised() = 0;
     // A mouse event on the tray icon.

@@ -37,6 +37,7 @@ public:
     void Move(Control, const Rect&) override {}
     void ClientSize(Control, int& width, int& height) override { width = height = 0; }
     Rect WorkArea() override { return {}; }
+    int Dpi(Control) override { return 96; }
 };
 
 class NullControls : public Controls {

@@ -34,6 +34,7 @@ struct ControlState {
     bool readOnly = false;
     bool checked = false;
     bool topmost = false;
+    int dpi = 96;  // a form's
     Rect place;
     long selStart = 0;
     long selEnd = 0;
@@ -110,6 +111,9 @@ public:
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
+    // The form moves to a display of another DPI, the system suggesting the
+    // same place with its size scaled.
+    void MoveToDisplayOfDpi(Control form, int dpi);
     void EndSession() { sink_->OnSessionEnd(); }
     void ClickLink(Control pane, long first, long end) { sink_->OnLinkClick(pane, first, end); }
     // The pointer: a button pressed or released at a screen point, a move
@@ -135,6 +139,7 @@ public:
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
     Rect workArea{0, 0, 1920, 1040};  // the desktop's, in screen coordinates
+    int displayDpi = 96;              // forms open at it
     int trayIconsShown = 0;           // icons currently in the tray (0 or 1 when used well)
     std::vector<std::pair<std::string, std::string>> balloons;  // title, text
     std::vector<Control> flashed;             // the forms whose taskbar button flashed
@@ -199,6 +204,7 @@ public:
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
     Rect WorkArea() override { return workArea; }
+    int Dpi(Control form) override { return State(form).created ? State(form).dpi : displayDpi; }
 
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;

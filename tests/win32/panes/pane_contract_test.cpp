@@ -20,6 +20,7 @@ public:
     void OnClose(Control) override {}
     void OnSize(Control, int, int) override {}
     void OnMinimised() override {}
+    void OnDpiChanged(Control, int, const Rect&) override {}
     void OnTrayMessage(MouseEvent) override {}
     void OnMainWindowFocus() override {}
     void OnMenuItem(MenuItem) override {}

@@ -20,6 +20,7 @@
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
+#include "window/scaled_forms.h"
 #include "window/splitter.h"
 
 namespace quippet {
@@ -134,6 +135,7 @@ public:
     void OnKeyUp(Control c, Key key, Modifiers held) override;
     void OnClose(Control form) override;
     void OnSize(Control form, int clientWidth, int clientHeight) override;
+    void OnDpiChanged(Control form, int dpi, const Rect& suggested) override;
     void OnMinimised() override;
     void OnTrayMessage(MouseEvent mouse) override;
     void OnMainWindowFocus() override;
@@ -178,6 +180,9 @@ private:
 
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
+    // Gives the control the font at the DPI of its form, and again whenever
+    // that DPI changes.
+    void SetFont(Control c, const FontSpec& font);
     // Takes the geometry the settings file keeps from the windows as they are.
     void RecordGeometry();
     // The pane the editing commands act on: ChatPane when it has the focus.
@@ -211,7 +216,8 @@ private:
     // Writes the IP lines and the call-sign link for a user of the users list.
     void WriteUserLinks(const UsersLine& user, std::string_view hostName);
 
-    Forms& forms_;
+    // Every place and size inside a form in 96-DPI figures.
+    ScaledForms forms_;
     Controls& controls_;
     Panes& panes_;
     Pointer& pointer_;
@@ -244,7 +250,7 @@ private:
     // Each splitter bar's record.
     std::map<Control, SplitterSpec> splitterSpecs_;
     // The drag in progress: the bar, its range, where its edge and the
-    // pointer were at the press.
+    // pointer were at the press, in figures.
     struct SplitterDrag {
         Control bar;
         SplitRange range;
@@ -254,6 +260,8 @@ private:
     std::optional<SplitterDrag> splitterDrag_;
     int splitOffset_ = 0;
     std::string savedFaceName_;
+    // The font each control was given, in figures.
+    std::map<Control, FontSpec> givenFonts_;
     // The characters of the log Ctrl+J put into ChatPane, while it is there,
     // and the pane's length after the last line that came beside it.
     std::size_t logShare_ = 0;
