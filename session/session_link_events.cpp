@@ -75,9 +75,10 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
     if (AttemptIsQuiet()) {
         return;
     }
-    events_.OnBlockArrived(
-        {block, meaning.usersText ? std::vector<Mention>{} : MentionsIn(block, settings_.id),
-         meaning.usersText, meaning.away});
+    const bool chat = !meaning.usersText;
+    events_.OnBlockArrived({block, chat ? MentionsIn(block, settings_.id) : std::vector<Mention>{},
+                            chat ? OwnLinesIn(block, settings_.id) : std::vector<Mention>{},
+                            meaning.usersText, meaning.away});
     for (int i = 0; i < meaning.userListRequests; ++i) {
         link_.RequestUserList(settings_.id);
     }

@@ -462,6 +462,15 @@ void TestFrontEnd::CollapseSelection(Control pane) {
     s.selStart = s.selEnd;
 }
 
+CaretLines TestFrontEnd::CaretLinesOf(Control pane) {
+    const std::string& text = State(pane).text;
+    const auto breakIn = [&text](long from, long to) {
+        return std::find(text.begin() + from, text.begin() + to, '\r') != text.begin() + to;
+    };
+    const long length = static_cast<long>(text.size());
+    return {!breakIn(0, State(pane).selStart), !breakIn(State(pane).selEnd, length)};
+}
+
 std::string TestFrontEnd::LineAtSelection(Control pane) {
     const std::string& text = State(pane).text;
     const auto start = static_cast<std::size_t>(State(pane).selStart);

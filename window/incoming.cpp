@@ -43,12 +43,12 @@ void Client::EnableConnectionSettings(bool enabled) {
 
 void Client::OnBlockArrived(const Arrival& arrival) {
     const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
-    const std::vector<TextSpan> mentions = MarkMentions(arrival, stamp.size());
+    const std::vector<ColouredTextSpan> marked = MarkLines(arrival, stamp.size());
     if (state_.pollingSuspended.IsSet()) {
         state_.heldText += stamp + arrival.block + "\r\n";
         KeepNewestLines(state_.heldText, options_.chatPaneLimit);
     } else {
-        AppendChatLine(stamp + arrival.block, mentions);
+        AppendChatLine(stamp + arrival.block, marked);
     }
 
     if (arrival.usersList) {

@@ -40,6 +40,8 @@ void Client::StartUp() {
 
     forms_.Create(SpecOf(Control::MainWindow));
     CreateControls(forms_, panes_, Control::ChatPane, Control::AwayPopupButton);
+    // Until the login InputPane takes nothing: it looks it.
+    panes_.SetDisabledLook(Control::InputPane, kInputPaneCue);
     InitSplitter(Control::SplitterBar, MainSplitterSpec());
     menus_.CreatePopupMenu();
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/find_request.h"
 #include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/menu_item.h"
@@ -51,6 +52,10 @@ public:
     // Alt and a key that no menu mnemonic of MainWindow matched; true when the
     // character was used (the system then does not beep).
     virtual bool OnMenuCharacter(char character) = 0;
+
+    // The Find dialog's Find Next, and the dialog closed.
+    virtual void OnFindNext(const FindRequest& request) = 0;
+    virtual void OnFindDialogClosed() = 0;
 
     // An edit box's text changed, by the user's typing or the program's
     // setting it; `text` is the box's whole text now.

@@ -37,8 +37,10 @@ struct LinkEnding {
 // A block from the server that is to be shown.
 struct Arrival {
     std::string block;  // as received
-    // The lines that name the user; none in a users list.
+    // The lines that name the user, and the user's own; none in a users
+    // list.
     std::vector<Mention> mentions;
+    std::vector<Mention> ownLines;
     // UsersPane's new text, when the block is the users list.
     std::optional<std::string> usersList;
     std::optional<AwayEntry> away;

@@ -70,6 +70,9 @@ public:
     void ClearUndo(Control) override {}
     void SetMaxTextLength(Control, long) override {}
     void EnableLinkDetection(Control) override {}
+    void SetDisabledLook(Control, std::string_view) override {}
+    PaneRange Selection(Control) override { return {}; }
+    CaretLines CaretLinesOf(Control) override { return {}; }
     std::string SelectedText(Control) override { return {}; }
     void CollapseSelection(Control) override {}
     std::string LineAtSelection(Control) override { return {}; }
@@ -111,6 +114,7 @@ public:
     }
     bool PickFont(FontSpec&, Colour&) override { return false; }
     std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
+    void ShowFindDialog(const FindRequest&) override {}
 };
 
 class NullShell : public Shell {

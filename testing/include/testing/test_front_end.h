@@ -46,6 +46,7 @@ struct ControlState {
     std::uintptr_t fontObject = 0;
     long maxTextLength = 0;
     bool linkDetection = false;
+    std::string disabledCue;        // shown while the pane is disabled and empty
     bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
     // What the pane's own Undo brings back, the latest edit last; a drop of
     // old lines, ClearUndo and a new text empty it.
@@ -123,6 +124,13 @@ public:
     void MovePointer(Point at);
     void LosePointer();
     bool MenuCharacter(char character) { return sink_->OnMenuCharacter(character); }
+    // The Find dialog's Find Next with what the user filled in, and its
+    // close box.
+    void FindNext(const FindRequest& request) { sink_->OnFindNext(request); }
+    void CloseFindDialog() {
+        findDialog.reset();
+        sink_->OnFindDialogClosed();
+    }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
 
     // What the program did.
@@ -142,7 +150,9 @@ public:
     int displayDpi = 96;              // forms open at it
     int trayIconsShown = 0;           // icons currently in the tray (0 or 1 when used well)
     std::vector<std::pair<std::string, std::string>> balloons;  // title, text
-    std::vector<Control> flashed;             // the forms whose taskbar button flashed
+    std::vector<Control> flashed;           // the forms whose taskbar button flashed
+    std::optional<FindRequest> findDialog;  // open, filled in so
+    int findDialogsShown = 0;
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
     std::map<MenuItem, std::string> menuLabels;
@@ -180,6 +190,11 @@ public:
 
     // --- What a test reads and does beyond the roles ---------------------
     bool IsVisible(Control c) { return State(c).visible; }
+    // What a disabled, empty pane shows; nothing otherwise.
+    std::string ShownCue(Control pane) {
+        const ControlState& s = State(pane);
+        return !s.enabled && s.text.empty() ? s.disabledCue : "";
+    }
     std::string MenuItemText(MenuItem item) { return menuLabels[item]; }
     // A selection as the user makes it; -1 stands for the end, and (0, -1)
     // selects everything.
@@ -230,6 +245,14 @@ public:
         State(pane).maxTextLength = length;
     }
     void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
+    void SetDisabledLook(Control pane, std::string_view cue) override {
+        State(pane).disabledCue = cue;
+    }
+    PaneRange Selection(Control pane) override {
+        return {State(pane).selStart, State(pane).selEnd};
+    }
+    // Lines end at line breaks only: the test pane does not wrap.
+    CaretLines CaretLinesOf(Control pane) override;
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
     std::string LineAtSelection(Control pane) override;
@@ -271,6 +294,10 @@ public:
     // Answers from hostNames.
     std::string HostNameOf(const std::string& address) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
+    void ShowFindDialog(const FindRequest& start) override {
+        findDialog = start;
+        ++findDialogsShown;
+    }
 
     // --- Files --------------------------------------------------------------
     bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }

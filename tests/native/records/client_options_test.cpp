@@ -69,6 +69,13 @@ TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise)
     EXPECT_FALSE(set.options.flashOnMention);
 }
 
+TEST(ClientOptionsTest, OwnLinesHaveAColourOfTheirOwn) {
+    EXPECT_EQ(ParseClientOptions("").options.ownLineColour, kDefaultOwnLineColour);
+    const ClientOptionsRead set = ParseClientOptions("OwnLineColour = #405060\r\n");
+    ASSERT_TRUE(set.errors.empty());
+    EXPECT_EQ(set.options.ownLineColour, Rgb(0x40, 0x50, 0x60));
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -119,7 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MentionColourName", "MentionColour = blue\n", 1,
                 "MentionColour must be a colour #RRGGBB"},
         BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
-        BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"}),
+        BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"},
+        BadCase{"OwnLineColourName", "OwnLineColour = grey\n", 1,
+                "OwnLineColour must be a colour #RRGGBB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) {
