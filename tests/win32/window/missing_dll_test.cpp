@@ -1,5 +1,6 @@
-// The client loads its dialog, shell, sound and accessibility DLLs at their first use: without them it
-// still starts, and a command that needs one fails as the call's own failure does.
+// The client loads its dialog, shell, sound and accessibility DLLs at their first
+// use: without them it still starts, and a command that needs one fails as the
+// call's own failure does.
 #include <windows.h>
 
 #include "client_test.h"
