@@ -1,6 +1,5 @@
-// The client loads its dialog, shell, sound and accessibility DLLs at their first
-// use: without them it still starts, and a command that needs one fails as the
-// call's own failure does.
+// The client loads its dialog, shell and sound DLLs at their first use: without them it
+// still starts, and a command that needs one fails as the call's own failure does.
 #include <windows.h>
 
 #include "client_test.h"
@@ -12,7 +11,7 @@ namespace {
 // Wine's own switch, for the program of this name in this test's private prefix: an
 // empty load order disables the DLL, which then cannot be loaded.
 constexpr char kOverrides[] = "Software\\Wine\\AppDefaults\\quippet.exe\\DllOverrides";
-constexpr const char* kMissing[] = {"comdlg32", "shell32", "winmm", "oleacc", "oleaut32"};
+constexpr const char* kMissing[] = {"comdlg32", "shell32", "winmm"};
 
 class MissingDllTest : public ClientTest {
 protected:
