@@ -56,6 +56,13 @@ TEST_F(FocusOrderTest, FromAButtonForwardStartsAtTheTopAndBackAtTheBottom) {
     EXPECT_EQ(Presses(1, true), (std::vector<Control>{Control::ChatPane}));
 }
 
+// InputPane, disabled until the login, cannot take the focus it is given at
+// start: the keys go to MainWindow itself.
+TEST_F(FocusOrderTest, AtTheStartF6FromTheWindowGoesToTheFirst) {
+    ASSERT_FALSE(fe.focus.has_value());
+    EXPECT_EQ(Presses(2), (std::vector<Control>{Control::IpBox, Control::IdBox}));
+}
+
 TEST_F(FocusOrderTest, TabStaysWithTheControl) {
     fe.Focus(Control::IdBox);
     EXPECT_FALSE(fe.KeyDown(Control::IdBox, Key::Other));
