@@ -138,9 +138,11 @@ void ChatLink::RequestUserList(std::string_view id) {
 }
 
 bool ChatLink::LogIn(std::string_view id) {
-    const bool sent = SendChatLine(id, "/LOGIN");
+    if (!SendChatLine(id, "/LOGIN")) {
+        return false;
+    }
     LoginSent();
-    return sent;
+    return true;
 }
 
 void ChatLink::LoginSent() {

@@ -61,8 +61,9 @@ void ChatLink::ContinueReconnect() {
     if (now != loggedInWith_) {
         Follow(reconnect_.Interrupt(ReconnectStop::SettingsChanged));
     } else {
-        LogIn(now.id);
-        events_.OnLoggedInAgain();
+        if (LogIn(now.id)) {
+            events_.OnLoggedInAgain();
+        }
     }
 }
 
