@@ -68,9 +68,11 @@ void ChatLink::ContinueReconnect() {
 }
 
 void ChatLink::ReadLoginAnswer(std::string_view block) {
+    const LoginOutcome before = loginAnswer_.Outcome();
     loginAnswer_.Read(block);
-    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn) {
+    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn && before != LoginOutcome::LoggedIn) {
         reconnect_.LoggedIn();
+        ArmTimer(scheduler_, lastingTimer_);
     }
 }
 

@@ -121,6 +121,7 @@ private:
     UnitRandom random_;
     ReconnectPolicy reconnect_;
     Timer reconnectTimer_;  // the wait before a reconnect's try
+    Timer lastingTimer_;    // how long the announced login has lasted
     LoginAnswer loginAnswer_;
     ConnectionSettings loggedInWith_;  // the settings of the latest login
 };
