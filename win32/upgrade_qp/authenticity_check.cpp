@@ -16,7 +16,7 @@
 #include <string_view>
 #include <variant>
 
-#include "win32/upgrade_qp/wide_text.h"
+#include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
 
@@ -94,7 +94,7 @@ bool OnlyTheChainIsUntrusted(LONG status) {
 // The certificate WinVerifyTrust verified the file's signature with, or the
 // reason the file fails.
 std::variant<Certificate, StepResult> PlatformVerifiedSigner(HANDLE file, const std::string& path) {
-    const std::wstring widePath = Wide(path);
+    const std::wstring widePath = Utf16(path);
     WINTRUST_FILE_INFO fileInfo{};
     fileInfo.cbStruct = sizeof fileInfo;
     fileInfo.pcwszFilePath = widePath.c_str();

@@ -5,7 +5,7 @@
 
 #include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/system_error_text.h"
-#include "win32/upgrade_qp/wide_text.h"
+#include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
 
@@ -72,7 +72,7 @@ public:
             return StepResult::Failed("Cannot replace " + target + ": " +
                                       SystemErrorText(GetLastError()));
         }
-        const std::wstring name = L"\\??\\" + Wide(full);
+        const std::wstring name = L"\\??\\" + Utf16(full);
         std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
         auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
         rename->ReplaceIfExists = TRUE;
