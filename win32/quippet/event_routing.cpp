@@ -1,10 +1,11 @@
-// From window messages to the core's events: the forms' window procedure,
-// and the key messages of the controls, which reach the core
-// before the control itself processes them.
+// From window messages to the core's events: the message loop, the forms'
+// window procedure, and the key messages of the controls, which reach the
+// core before the control itself processes them.
 #include "win32/quippet/win32_front_end.h"
 
 #include <array>
 
+#include "win32/common/drain_messages.h"
 #include "win32/quippet/colours.h"
 
 namespace quippet::win32 {
@@ -224,6 +225,10 @@ bool Win32FrontEnd::RouteInput(const MSG& msg) {
             break;
     }
     return false;
+}
+
+void Win32FrontEnd::RunMessageLoop() {
+    win32::RunMessageLoop([this](const MSG& msg) { return RouteInput(msg); });
 }
 
 }  // namespace quippet::win32

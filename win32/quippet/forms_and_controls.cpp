@@ -67,17 +67,15 @@ ChildClass ClassOf(const ControlSpec& entry) {
 
 }  // namespace
 
-Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : instance_(instance) {
+Win32FrontEnd::Win32FrontEnd(HINSTANCE instance) : Win32Scheduler(instance), instance_(instance) {
     LoadLibraryA("RICHED20.DLL");
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     RegisterFormClass();
     controlFont_ = CreateControlFont();
-    CreateTaskWindow();
 }
 
 Win32FrontEnd::~Win32FrontEnd() {
-    DestroyWindow(taskWindow_);
     for (HBRUSH brush : brushes_) {
         if (brush != nullptr) {
             DeleteObject(brush);

@@ -1,8 +1,8 @@
 // The client's front end on Win32: windows and controls, the message loop,
-// timers, the tray icon, dialogs, files and processes. Sockets come from
-// WinsockApi. Everything runs on the GUI thread except the work handed to
-// RunElsewhere (name look-ups), each on a thread of its own that only posts its
-// result back to that thread.
+// the tray icon, dialogs, files and processes. Tasks, timers and the clock's
+// texts come from Win32Scheduler, sockets from WinsockApi. Everything runs on
+// the GUI thread except the work handed to RunElsewhere (name look-ups), each
+// on a thread of its own that only posts its result back to that thread.
 #pragma once
 
 #include "win32/quippet/platform.h"
@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/common/win32_scheduler.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/print_dialog.h"
 #include "window/font_objects.h"
@@ -26,7 +27,7 @@ namespace quippet::win32 {
 class Win32FrontEnd final : public Widgets,
                             public Shell,
                             public Files,
-                            public Scheduler,
+                            public Win32Scheduler,
                             public WinsockApi {
 public:
     explicit Win32FrontEnd(HINSTANCE instance);
@@ -121,15 +122,8 @@ public:
     bool FlushFile(const std::string& path) override;
     bool RemoveFile(const std::string& path) override;
 
-    // --- Scheduler (tasks.cpp, clock_locale.cpp) ----------------------------------
-    void Post(Task task) override;
+    // --- Scheduler: the message loop (event_routing.cpp) ---------------------
     void RunMessageLoop() override;
-    TimerId StartTimer(unsigned intervalMs, Task onFire) override;
-    bool RestartTimer(TimerId id, unsigned intervalMs, Task onFire) override;
-    void KillTimer(TimerId id) override;
-    void RunElsewhere(Task work, Task done) override;
-    std::string DateText() override;
-    std::string TimeText() override;
 
 private:
     // The message the tray icon sends to MainWindow (the user-message base
@@ -200,12 +194,6 @@ private:
     static LRESULT CALLBACK PointerProcedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam, UINT_PTR id, DWORD_PTR frontEnd);
 
-    // tasks.cpp
-    void CreateTaskWindow();
-    static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    TimerId AddPending(Task task);
-    void RunPending(TimerId id);
-
     HINSTANCE instance_;
     EventSink* sink_ = nullptr;
     std::array<HWND, kControlCount> windows_{};
@@ -229,12 +217,6 @@ private:
     // Each control's own pointer shape; null: its class's.
     std::array<HCURSOR, kControlCount> cursors_{};
     Point pointer_;
-
-    // Tasks waiting for their turn on the GUI thread: posted ones and armed
-    // timers (each a timer of taskWindow_ with the same id), by id.
-    HWND taskWindow_ = nullptr;
-    std::map<TimerId, Task> pending_;
-    TimerId lastId_ = 0;
 };
 
 }  // namespace quippet::win32

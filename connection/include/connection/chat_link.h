@@ -8,13 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/scheduler.h"
 #include "common/socket_api.h"
+#include "common/timer.h"
 #include "connection/connection_settings.h"
 #include "connection/link_events.h"
 #include "connection/login_answer.h"
 #include "connection/reconnect_policy.h"
-#include "connection/scheduler.h"
-#include "connection/timer.h"
 
 namespace quippet {
 

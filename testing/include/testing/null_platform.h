@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/scheduler.h"
 #include "common/socket_api.h"
-#include "connection/scheduler.h"
 
 namespace quippet::testing {
 

@@ -12,11 +12,11 @@
 #include <set>
 #include <string>
 
-#include "connection/scheduler.h"
+#include "common/scheduler.h"
 
 namespace quippet::testing {
 
-class VirtualScheduler : public Scheduler {
+class VirtualScheduler : public virtual Scheduler {
 public:
     // Advances the virtual clock by ms, running every timer that falls due and
     // every posted task, in order.
@@ -27,6 +27,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
     std::uint64_t Now() const { return now_; }
     bool TimerPending() const { return !timers_.empty(); }
+    // Nothing is on its way: no timer armed, no task posted, no answer of work
+    // handed elsewhere still to come.
+    bool Idle() const { return timers_.empty() && posted_.empty() && answers_.empty(); }
     // The intervals of the timers armed and not yet fired or killed.
     std::multiset<unsigned> ArmedIntervals() const;
 

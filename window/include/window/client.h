@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/timer.h"
 #include "connection/chat_link.h"
-#include "connection/timer.h"
 #include "records/client_options.h"
 #include "records/outside_addresses.h"
 #include "window/chat_controls.h"

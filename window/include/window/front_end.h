@@ -6,8 +6,8 @@
 
 #include <concepts>
 
+#include "common/scheduler.h"
 #include "common/socket_api.h"
-#include "connection/scheduler.h"
 #include "records/files.h"
 #include "window/controls.h"
 #include "window/input.h"

@@ -1,7 +1,7 @@
 // One-shot timers on the virtual clock: each arming fires once, at its time,
 // under the id of the timer's first arming, and an arming replaced or stopped
 // before its task ran never runs.
-#include "connection/timer.h"
+#include "common/timer.h"
 
 #include <gtest/gtest.h>
 

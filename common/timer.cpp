@@ -1,8 +1,8 @@
-#include "connection/timer.h"
+#include "common/timer.h"
 
 #include <memory>
 
-#include "connection/scheduler.h"
+#include "common/scheduler.h"
 
 namespace quippet {
 

@@ -1,7 +1,8 @@
-// Time on the GUI thread, as one role of the front end: posted tasks, one-shot
-// timers, work handed to another thread, the message loop and the clock's
-// texts. Nothing here blocks the GUI thread. A pure interface: testing/ has a
-// virtual clock, and null_platform.h one that does nothing.
+// Time on the GUI thread, as one role of a program's front end (the client's
+// and the upgrade utility's): posted tasks, one-shot timers, work handed to
+// another thread, the message loop and the clock's texts. Nothing here blocks
+// the GUI thread. A pure interface: testing/ has a virtual clock, and
+// null_platform.h one that does nothing.
 #pragma once
 
 #include <cstdint>
