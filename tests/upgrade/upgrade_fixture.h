@@ -29,7 +29,7 @@ protected:
     UpgradeFixture() {
         frontEnd.files[kClient] = kInstalledProgram;
         WriteSettings(server.port());
-        frontEnd.afterSleep = [this](std::uint32_t tick) { server.Service(tick); };
+        frontEnd.beforeEachTimer = [this](std::uint32_t tick) { server.Service(tick); };
     }
 
     void WriteSettings(std::uint16_t port, const std::string& extra = "") {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "win32/common/drain_messages.h"
+#include "win32/common/message_loop.h"
 #include "win32/quippet/colours.h"
 
 namespace quippet::win32 {

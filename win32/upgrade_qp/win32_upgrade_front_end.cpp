@@ -6,8 +6,8 @@
 #include <richedit.h>
 
 #include "win32/common/control_font.h"
-#include "win32/common/drain_messages.h"
 #include "win32/common/hint_tip.h"
+#include "win32/common/message_loop.h"
 #include "win32/common/whole_files.h"
 #include "win32/upgrade_qp/handle_download_file.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
@@ -124,8 +124,6 @@ void Win32UpgradeFrontEnd::ShowWindow() {
 
 void Win32UpgradeFrontEnd::RunMessageLoop() { win32::RunMessageLoop(); }
 
-void Win32UpgradeFrontEnd::DrainMessages() { win32::DrainMessages(); }
-
 void Win32UpgradeFrontEnd::MessageBox(std::string_view text) {
     ::MessageBoxA(window_, std::string(text).c_str(), "UPGRADE_QP", MB_OK | MB_SETFOREGROUND);
 }
@@ -182,8 +180,6 @@ bool Win32UpgradeFrontEnd::FitsMessageLine(std::string_view text) {
 void Win32UpgradeFrontEnd::SetStatusText(std::string_view text) {
     SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
 }
-
-void Win32UpgradeFrontEnd::Sleep(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
 
 std::uint32_t Win32UpgradeFrontEnd::TickCount() { return GetTickCount(); }
 

@@ -1,17 +1,20 @@
-// The upgrade utility's Win32 front end: UpgradeWindow and its controls,
-// Windows Sockets, the kernel's files, processes and clock.
+// The upgrade utility's Win32 front end: UpgradeWindow and its controls, the
+// message loop, the kernel's files, processes and clock; tasks and timers come
+// from Win32Scheduler, sockets from WinsockApi.
 #pragma once
 
 #include <windows.h>
 
 #include "upgrade/upgrade_front_end.h"
+#include "win32/common/win32_scheduler.h"
 #include "win32/common/winsock_api.h"
 
 namespace quippet::win32 {
 
-class Win32UpgradeFrontEnd : public UpgradeFrontEnd, public WinsockApi {
+class Win32UpgradeFrontEnd : public UpgradeFrontEnd, public WinsockApi, public Win32Scheduler {
 public:
-    explicit Win32UpgradeFrontEnd(HINSTANCE instance) : instance_(instance) {}
+    explicit Win32UpgradeFrontEnd(HINSTANCE instance)
+        : Win32Scheduler(instance), instance_(instance) {}
 
     void SetEvents(UpgradeEvents* events) override { events_ = events; }
     std::string CommandLine() override;
@@ -21,7 +24,6 @@ public:
     void BuildWindow() override;
     void ShowWindow() override;
     void RunMessageLoop() override;
-    void DrainMessages() override;
     void MessageBox(std::string_view text) override;
     void StartProgram(const std::string& commandLine) override;
     [[noreturn]] void ExitProcess(int code) override;
@@ -34,7 +36,6 @@ public:
     bool FitsMessageLine(std::string_view text) override;
     void SetStatusText(std::string_view text) override;
 
-    void Sleep(unsigned milliseconds) override;
     std::uint32_t TickCount() override;
 
     bool FileExists(const std::string& path) override;
