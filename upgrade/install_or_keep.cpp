@@ -2,6 +2,13 @@
 // through one open handle, checked there, and moved over the client in one
 // step, so that a failure, or the end of the program, at any point leaves the
 // installed client whole. The file steps run elsewhere, one after the other.
+//
+// A program the maker signed is installed only when it is not older than the
+// installed one, by the versions their version resources give: the download
+// comes over plain HTTP, so anyone on the way could serve an old signed build
+// with a known fault. A maker who takes a release back publishes the old code
+// under a new, higher version.
+#include "upgrade/program_version.h"
 #include "upgrade/upgrade_check.h"
 
 namespace quippet {
@@ -13,7 +20,27 @@ struct Judgement {
     enum class Outcome { SameAsInstalled, Install, NotAuthentic, Failed };
     Outcome outcome = Outcome::Failed;
     std::string reason;
+    // The version of a copy to install.
+    std::string version;
 };
+
+// A signed copy may replace the installed client unless it is older; an
+// installed client without a version says nothing against it.
+Judgement JudgeVersions(std::string_view copy, std::string_view installed) {
+    using Outcome = Judgement::Outcome;
+    const auto offered = ProgramVersionOf(copy);
+    if (!offered) {
+        return {Outcome::Failed, "The download has no version", {}};
+    }
+    const auto current = ProgramVersionOf(installed);
+    if (current && *offered < *current) {
+        return {Outcome::Failed,
+                "The download is version " + offered->Text() +
+                    ", older than the installed version " + current->Text(),
+                {}};
+    }
+    return {Outcome::Install, {}, offered->Text()};
+}
 
 }  // namespace
 
@@ -50,16 +77,17 @@ void UpgradeUtility::JudgeDownload() {
             using Outcome = Judgement::Outcome;
             const auto copy = download->ReadBack();
             if (!copy || *copy != program) {
-                return Judgement{Outcome::Failed,
-                                 path + " does not hold the download as it arrived"};
+                return Judgement{
+                    Outcome::Failed, path + " does not hold the download as it arrived", {}};
             }
-            if (*copy == frontEnd.ReadFile(client).value_or(std::string{})) {
-                return Judgement{Outcome::SameAsInstalled, {}};
+            const std::string installed = frontEnd.ReadFile(client).value_or(std::string{});
+            if (*copy == installed) {
+                return Judgement{Outcome::SameAsInstalled, {}, {}};
             }
             if (const StepResult authentic = download->CheckAuthenticity(pins); !authentic.ok) {
-                return Judgement{Outcome::NotAuthentic, authentic.reason};
+                return Judgement{Outcome::NotAuthentic, authentic.reason, {}};
             }
-            return Judgement{Outcome::Install, {}};
+            return JudgeVersions(*copy, installed);
         },
         [this](const Judgement& judged) {
             switch (judged.outcome) {
@@ -69,7 +97,7 @@ void UpgradeUtility::JudgeDownload() {
                     FinishAndRunClient("Your version is the most recent!");
                     return;
                 case Judgement::Outcome::Install:
-                    Install();
+                    Install(judged.version);
                     return;
                 case Judgement::Outcome::NotAuthentic:
                     AppendMessage("Download Failed");
@@ -83,17 +111,18 @@ void UpgradeUtility::JudgeDownload() {
         });
 }
 
-void UpgradeUtility::Install() {
+void UpgradeUtility::Install(const std::string& version) {
     Elsewhere<StepResult>(
         [download = check_->download.get(), client = PathOf("quippet.exe")] {
             return download->ReplaceTarget(client);
         },
-        [this](const StepResult& replaced) {
+        [this, version](const StepResult& replaced) {
             if (!replaced.ok) {
                 ReportUpgradeFailure(replaced.reason);
                 EndCheck();
                 return;
             }
+            frontEnd_.RecordInstalledVersion(programFolder_, version);
             FinishAndRunClient("Quippet Upgrade Completed");
         });
 }

@@ -114,6 +114,11 @@ public:
     // Creates the download file (truncating an old one), or says why not.
     virtual std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                              StepResult& failure) = 0;
+
+    // --- The system's list of installed programs ------------------------------
+    // When the list's entry for Quippet is the install in `folder`, the
+    // version it shows becomes `version`; any other entry is left alone.
+    virtual void RecordInstalledVersion(const std::string& folder, const std::string& version) = 0;
 };
 
 }  // namespace quippet

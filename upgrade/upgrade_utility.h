@@ -64,7 +64,7 @@ private:
     // Step 8 (install_or_keep.cpp).
     void InstallOrKeep(std::string_view program);
     void JudgeDownload();
-    void Install();
+    void Install(const std::string& version);
     // The final box, the client started again, and the end of the process.
     void FinishAndRunClient(const std::string& outcome);
     void ReportUpgradeFailure(const std::string& reason);

@@ -67,6 +67,8 @@ public:
     std::vector<std::string> startedPrograms;
     std::vector<std::vector<std::string>> pinsChecked;
     std::vector<std::string> resolvedNames;
+    // Each folder and version RecordInstalledVersion was given.
+    std::vector<std::pair<std::string, std::string>> recordedVersions;
     bool windowBuilt = false;
     bool windowShown = false;
     bool socketsStarted = false;
@@ -111,6 +113,9 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                      StepResult& failure) override;
+    void RecordInstalledVersion(const std::string& folder, const std::string& version) override {
+        recordedVersions.emplace_back(folder, version);
+    }
 
     SocketHandle OpenStreamSocket() override;
     std::string ResolveIPv4(const std::string& name) override;

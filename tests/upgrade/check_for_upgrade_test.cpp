@@ -66,7 +66,9 @@ TEST_F(CheckForUpgradeTest, SameProgramOnTheServerKeepsTheClient) {
 
 struct NewProgramCase {
     const char* name;
+    std::string installed;
     std::string program;
+    std::string version;  // the new client's, for the installed programs' list
 };
 
 void PrintTo(const NewProgramCase& c, std::ostream* os) { *os << c.name; }
@@ -74,8 +76,9 @@ void PrintTo(const NewProgramCase& c, std::ostream* os) { *os << c.name; }
 class InstallTest : public CheckForUpgradeTest,
                     public ::testing::WithParamInterface<NewProgramCase> {};
 
-TEST_P(InstallTest, MakerSignedNewProgramReplacesTheClient) {
+TEST_P(InstallTest, MakerSignedProgramNoOlderThanTheClientReplacesIt) {
     const std::string& program = GetParam().program;
+    frontEnd.files[kClient] = GetParam().installed;
     frontEnd.makerSignedPrograms.insert(program);
     server.Answer(HttpOk(program));
     EXPECT_EQ(CheckOnce(), 0);
@@ -90,13 +93,56 @@ TEST_P(InstallTest, MakerSignedNewProgramReplacesTheClient) {
     EXPECT_THAT(frontEnd.messageBoxes,
                 ElementsAre("Quippet Upgrade Completed\r\nClick OK to run Quippet"));
     EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\QUIPPET.exe"));
+    EXPECT_THAT(frontEnd.recordedVersions, ElementsAre(std::pair(kFolder, GetParam().version)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, InstallTest,
-    ::testing::Values(NewProgramCase{"OneByteDiffers", "MZ installed client build 7.3"},
-                      NewProgramCase{"Longer", kInstalledProgram + "+"},
-                      NewProgramCase{"OlderAndShorter", "MZ installed client build 7"}),
+    ::testing::Values(NewProgramCase{"NewerVersion", kInstalledProgram, kNewProgram, "7.2.2"},
+                      NewProgramCase{"NewerBuildPart", kInstalledProgram,
+                                     ProgramImage({{7, 2, 1, 1}}, "installed client"), "7.2.1.1"},
+                      // An equal version with other bytes is the maker's to ship.
+                      NewProgramCase{"SameVersionOneByteDiffers", kInstalledProgram,
+                                     ProgramImage(kInstalledVersion, "installed clienT"), "7.2.1"},
+                      NewProgramCase{"SameVersionLonger", kInstalledProgram,
+                                     kInstalledProgram + "+", "7.2.1"},
+                      NewProgramCase{"InstalledClientWithoutAVersion", "MZ an old client",
+                                     ProgramImage({{1, 0, 0, 0}}), "1.0.0"}),
+    [](const auto& info) { return info.param.name; });
+
+struct RefusedVersionCase {
+    const char* name;
+    std::string program;
+    std::string reason;
+};
+
+void PrintTo(const RefusedVersionCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedVersionTest : public CheckForUpgradeTest,
+                           public ::testing::WithParamInterface<RefusedVersionCase> {};
+
+TEST_P(RefusedVersionTest, MakerSignedProgramOlderOrWithoutAVersionIsRefused) {
+    frontEnd.makerSignedPrograms.insert(GetParam().program);
+    server.Answer(HttpOk(GetParam().program));
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(
+        frontEnd.MessageLines(),
+        ElementsAre(kStartUp1, kStartUp2, kStartUp3, "working.....",
+                    "Connect Succesful - checking version", "Version Check Succesful",
+                    "Upgrade Failed", GetParam().reason, "The installed Quippet is unchanged"));
+    EXPECT_THAT(frontEnd.recordedVersions, IsEmpty());
+    ExpectClientKeptAndUtilityOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, RefusedVersionTest,
+    ::testing::Values(
+        RefusedVersionCase{"OlderPatch", ProgramImage({{7, 2, 0, 0}}, "an old build"),
+                           "The download is version 7.2.0, older than the installed version 7.2.1"},
+        RefusedVersionCase{"OlderMinorWithHigherPatch", ProgramImage({{7, 1, 9, 0}}),
+                           "The download is version 7.1.9, older than the installed version 7.2.1"},
+        RefusedVersionCase{"NoVersion", "MZ a build without a version resource",
+                           "The download has no version"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CheckForUpgradeTest, ProgramWithoutTheMakersSignatureIsRefused) {
@@ -151,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, BadReplyTest,
     ::testing::Values(
         BadReplyCase{"NotFound",
-                     {{0, "HTTP/1.0 404 Not Found\r\nContent-Length: 23\r\n\r\n" + kNewProgram}},
+                     {{0, "HTTP/1.0 404 Not Found\r\n\r\n" + kNewProgram}},
                      true,
                      "The server answered HTTP/1.0 404 Not Found"},
         BadReplyCase{"ServerError",
@@ -161,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplyCase{"CutShortThenClosed",
                      {{0, kNewReply.substr(0, kNewReply.size() - 3)}},
                      true,
-                     "The download was cut short: 20 of 23 bytes arrived"},
+                     "The download was cut short: " + std::to_string(kNewProgram.size() - 3) +
+                         " of " + std::to_string(kNewProgram.size()) + " bytes arrived"},
         BadReplyCase{"ErrorPageWithoutProgram",
                      {{0, HttpOk("<html>no such file</html>")}},
                      true,
@@ -217,7 +264,7 @@ TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTe
 TEST_F(CheckForUpgradeTest, SlowLinkThatPausesPastTheTenSecondsStillInstalls) {
     // A third of the reply at once, the next third after 11 s, a pause of 4 s, then the
     // rest: every pause past the tenth second is one a slow link makes.
-    const std::string program = "MZ" + std::string(30'000, 'p');
+    const std::string program = ProgramImage(kNewVersion, std::string(30'000, 'p'));
     frontEnd.makerSignedPrograms.insert(program);
     const std::string reply = HttpOk(program);
     const std::size_t third = reply.size() / 3;
@@ -365,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThanZero) {
     // Bytes at every poll for about 14 seconds, then the end of the connection.
-    const std::string program = "MZ" + std::string(700 * kPollsBytes, 'x');
+    const std::string program = ProgramImage(kNewVersion, std::string(700 * kPollsBytes, 'x'));
     frontEnd.makerSignedPrograms.insert(program);
     server.Answer(HttpOk(program));
     EXPECT_EQ(CheckOnce(), 0);

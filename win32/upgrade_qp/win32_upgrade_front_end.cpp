@@ -8,8 +8,10 @@
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
 #include "win32/common/message_loop.h"
+#include "win32/common/utf16_text.h"
 #include "win32/common/whole_files.h"
 #include "win32/upgrade_qp/handle_download_file.h"
+#include "win32/upgrade_qp/installed_programs_entry.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace quippet::win32 {
@@ -192,6 +194,11 @@ std::optional<std::string> Win32UpgradeFrontEnd::ReadFile(const std::string& pat
 std::unique_ptr<DownloadFile> Win32UpgradeFrontEnd::CreateDownloadFile(const std::string& path,
                                                                        StepResult& failure) {
     return CreateHandleDownloadFile(path, failure);
+}
+
+void Win32UpgradeFrontEnd::RecordInstalledVersion(const std::string& folder,
+                                                  const std::string& version) {
+    win32::RecordInstalledVersion(Utf16(folder), Utf16(version));
 }
 
 LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,

@@ -42,6 +42,7 @@ public:
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                      StepResult& failure) override;
+    void RecordInstalledVersion(const std::string& folder, const std::string& version) override;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
