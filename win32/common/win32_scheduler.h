@@ -32,8 +32,7 @@ public:
     std::string TimeText() override;
 
 private:
-    static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam);
+    static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     TimerId AddPending(Task task);
     void RunPending(TimerId id);
 

@@ -74,13 +74,16 @@ public:
     StepResult ReplaceTarget(const std::string& target) override {
         // The NT form of the full path, which the rename takes on every
         // version of the system.
-        char full[MAX_PATH];
-        const DWORD length = GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr);
-        if (length == 0 || length >= MAX_PATH || !MarkForDeletion(handle_, false)) {
+        const std::wstring wide = Utf16(target);
+        std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+        const DWORD length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0 || length >= full.size() || !MarkForDeletion(handle_, false)) {
             return StepResult::Failed("Cannot replace " + target + ": " +
                                       SystemErrorText(GetLastError()));
         }
-        const std::wstring name = L"\\??\\" + Utf16(full);
+        full.resize(length);
+        const std::wstring name = L"\\??\\" + full;
         std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
         auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
         rename->ReplaceIfExists = TRUE;
@@ -121,8 +124,9 @@ private:
 
 std::unique_ptr<DownloadFile> CreateHandleDownloadFile(const std::string& path,
                                                        StepResult& failure) {
+    const std::wstring wide = Utf16(path);
     const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+        CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure =
@@ -133,7 +137,7 @@ std::unique_ptr<DownloadFile> CreateHandleDownloadFile(const std::string& path,
         failure =
             StepResult::Failed("Cannot create " + path + ": " + SystemErrorText(GetLastError()));
         CloseHandle(handle);
-        DeleteFileA(path.c_str());
+        DeleteFileW(wide.c_str());
         return nullptr;
     }
     return std::make_unique<HandleDownloadFile>(handle, path);

@@ -47,7 +47,7 @@ public:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    HWND CreateButton(const char* text, int id, int left, const char* hint);
+    HWND CreateButton(const wchar_t* text, int id, int left, const char* hint);
     void Restyle(LONG add, LONG remove);
 
     HINSTANCE instance_;
