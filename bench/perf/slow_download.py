@@ -3,37 +3,16 @@ answers "GET /quippet.txt" with a reply of about a megabyte that arrives in piec
 about twelve seconds, a program that nobody signed, so the check refuses it at the end."""
 
 import os
-import socket
-import threading
-import time
+
+from loopback_server import LoopbackServer
 
 BODY_BYTES = 1_000_000
 PIECES = 40
 PIECE_GAP_S = 0.3
-ACCEPT_TIMEOUT_S = 60
 
 
-class SlowDownload:
-    def __init__(self):
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        self.stop = threading.Event()
-        self.server = threading.Thread(target=self._serve, daemon=True)
-        self.server.start()
-
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.stop.set()
-        self.listener.close()
-
-    def _serve(self):
-        self.listener.settimeout(ACCEPT_TIMEOUT_S)
-        try:
-            connection, _ = self.listener.accept()
-        except OSError:
-            return
+class SlowDownload(LoopbackServer):
+    def serve(self, connection):
         with connection:
             request = b""
             while b"\r\n\r\n" not in request:

@@ -46,6 +46,24 @@ protected:
         WriteWhole(settings, text);
     }
 
+    // The installed utility, asking a server that serves `served`, refuses it: its
+    // message pane ends with `ending` (its lines flowed), the client stays, no copy is
+    // left and the utility stays open.
+    static void ExpectRefused(const std::string& served, const std::string& ending) {
+        const std::string client = ReadWhole(Client());
+        const upgrade_e2e::ReplyServer server(upgrade_e2e::HttpOk(served));
+        PointUtilityAt(server.Port());
+        upgrade_e2e::UtilityUnderTest utility(DefaultInstallFolder() / "upgrade_qp.exe");
+        utility.ClickCheck();
+        ASSERT_TRUE(driver::WaitUntil(
+            [&] { return upgrade_e2e::Flowed(utility.MessageText()).ends_with(ending); },
+            kCheckTimeout))
+            << utility.MessageText();
+        EXPECT_EQ(ReadWhole(Client()), client);
+        EXPECT_FALSE(fs::exists(DefaultInstallFolder() / "quippet.upg"));
+        EXPECT_TRUE(utility.Process().Running());
+    }
+
     std::string installed_;
 };
 
@@ -75,22 +93,8 @@ TEST_F(ReleaseUpgradeTest, MakersNextReleaseReplacesTheClientByteForByteAndStart
 }
 
 TEST_F(ReleaseUpgradeTest, AnotherSignersReleaseIsRefusedAndTheClientStays) {
-    const upgrade_e2e::ReplyServer server(
-        upgrade_e2e::HttpOk(ReadWhole(ReleaseFolder("other") / "quippet.txt")));
-    PointUtilityAt(server.Port());
-    upgrade_e2e::UtilityUnderTest utility(DefaultInstallFolder() / "upgrade_qp.exe");
-    utility.ClickCheck();
-
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] {
-            return upgrade_e2e::Flowed(utility.MessageText())
-                .ends_with("Download Failed The download is not signed by the maker of Quippet ");
-        },
-        kCheckTimeout))
-        << utility.MessageText();
-    EXPECT_EQ(ReadWhole(Client()), installed_);
-    EXPECT_FALSE(fs::exists(DefaultInstallFolder() / "quippet.upg"));
-    EXPECT_TRUE(utility.Process().Running());
+    ExpectRefused(ReadWhole(ReleaseFolder("other") / "quippet.txt"),
+                  "Download Failed The download is not signed by the maker of Quippet ");
 }
 
 TEST_F(ReleaseUpgradeTest, APortableCopysUpgradeLeavesTheInstallsEntryAsItWas) {
@@ -116,26 +120,11 @@ TEST_F(ReleaseUpgradeTest, APortableCopysUpgradeLeavesTheInstallsEntryAsItWas) {
 
 TEST_F(ReleaseUpgradeTest, TheMakersOlderReleaseIsRefusedOverANewerOne) {
     ASSERT_EQ(RunInstaller(Installer("N1")), DWORD{0});
-    const std::string newer = ReadWhole(Client());
-    const upgrade_e2e::ReplyServer server(
-        upgrade_e2e::HttpOk(ReadWhole(ReleaseFolder("N") / "quippet.txt")));
-    PointUtilityAt(server.Port());
-    upgrade_e2e::UtilityUnderTest utility(DefaultInstallFolder() / "upgrade_qp.exe");
-    utility.ClickCheck();
-
-    ASSERT_TRUE(driver::WaitUntil(
-        [&] {
-            return upgrade_e2e::Flowed(utility.MessageText())
-                .ends_with("Upgrade Failed The download is version " RELEASE_N
-                           ", older than the installed version " RELEASE_N1
-                           " The installed Quippet is unchanged ");
-        },
-        kCheckTimeout))
-        << utility.MessageText();
-    EXPECT_EQ(ReadWhole(Client()), newer);
-    EXPECT_FALSE(fs::exists(DefaultInstallFolder() / "quippet.upg"));
+    ExpectRefused(ReadWhole(ReleaseFolder("N") / "quippet.txt"),
+                  "Upgrade Failed The download is version " RELEASE_N
+                  ", older than the installed version " RELEASE_N1
+                  " The installed Quippet is unchanged ");
     EXPECT_EQ(EntryValue("DisplayVersion"), RELEASE_N1);
-    EXPECT_TRUE(utility.Process().Running());
 }
 
 }  // namespace
