@@ -3,13 +3,21 @@
 #include "win32/quippet/platform.h"
 
 #include "pane_contract.h"
-#include "win32/common/drain_messages.h"
 #include "win32/quippet/win32_front_end.h"
 
 namespace quippet::win32 {
 namespace {
 
 using contract::PaneContractTest;
+
+// Lets what the pane posted itself run, as the message loop would.
+void DrainMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
 
 // Events go nowhere: the contract is about the pane alone.
 class NoEvents : public EventSink {
