@@ -9,7 +9,7 @@
 #include <arpa/inet.h>
 #endif
 
-#include "server/message.h"
+#include "server/user_id_fold.h"
 
 namespace quippet::server {
 
@@ -97,7 +97,7 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
         const std::string_view value = space == line.npos ? "" : Trim(line.substr(space));
         std::optional<BanRule> rule;
         if (kind == "id" && !value.empty()) {
-            rule.emplace().foldedId = FoldedUserId(value);
+            rule.emplace().idLook = LookOfUserId(value);
         } else if (kind == "address") {
             rule = ParseRange(value);
             if (!rule) {
@@ -115,9 +115,9 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
 }
 
 const BanRule* BanList::ForId(std::string_view id) const {
-    const std::string folded = FoldedUserId(id);
+    const std::string folded = LookOfUserId(id);
     const auto found = std::ranges::find_if(rules_, [&](const BanRule& rule) {
-        return !rule.foldedId.empty() && rule.foldedId == folded;
+        return !rule.idLook.empty() && rule.idLook == folded;
     });
     return found == rules_.end() ? nullptr : &*found;
 }
@@ -128,7 +128,7 @@ const BanRule* BanList::ForAddress(std::string_view address) const {
         return nullptr;
     }
     const auto found = std::ranges::find_if(rules_, [&](const BanRule& rule) {
-        return rule.foldedId.empty() && SameNetwork(rule.network, *parsed, rule.prefixBits);
+        return rule.idLook.empty() && SameNetwork(rule.network, *parsed, rule.prefixBits);
     });
     return found == rules_.end() ? nullptr : &*found;
 }

@@ -27,7 +27,7 @@ std::optional<IpAddress> ParseIpAddress(std::string_view text);
 struct BanRule {
     int line = 0;          // of the ban file
     std::string text;      // as the file gives it, for the log
-    std::string foldedId;  // an ID rule's ID, folded; empty for an address rule
+    std::string idLook;  // an ID rule's ID as it reads; empty for an address rule
     IpAddress network;
     unsigned prefixBits = 0;  // of the IPv6 form
 };

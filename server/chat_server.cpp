@@ -124,14 +124,16 @@ void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket)
     KeepConnectionAlive(socket.native_handle(), options_.keepAlive);
 
     const ConnectionId id = nextId_++;
-    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
     auto session =
         std::make_shared<Session>(std::move(socket), id, static_cast<SessionHost&>(*this));
     sessions_.emplace(id, session);
+    // A refusal is the room's to log: a storm of them makes a line a few
+    // seconds apart.
     if (const auto refusal = room_.Connect(id, AddressText(peer.address()))) {
         session->Refuse(*refusal);
         return;
     }
+    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
     session->Start();
 }
 

@@ -93,16 +93,6 @@ bool IsValidUserId(std::string_view id) {
            id.back() != ' ' && std::ranges::all_of(id, IsIdCharacter) && !HoldsServerPhrase(id);
 }
 
-std::string FoldedUserId(std::string_view id) {
-    std::string folded(id);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
-
 bool HoldsServerPhrase(std::string_view text) {
     return std::ranges::any_of(protocol::kReservedPhrases,
                                [text](std::string_view phrase) { return Holds(text, phrase); });

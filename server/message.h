@@ -41,9 +41,6 @@ bool HoldsForbiddenControl(std::string_view text);
 // only the server sends.
 bool IsValidUserId(std::string_view id);
 
-// The form in which two IDs that differ only in case are the same.
-std::string FoldedUserId(std::string_view id);
-
 // Whether a chat line would read to a client as a text of the server: it
 // holds one of the server's phrases, or the start of an away entry (which,
 // with ">>" anywhere else in its block, makes the block an away entry).

@@ -123,6 +123,11 @@ std::string_view NoticeText(Notice notice) {
             return "Closed: no login in time.";
         case Notice::IdleTimeout:
             return "Closed: nothing received for too long.";
+        case Notice::TooManyRefused:
+            return "Closed: too many of the lines sent were refused.";
+        case Notice::HeldOff:
+            return "Refused: a connection from your address sent too many lines that were "
+                   "refused. Please try again in a minute.";
     }
     return {};
 }
@@ -163,8 +168,18 @@ std::string_view NoticeLogText(Notice notice) {
             return "no login in time";
         case Notice::IdleTimeout:
             return "idle too long";
+        case Notice::TooManyRefused:
+            return "too many lines refused in a short time, closed";
+        case Notice::HeldOff:
+            return "the address is held off for a while: a connection from it had too many "
+                   "lines refused";
     }
     return {};
+}
+
+std::string LookAlikeRefusal(std::string_view resembled) {
+    return "Refused: that ID looks too much like " + std::string(resembled) +
+           ", who is logged in. Please choose another. Connection closed.";
 }
 
 std::string_view HelpText() {

@@ -51,12 +51,18 @@ enum class Notice {
     Flooding,
     LoginTimeout,
     IdleTimeout,
+    TooManyRefused,  // so many lines refused in a short time that the connection is closed
+    HeldOff,         // from an address whose connection was closed for that, a while ago
 };
 
 // What the user is told.
 std::string_view NoticeText(Notice notice);
 // What the operator's log says.
 std::string_view NoticeLogText(Notice notice);
+
+// The refusal of a login whose ID looks like that of a logged-in user
+// (`resembled`) without being the same but for case.
+std::string LookAlikeRefusal(std::string_view resembled);
 
 // The answer to a "/" command the server does not know.
 std::string_view HelpText();

@@ -33,7 +33,7 @@ void Session::Start() {
 void Session::Refuse(Notice notice) {
     Start();
     Send(std::make_shared<const std::string>(NoticeText(notice)), Layout::Joinable);
-    Dismiss("refused");
+    Dismiss("");  // the room's log line about the refusal tells it
 }
 
 void Session::Send(const SharedText& text, Layout layout) {
@@ -275,7 +275,9 @@ void Session::Leave(std::string_view reason) {
 // the room is sending to many connections.
 void Session::Depart(std::string_view reason) {
     ChatRoom& room = host_.Room();
-    host_.Log("close " + room.Label(id_) + ": " + std::string(reason));
+    if (!reason.empty()) {
+        host_.Log("close " + room.Label(id_) + ": " + std::string(reason));
+    }
     asio::post(socket_.get_executor(), [&room, id = id_] { room.Disconnect(id); });
 }
 

@@ -123,7 +123,8 @@ private:
     void TimeOut(Notice notice);
 
     // The ways out: Dismiss lets queued texts go first, Leave closes at once.
-    // Both log the departure and have the room announce it.
+    // Both log the departure (unless the reason is empty) and have the room
+    // announce it.
     void Dismiss(std::string_view reason);
     void Leave(std::string_view reason);
     void Depart(std::string_view reason);
