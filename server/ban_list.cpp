@@ -116,9 +116,8 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
 
 const BanRule* BanList::ForId(std::string_view id) const {
     const std::string folded = LookOfUserId(id);
-    const auto found = std::ranges::find_if(rules_, [&](const BanRule& rule) {
-        return !rule.idLook.empty() && rule.idLook == folded;
-    });
+    const auto found = std::ranges::find_if(
+        rules_, [&](const BanRule& rule) { return !rule.idLook.empty() && rule.idLook == folded; });
     return found == rules_.end() ? nullptr : &*found;
 }
 

@@ -25,8 +25,8 @@ struct IpAddress {
 std::optional<IpAddress> ParseIpAddress(std::string_view text);
 
 struct BanRule {
-    int line = 0;          // of the ban file
-    std::string text;      // as the file gives it, for the log
+    int line = 0;        // of the ban file
+    std::string text;    // as the file gives it, for the log
     std::string idLook;  // an ID rule's ID as it reads; empty for an address rule
     IpAddress network;
     unsigned prefixBits = 0;  // of the IPv6 form

@@ -80,16 +80,15 @@ std::optional<Notice> ChatRoom::Admit(const std::string& address, Clock::time_po
     return std::nullopt;
 }
 
-void ChatRoom::LogConnectRefusal(ConnectionId connection, const std::string& address,
-                                 Notice notice, const BanRule* rule, Clock::time_point now) {
+void ChatRoom::LogConnectRefusal(ConnectionId connection, const std::string& address, Notice notice,
+                                 const BanRule* rule, Clock::time_point now) {
     const std::uint32_t reported = addresses_[address].refusals.Count(now);
     if (reported == 0) {
         return;
     }
-    const std::string line =
-        rule != nullptr ? BanLogText(connection, *rule)
-                        : "refused " + Label(connection) + " from " + address + ": " +
-                              std::string(NoticeLogText(notice));
+    const std::string line = rule != nullptr ? BanLogText(connection, *rule)
+                                             : "refused " + Label(connection) + " from " + address +
+                                                   ": " + std::string(NoticeLogText(notice));
     log_(line + Unreported(reported, "connections from " + address));
 }
 
@@ -342,7 +341,8 @@ void ChatRoom::Refuse(ConnectionId from, std::string_view logText, std::string t
     Connection& connection = connections_.at(from);
     const auto now = clock_.now();
     if (const auto reported = connection.refusals.Count(now)) {
-        log_("refused " + Label(from) + ": " + std::string(logText) + Unreported(reported, "lines"));
+        log_("refused " + Label(from) + ": " + std::string(logText) +
+             Unreported(reported, "lines"));
     }
     SendTo(from, std::move(text));
     if (connection.refusals.Recent() == kMostRecentRefusals) {

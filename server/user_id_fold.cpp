@@ -9,7 +9,8 @@ namespace quippet::server {
 namespace {
 
 // What a byte reads as, for the bytes that read as something else; every
-// other byte reads as itself.
+// other byte reads as itself. A table, a few entries a line:
+// clang-format off
 constexpr std::pair<unsigned char, std::string_view> kLooks[] = {
     // Letters that pass for others, and the digits that pass for letters.
     {'i', "l"}, {'1', "l"}, {'|', "l"}, {0xa6, "l"}, {0xa1, "l"},
@@ -34,6 +35,7 @@ constexpr std::pair<unsigned char, std::string_view> kLooks[] = {
     {0xf4, "o"}, {0xf5, "o"}, {0xf6, "o"}, {0xf8, "o"}, {0xf9, "u"}, {0xfa, "u"}, {0xfb, "u"},
     {0xfc, "u"}, {0xfd, "y"}, {0xff, "y"},
 };
+// clang-format on
 
 // The capital letters of Windows-1252 beyond ASCII and their small letters.
 constexpr std::pair<unsigned char, unsigned char> kCapitals[] = {

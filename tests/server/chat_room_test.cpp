@@ -216,6 +216,7 @@ TEST_P(IdPairTest, TheSecondLoginIsTakenAsTheFoldSays) {
     EXPECT_EQ(room_.IsLoggedIn(kCarl), pair.answer == Second::LogsIn);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Ids, IdPairTest,
     ::testing::Values(
@@ -243,6 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
         IdPair{"a-b", "a.b", Second::LogsIn},
         IdPair{"Ann Lee", "AnnLee", Second::LogsIn},
         IdPair{"Ann", "Amn", Second::LogsIn}));
+// clang-format on
 
 TEST_F(ChatRoomTest, ALineRefusedOverAndOverIsLoggedAFewSecondsApartWithItsCount) {
     Join(kAnn, "Ann");
@@ -261,8 +263,9 @@ TEST_F(ChatRoomTest, ALineRefusedOverAndOverIsLoggedAFewSecondsApartWithItsCount
     EXPECT_THAT(output_.closed, IsEmpty());
 
     room_.Disconnect(kAnn);
-    EXPECT_EQ(log_.back(), "refused #1 <Ann>: 19 more lines since the last report, before the "
-                           "connection closed");
+    EXPECT_EQ(log_.back(),
+              "refused #1 <Ann>: 19 more lines since the last report, before the "
+              "connection closed");
 }
 
 TEST_F(ChatRoomTest, AConnectionRefusedOverAndOverIsClosedAndItsAddressHeldOffAWhile) {
