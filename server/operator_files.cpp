@@ -34,6 +34,9 @@ OperatorFiles::OperatorFiles(const ServerOptions& options, ChatRoom& room, Logge
     : room_(room), log_(std::move(log)), historyFile_(options.historyFile) {
     Start(bans_, options.banFile, &OperatorFiles::LoadBans);
     Start(motd_, options.motdFile, &OperatorFiles::LoadMotd);
+    if (!historyFile_.empty()) {
+        RemoveLeftoverTemporaries(historyFile_);
+    }
     std::error_code unknown;
     if (historyFile_.empty() || !std::filesystem::exists(historyFile_, unknown)) {
         if (unknown) {  // not "not there": it may be there, and must not be written over
@@ -57,51 +60,59 @@ void OperatorFiles::Start(std::optional<WatchedFile>& file, const std::string& p
     if (path.empty()) {
         return;
     }
-    file.emplace(path).Changed();  // the time and size the room's view is of
-    if (std::string problem; !(this->*load)(problem)) {
+    file.emplace(path).TakeNow(WatchedFile::Clock::now());
+    std::string text;
+    if (std::string problem; !Read(path, text, problem) || !(this->*load)(path, text, problem)) {
         throw FileProblem(problem);
     }
 }
 
-bool OperatorFiles::LoadBans(std::string& problem) {
-    std::string text;
-    if (!Read(bans_->Path(), text, problem)) {
-        return false;
-    }
+bool OperatorFiles::LoadBans(const std::string& path, std::string_view text, std::string& problem) {
     auto bans = BanList::Parse(text);
     if (const auto* error = std::get_if<SettingsError>(&bans)) {
-        problem = At(bans_->Path(), *error);
+        problem = At(path, *error);
         return false;
     }
     room_.SetBans(std::move(std::get<BanList>(bans)));
     return true;
 }
 
-bool OperatorFiles::LoadMotd(std::string& problem) {
-    std::string text;
-    if (!Read(motd_->Path(), text, problem)) {
-        return false;
-    }
+bool OperatorFiles::LoadMotd(const std::string& path, std::string_view text, std::string& problem) {
     auto motd = MotdText(text);
     if (const auto* error = std::get_if<MotdError>(&motd)) {
-        problem = motd_->Path() + ": the message of the day cannot be shown: " + error->reason;
+        problem = path + ": the message of the day cannot be shown: " + error->reason;
         return false;
     }
     room_.SetMotd(std::move(std::get<0>(motd)));
     return true;
 }
 
-void OperatorFiles::Reload(bool always) {
-    Reload(bans_, always, &OperatorFiles::LoadBans);
-    Reload(motd_, always, &OperatorFiles::LoadMotd);
+void OperatorFiles::Reload(bool asked) {
+    Reload(bans_, asked, &OperatorFiles::LoadBans);
+    Reload(motd_, asked, &OperatorFiles::LoadMotd);
 }
 
-void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool always, Load load) {
-    if (!file || (!file->Changed() && !always)) {
+void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool asked, Load load) {
+    if (!file) {
         return;
     }
+    if (asked) {
+        file->AskToRead();
+    }
+    if (!file->Due(WatchedFile::Clock::now())) {
+        if (asked) {
+            log_(file->Path() + " is read again once it has stood still for a second");
+        }
+        return;
+    }
+    std::string text;
     std::string problem;
-    if ((this->*load)(problem)) {
+    const bool read = Read(file->Path(), text, problem);
+    if (!file->StillAsLooked()) {
+        return;  // caught while it was written: read once it stands still
+    }
+    file->TookLastLook();
+    if (read && (this->*load)(file->Path(), text, problem)) {
         log_("read " + file->Path() + " again");
     } else {
         log_("error: " + problem + "; what it said before still holds");

@@ -31,22 +31,25 @@ public:
     // Whether there is a file to watch or to write.
     bool Any() const { return bans_ || motd_ || !historyFile_.empty(); }
 
-    // Reads the ban file and the message of the day again: each that changed,
-    // or both (`always`, as on SIGHUP). One that cannot be read or taken is
-    // logged, and what the room had from it stays.
-    void Reload(bool always);
+    // Reads the ban file and the message of the day again, each once it has
+    // changed and then stood still (WatchedFile); with `asked` (SIGHUP), also
+    // one that did not change, as soon as it stands still. One that cannot be
+    // read or taken is logged, and what the room had from it stays.
+    void Reload(bool asked);
     // Writes the history when it has changed since it was last read or
     // written.
     void SaveHistory();
 
 private:
-    // Reads a file into the room; false with the problem when it cannot.
-    using Load = bool (OperatorFiles::*)(std::string& problem);
+    // Gives a file's text to the room; false with the problem when it cannot
+    // take it.
+    using Load = bool (OperatorFiles::*)(const std::string& path, std::string_view text,
+                                         std::string& problem);
 
     void Start(std::optional<WatchedFile>& file, const std::string& path, Load load);
-    bool LoadBans(std::string& problem);
-    bool LoadMotd(std::string& problem);
-    void Reload(std::optional<WatchedFile>& file, bool always, Load load);
+    bool LoadBans(const std::string& path, std::string_view text, std::string& problem);
+    bool LoadMotd(const std::string& path, std::string_view text, std::string& problem);
+    void Reload(std::optional<WatchedFile>& file, bool asked, Load load);
 
     ChatRoom& room_;
     Logger log_;

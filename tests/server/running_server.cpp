@@ -39,6 +39,10 @@ RunningServer::~RunningServer() {
     }
 }
 
+void RunningServer::Reload() {
+    asio::post(io_, [this] { server_->Reload(); });
+}
+
 std::vector<std::string> RunningServer::LinesHolding(std::string_view text) const {
     std::vector<std::string> lines;
     for (const auto& line : log_) {

@@ -33,6 +33,9 @@ public:
 
     std::uint16_t Port() const { return port_; }
 
+    // What SIGHUP does to the program.
+    void Reload();
+
     // Waits until a log line holds `text`, and returns that line.
     std::string WaitForLog(std::string_view text);
     // The log lines so far that hold `text`.
