@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #endif
 
+#include "server/shown_line.h"
 #include "server/user_id_fold.h"
 
 namespace quippet::server {
@@ -84,6 +85,7 @@ std::optional<IpAddress> ParseIpAddress(std::string_view text) {
 std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
     BanList list;
     int number = 0;
+    text = WithoutByteOrderMark(text);
     while (!text.empty()) {
         ++number;
         const auto end = text.find('\n');
@@ -102,10 +104,11 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
             rule = ParseRange(value);
             if (!rule) {
                 return SettingsError{
-                    number, "not an IPv4 or IPv6 address or CIDR range: " + std::string(value)};
+                    number, "not an IPv4 or IPv6 address or CIDR range: " + ShownLine(line)};
             }
         } else {
-            return SettingsError{number, "expected \"id NAME\" or \"address A\""};
+            return SettingsError{number,
+                                 "expected \"id NAME\" or \"address A\": " + ShownLine(line)};
         }
         rule->line = number;
         rule->text = line;

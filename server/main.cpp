@@ -1,5 +1,6 @@
 // quippet-server: the reference chat server.
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -24,20 +25,45 @@ namespace {
 
 using namespace quippet::server;
 
+// File handles the server needs beside its connections' (the listeners, the
+// operator's files, the standard streams).
+constexpr std::size_t kSpareFiles = 64;
+
 // Every connection takes a file handle; the usual soft limit of 1024 would cap
-// the server below what --max-clients allows.
-void RaiseOpenFileLimit() {
+// the server below what --max-clients allows. Gives the limit there is then
+// (none known: the largest number).
+std::size_t RaiseOpenFileLimit() {
 #if defined(__unix__)
     rlimit limit{};
-    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return SIZE_MAX;
+    }
+    if (limit.rlim_cur < limit.rlim_max) {
         limit.rlim_cur = limit.rlim_max;
         setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
     }
+    return limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : static_cast<std::size_t>(limit.rlim_cur);
+#else
+    return SIZE_MAX;
 #endif
 }
 
-int Serve(const ServerOptions& options) {
+// A server that could accept more connections than it has file handles would
+// fail to accept once full instead of making room: max-clients fits the limit.
+void FitToOpenFiles(ServerOptions& options, std::size_t openFiles, const Logger& log) {
+    const std::size_t most = openFiles > 2 * kSpareFiles ? openFiles - kSpareFiles : kSpareFiles;
+    if (options.room.maxClients > most) {
+        log("max-clients is " + std::to_string(most) + ", not " +
+            std::to_string(options.room.maxClients) + ": the system lets the server open only " +
+            std::to_string(openFiles) + " files");
+        options.room.maxClients = most;
+    }
+}
+
+int Serve(ServerOptions options, std::size_t openFiles) {
     const Logger log = StderrLogger(!WritesToTheJournal());
+    FitToOpenFiles(options, openFiles, log);
     try {
         asio::io_context io(1);
         // Taken from before the server listens: a signal that comes while it
@@ -96,6 +122,6 @@ int main(int argc, char** argv) {
                      error->message.c_str());
         return 2;
     }
-    RaiseOpenFileLimit();
-    return Serve(std::get<ServerOptions>(commandLine));
+    const std::size_t openFiles = RaiseOpenFileLimit();
+    return Serve(std::get<ServerOptions>(commandLine), openFiles);
 }

@@ -1,11 +1,14 @@
 #include "server/options.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "common/name_value_lines.h"
+#include "server/shown_line.h"
 
 namespace quippet::server {
 
@@ -157,20 +160,42 @@ struct Given {
     std::string_view value;
 };
 
-// The settings of a config file, each named with the file and its line.
+// The lines of a text, split at LF.
+std::vector<std::string_view> LinesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start <= text.size();) {
+        const auto end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The settings of a config file; a problem names the file, the line's number
+// and what the line holds.
 Problem ApplyConfig(ServerOptions& options, const std::string& path, std::string_view text) {
+    text = WithoutByteOrderMark(text);
+    const std::vector<std::string_view> raw = LinesOf(text);
+    const auto where = [&](int line, const std::string& problem) {
+        return path + ":" + std::to_string(line) + ": " + problem + ": " +
+               ShownLine(raw[static_cast<std::size_t>(line - 1)]);
+    };
     const auto lines = ReadNameValueLines(text);
     if (const auto* error = std::get_if<SettingsError>(&lines)) {
-        return path + ":" + std::to_string(error->line) + ": " + error->reason;
+        return where(error->line, error->reason);
     }
+    std::map<std::string_view, int> given;  // each setting's line
     for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
-        const std::string where = path + ":" + std::to_string(line) + ": ";
         const Setting* setting = FindSetting(name);
         if (setting == nullptr) {
-            return where + "unknown setting " + std::string(name);
+            return where(line, "unknown setting");
+        }
+        if (const auto [first, added] = given.emplace(name, line); !added) {
+            return where(line, std::string(name) + " is given a second time (first on line " +
+                                   std::to_string(first->second) + ")");
         }
         if (auto problem = setting->set(options, name, value)) {
-            return where + *problem;
+            return where(line, *problem);
         }
     }
     return std::nullopt;
@@ -247,7 +272,7 @@ the user list, a history for newcomers and the users' away messages.
                        names the port taken)
   --history N          chat lines shown to a newcomer (default 100; as many of
                        them as fit in one text of 8182 bytes)
-  --max-clients N      connections served at once (default 256); when full, a
+  --max-clients N      connections served at once (default 4096); when full, a
                        new connection closes the oldest one not logged in
   --max-per-address N  connections from one address not logged in yet
                        (default 16); logged-in users are never limited so

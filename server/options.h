@@ -19,7 +19,11 @@ namespace quippet::server {
 // The rules of the room itself.
 struct RoomRules {
     std::size_t historyLines = 100;
-    std::size_t maxClients = 256;
+    // Connections at once, logged in or not. Those not logged in make room
+    // for newcomers oldest first, so under a churn of idle connections each
+    // keeps its place for maxClients (less the users) divided by the new
+    // connections a second: over 30 s at 100 a second.
+    std::size_t maxClients = 4096;
     // Connections from one address that have not logged in yet.
     std::size_t maxPerAddress = 16;
     FloodLimit flood;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <set>
@@ -591,6 +592,60 @@ TEST_F(FullRoomTest, LimitsTheConnectionsFromOneAddressOnlyUntilTheyLogIn) {
     EXPECT_EQ(room_.Connect(8, nat), Notice::ServerFull);
     EXPECT_TRUE(room_.IsLoggedIn(1) && room_.IsLoggedIn(6) && room_.IsLoggedIn(7))
         << "three users behind one address";
+}
+
+// Idle connections churning in, 100 a second, each from an address of its
+// own, each staying until the room closes it or its login time (60 s) runs
+// out, as the network would do with them.
+class ChurnTest : public ChatRoomTest {
+protected:
+    static constexpr auto kLoginTimeout = 60s;
+
+    // Runs the churn with a person connecting after `personAt` and logging
+    // in `loginAfter` later; gives whether the person got in.
+    bool PersonGetsIn(std::chrono::milliseconds personAt, std::chrono::milliseconds loginAfter) {
+        std::deque<std::pair<ConnectionId, Clock::time_point>> idle;
+        const auto start = now_;
+        ConnectionId person = 0;  // connection numbers grow with time, as the server's do
+        for (auto elapsed = 0ms;; elapsed += 10ms) {
+            now_ = start + elapsed;
+            if (person == 0 && elapsed >= personAt) {
+                person = next_++;
+                EXPECT_EQ(room_.Connect(person, "198.51.100.1"), std::nullopt);
+            }
+            if (person != 0 && elapsed >= personAt + loginAfter) {
+                room_.Receive(person, "<Person> /LOGIN");
+                const bool in = room_.IsLoggedIn(person);
+                room_.Disconnect(person);
+                return in;
+            }
+            const ConnectionId churner = next_++;
+            const std::string address = "10." + std::to_string(churner / 65536 % 256) + "." +
+                                        std::to_string(churner / 256 % 256) + "." +
+                                        std::to_string(churner % 256);
+            if (!room_.Connect(churner, address)) {
+                idle.emplace_back(churner, now_);
+            }
+            while (!idle.empty() && now_ - idle.front().second >= kLoginTimeout) {
+                room_.Disconnect(idle.front().first);
+                idle.pop_front();
+            }
+            for (const ConnectionId closed : std::exchange(output_.closed, {})) {
+                room_.Disconnect(closed);
+            }
+            output_.received.clear();
+        }
+    }
+
+    ConnectionId next_ = 1;
+};
+
+// At the old default of 256 places, each idle connection kept its place for
+// 2.5 s.
+TEST_F(ChurnTest, APersonWhoLogsInWithinTheClientsWatchdogGetsInWhileIdleConnectionsChurn) {
+    for (const auto loginAfter : {5s, 29s}) {
+        EXPECT_TRUE(PersonGetsIn(100s, loginAfter)) << loginAfter.count() << " s";
+    }
 }
 
 struct CountedLine {

@@ -24,6 +24,11 @@ const std::map<std::string, std::string> kConfigs = {
     {"bad-value.conf", "# fine\nhistory = many\n"},
     {"no-equals.conf", "listen 0.0.0.0:4000\n"},
     {"nested.conf", "config = other.conf\n"},
+    {"bom.conf", "\xef\xbb\xbfhistory = 7\n"},
+    {"twice.conf", "history = 7\nmax-clients = 9\n history = 8\n"},
+    {"huge.conf", std::string(1'200'000, 'x') + " = 1\n"},
+    {"escapes.conf", "\x1b[2J\x1b]0;owned\x07 = 1\n"},
+    {"cut.conf", std::string(100, 'y') + "\n"},
 };
 
 CommandLine Parse(std::vector<std::string_view> arguments) {
@@ -41,7 +46,7 @@ TEST(CommandLine, DefaultsServeTheLoopbackOnTheClientsPort) {
     EXPECT_EQ(options.listenAddress, "127.0.0.1");
     EXPECT_EQ(options.listenPort, 54537);
     EXPECT_EQ(options.room.historyLines, 100u);
-    EXPECT_EQ(options.room.maxClients, 256u);
+    EXPECT_EQ(options.room.maxClients, 4096u);
     EXPECT_EQ(options.room.maxPerAddress, 16u);
     EXPECT_EQ(options.room.flood.linesPerSecond, 5);
     EXPECT_EQ(options.room.flood.bytesPerSecond, 8192);
@@ -106,7 +111,17 @@ TEST(CommandLine, TakesTheConfigFileFirstAndTheCommandLineOverIt) {
     EXPECT_EQ(options.banFile, "/etc/quippet-server/bans");
     EXPECT_EQ(options.room.maxPerAddress, 9u) << "the command line wins, wherever it stands";
     EXPECT_EQ(options.room.historyLines, 5u);
-    EXPECT_EQ(options.room.maxClients, 256u) << "named nowhere: the default";
+    EXPECT_EQ(options.room.maxClients, 4096u) << "named nowhere: the default";
+}
+
+TEST(CommandLine, AConfigFileMayStartWithAByteOrderMark) {
+    EXPECT_EQ(std::get<ServerOptions>(Parse({"--config", "bom.conf"})).room.historyLines, 7u);
+}
+
+TEST(CommandLine, AHugeBadLineIsShownByItsStartOnly) {
+    const auto parsed = Parse({"--config", "huge.conf"});
+    const std::string& message = std::get<CommandLineError>(parsed).message;
+    EXPECT_EQ(message, "huge.conf:1: unknown setting: \"" + std::string(80, 'x') + "\"...");
 }
 
 TEST(CommandLine, ReadsAnIpv6AddressInBracketsAndAnEphemeralPort) {
@@ -183,11 +198,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--config", "none.conf"},
                        "cannot read none.conf: No such file or directory"},
         BadCommandLine{{"--config"}, "--config needs a value"},
-        BadCommandLine{{"--config", "typo.conf"}, "typo.conf:3: unknown setting rate-limt"},
+        BadCommandLine{{"--config", "typo.conf"},
+                       "typo.conf:3: unknown setting: \"rate-limt = 3\""},
         BadCommandLine{{"--config", "bad-value.conf"},
                        "bad-value.conf:2: history needs a whole number"},
-        BadCommandLine{{"--config", "no-equals.conf"}, "no-equals.conf:1: expected Name = value"},
-        BadCommandLine{{"--config", "nested.conf"}, "nested.conf:1: unknown setting config"},
+        BadCommandLine{{"--config", "no-equals.conf"},
+                       "no-equals.conf:1: expected Name = value: \"listen 0.0.0.0:4000\""},
+        BadCommandLine{{"--config", "nested.conf"},
+                       "nested.conf:1: unknown setting: \"config = other.conf\""},
+        BadCommandLine{{"--config", "twice.conf"},
+                       "twice.conf:3: history is given a second time (first on line 1): "
+                       "\" history = 8\""},
+        BadCommandLine{{"--config", "escapes.conf"},
+                       "escapes.conf:1: unknown setting: \"\\x1b[2J\\x1b]0;owned\\x07 = 1\""},
+        BadCommandLine{{"--config", "cut.conf"},
+                       "cut.conf:1: expected Name = value: \"" + std::string(80, 'y') + "\"..."},
         BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"}));
 
 }  // namespace

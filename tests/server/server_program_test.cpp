@@ -76,7 +76,8 @@ TEST(ServerProgram, TakesItsSettingsFromAConfigFileAndNamesABadLine) {
     ServerProcess refused({"--config", folder.Path("server.conf")});
     EXPECT_EQ(refused.WaitForExit(), 2);
     EXPECT_EQ(refused.Error(), "quippet-server: " + folder.Path("server.conf") +
-                                   ":2: max-clients needs a whole number of at least 1\n"
+                                   ":2: max-clients needs a whole number of at least 1: "
+                                   "\"max-clients = lots\"\n"
                                    "Try 'quippet-server --help'.\n");
 }
 
@@ -86,7 +87,8 @@ TEST(ServerProgram, DoesNotStartWithABanFileItCannotTake) {
     ServerProcess server({"--listen", "127.0.0.1:0", "--ban-file", folder.Path("bans")});
     EXPECT_EQ(server.WaitForExit(), 1);
     EXPECT_NE(server.Error().find("error: cannot start: " + folder.Path("bans") +
-                                  ":2: not an IPv4 or IPv6 address or CIDR range: 10.0.0.0/33"),
+                                  ":2: not an IPv4 or IPv6 address or CIDR range: "
+                                  "\"address 10.0.0.0/33\""),
               std::string::npos)
         << server.Error();
     EXPECT_EQ(server.Error().find("listening"), std::string::npos) << "it never listened";
