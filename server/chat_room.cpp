@@ -216,19 +216,12 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             history_.Add(message);
             Broadcast(std::string(message));
             break;
-        case Command::Users: {
-            std::vector<std::string> since;
-            since.reserve(users_.size());
-            std::vector<UserListing> listings;
-            listings.reserve(users_.size());
-            for (const ConnectionId user : users_) {
-                const Connection& c = connections_.at(user);
-                since.push_back(clock_.timeText(c.since));
-                listings.push_back({c.id, c.address, since.back()});
-            }
-            SendTo(from, UserListText(listings), Layout::Alone);
+        case Command::Users:
+            SendUsersList(from);
             break;
-        }
+        case Command::Message:
+            SendPrivately(from, connection, line.text);
+            break;
         case Command::Away:
             SendTo(from, AwayListText(away_), Layout::Alone);
             break;
@@ -237,6 +230,60 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             SendTo(from, std::string(HelpText()));
             break;
     }
+}
+
+void ChatRoom::SendUsersList(ConnectionId to) {
+    std::vector<std::string> since;
+    since.reserve(users_.size());
+    std::vector<UserListing> listings;
+    listings.reserve(users_.size());
+    for (const ConnectionId user : users_) {
+        const Connection& c = connections_.at(user);
+        since.push_back(clock_.timeText(c.since));
+        listings.push_back(
+            {c.id, rules_.hideAddresses ? std::string_view("-") : c.address, since.back()});
+    }
+    SendTo(to, UserListText(listings), Layout::Alone);
+}
+
+// Private messages never reach the history; the flood limit has counted them.
+void ChatRoom::SendPrivately(ConnectionId from, const Connection& sender, std::string_view text) {
+    const std::string_view idAndText = MessageOf(text);
+    const auto [recipient, textAt] = Addressee(idAndText);
+    if (recipient == 0) {
+        Refuse(from, Notice::NoSuchUser);
+        return;
+    }
+    const std::string_view said = idAndText.substr(textAt);
+    if (said.find_first_not_of(" \t\r\n") == said.npos) {
+        Refuse(from, Notice::EmptyMessage);
+        return;
+    }
+    std::string line = PrivateLineText(sender.id, connections_.at(recipient).id, said);
+    if (line.size() > protocol::kMaxTextBytes) {
+        Refuse(from, Notice::TooLong);
+    } else if (SpeaksAsServer(line)) {
+        Refuse(from, Notice::ServerPhrase);
+    } else {
+        const auto shared = std::make_shared<const std::string>(std::move(line));
+        output_.Send(recipient, shared, Layout::Joinable);
+        if (recipient != from) {
+            output_.Send(from, shared, Layout::Joinable);
+        }
+    }
+}
+
+std::pair<ConnectionId, std::size_t> ChatRoom::Addressee(std::string_view idAndText) const {
+    for (std::size_t end = std::min(idAndText.size(), protocol::kMaxIdLength); end > 0; --end) {
+        if (end < idAndText.size() && idAndText[end] != ' ') {
+            continue;
+        }
+        if (const auto found = byId_.find(LookOfUserId(idAndText.substr(0, end)));
+            found != byId_.end()) {
+            return {found->second, std::min(end + 1, idAndText.size())};
+        }
+    }
+    return {0, 0};
 }
 
 void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
@@ -307,6 +354,12 @@ void ChatRoom::SetBans(BanList bans) {
             output_.Close(id);
         }
     }
+}
+
+void ChatRoom::SetRules(const RoomRules& rules) {
+    const std::size_t historyLines = rules_.historyLines;
+    rules_ = rules;
+    rules_.historyLines = historyLines;
 }
 
 void ChatRoom::SetMotd(std::string motd) { motd_ = std::move(motd); }

@@ -75,6 +75,9 @@ public:
     // Unknown connections are ignored.
     void Disconnect(ConnectionId connection);
 
+    // The rules from now on: the flood limit, the limits on connections, the
+    // users list's addresses; the history keeps the length it was made with.
+    void SetRules(const RoomRules& rules);
     // Closes the connections the new rules cover; later logins and
     // connections are held to them.
     void SetBans(BanList bans);
@@ -129,6 +132,11 @@ private:
     void ReceiveAwayLine(ConnectionId from, const Connection& connection, const AwayLine& line,
                          std::string_view message);
     void Login(ConnectionId from, Connection& connection, std::string_view id);
+    void SendUsersList(ConnectionId to);
+    void SendPrivately(ConnectionId from, const Connection& sender, std::string_view text);
+    // The logged-in user a private message names (the longest ID that starts
+    // it, as a login compares IDs), and where the text starts.
+    std::pair<ConnectionId, std::size_t> Addressee(std::string_view idAndText) const;
     void Refuse(ConnectionId from, Notice notice);
     void Refuse(ConnectionId from, std::string_view logText, std::string text);
     std::string BanLogText(ConnectionId connection, const BanRule& rule) const;

@@ -27,6 +27,8 @@ struct RoomRules {
     // Connections from one address that have not logged in yet.
     std::size_t maxPerAddress = 16;
     FloodLimit flood;
+    // The users list shows "-" for each user's address.
+    bool hideAddresses = false;
 };
 
 // TCP keep-alive: how long a silent connection waits for its first probe, the

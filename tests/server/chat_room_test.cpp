@@ -380,6 +380,105 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandAnswer{"/nick Robert", std::string(HelpText())},
                       CommandAnswer{"/", std::string(HelpText())}));
 
+struct PrivateMessage {
+    std::string text;   // what Ann sends after "<Ann> "
+    std::string toBob;  // what reaches Bob, "" for nothing
+    std::string toAnn;  // what reaches Ann
+};
+
+void PrintTo(const PrivateMessage& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
+
+class PrivateMessageTest : public ChatRoomTest,
+                           public ::testing::WithParamInterface<PrivateMessage> {};
+
+TEST_P(PrivateMessageTest, ReachesTheRecipientAndTheSenderAloneAndNeverTheHistory) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob Lee");
+    Join(kCarl, "Carl");
+    room_.Receive(kAnn, "<Ann> " + GetParam().text);
+    const auto heard = [](const std::string& text) {
+        return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
+    };
+    EXPECT_EQ(output_.Take(kBob), heard(GetParam().toBob));
+    EXPECT_EQ(output_.Take(kAnn), heard(GetParam().toAnn));
+    EXPECT_THAT(output_.Take(kCarl), IsEmpty());
+    EXPECT_EQ(History(4, "Dan"), kEmptyHistory);
+}
+
+const std::string kNoSuchUser(NoticeText(Notice::NoSuchUser));
+const std::string kEmptyMessage(NoticeText(Notice::EmptyMessage));
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PrivateMessageTest,
+    ::testing::Values(PrivateMessage{"/msg Bob Lee hello", "<Ann> (to Bob Lee) hello",
+                                     "<Ann> (to Bob Lee) hello"},
+                      PrivateMessage{"/msg bob lee two\r\nlines", "<Ann> (to Bob Lee) two\r\nlines",
+                                     "<Ann> (to Bob Lee) two\r\nlines"},
+                      PrivateMessage{"/msg B0B LEE look-alike", "<Ann> (to Bob Lee) look-alike",
+                                     "<Ann> (to Bob Lee) look-alike"},
+                      PrivateMessage{"\r\n/msg  Bob Lee  spaced", "<Ann> (to Bob Lee)  spaced",
+                                     "<Ann> (to Bob Lee)  spaced"},
+                      PrivateMessage{"/msg Ann a note to myself", "",
+                                     "<Ann> (to Ann) a note to myself"},
+                      PrivateMessage{"/msg Bob hello", "", kNoSuchUser},
+                      PrivateMessage{"/msg Zed hello", "", kNoSuchUser},
+                      PrivateMessage{"/msg", "", kNoSuchUser},
+                      PrivateMessage{"/msg Bob Lee", "", kEmptyMessage},
+                      PrivateMessage{"/msg Bob Lee   ", "", kEmptyMessage},
+                      PrivateMessage{"/msg Bob Lee see > <<BRB", "",
+                                     std::string(NoticeText(Notice::ServerPhrase))},
+                      PrivateMessage{"/msgBob hi", "", std::string(HelpText())}));
+
+TEST_F(ChatRoomTest, APrivateMessageThatTheRecipientsIdMakesTooLongIsRefused) {
+    Join(kAnn, "Ann");
+    Join(kBob, "a...b");
+    const std::string message =
+        "<Ann> /msg a\x85"
+        "b ";  // the ellipsis reads as three dots
+    room_.Receive(kAnn, message + std::string(kMaxTextBytes - message.size(), 'x'));
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong))));
+    EXPECT_THAT(output_.Take(kBob), IsEmpty());
+}
+
+TEST_F(ChatRoomTest, PrivateMessagesCountAgainstTheFloodLimit) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    for (int i = 0; i < 25; ++i) {
+        room_.Receive(kAnn, "<Ann> /msg Bob " + std::to_string(i));
+    }
+    EXPECT_EQ(output_.Take(kBob).size(), 20u);
+    EXPECT_EQ(output_.Take(kAnn).back(), NoticeText(Notice::Flooding));
+}
+
+class HiddenAddressesTest : public ChatRoomTest {
+protected:
+    HiddenAddressesTest() : ChatRoomTest(Rules()) {}
+
+    static RoomRules Rules() {
+        RoomRules rules;
+        rules.hideAddresses = true;
+        return rules;
+    }
+};
+
+TEST_F(HiddenAddressesTest, TheUsersListShowsADashWhereTheAddressStood) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    room_.Receive(kBob, "<Bob> /users");
+    EXPECT_THAT(output_.Take(kBob),
+                ElementsAre(std::string(kUsersHeader) + "<Ann> - [2024-05-01 09:00:00]\r\n"
+                                                        "<Bob> - [2024-05-01 09:00:00]\r\n"));
+    RoomRules shown;
+    room_.SetRules(shown);
+    room_.Receive(kBob, "<Bob> /users");
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(std::string(kUsersHeader) +
+                                                "<Ann> 127.0.0.1 [2024-05-01 09:00:00]\r\n"
+                                                "<Bob> 127.0.0.2 [2024-05-01 09:00:00]\r\n"))
+        << "the rules of a reload";
+}
+
 TEST_F(ChatRoomTest, AwayLinesAreRelayedAndTheLatestOfEachUserIsListed) {
     Join(kAnn, "Ann");
     Join(kBob, "Bob");

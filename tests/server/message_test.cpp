@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"/USERS", Command::Unknown}, CommandCase{"/users now", Command::Unknown},
         CommandCase{"/", Command::Unknown}, CommandCase{"hello", Command::None},
         CommandCase{"what is /away?", Command::None}, CommandCase{"", Command::None},
-        CommandCase{"\r\n", Command::None}));
+        CommandCase{"\r\n", Command::None}, CommandCase{"/msg Bob hi", Command::Message},
+        CommandCase{" /msg", Command::Message}, CommandCase{"/msgs", Command::Unknown},
+        CommandCase{"/MSG Bob hi", Command::Unknown}));
 
 }  // namespace
 }  // namespace quippet::server
