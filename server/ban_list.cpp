@@ -82,8 +82,9 @@ std::optional<IpAddress> ParseIpAddress(std::string_view text) {
     return std::nullopt;
 }
 
-std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
+std::variant<BanList, BanFileErrors> BanList::Parse(std::string_view text) {
     BanList list;
+    BanFileErrors errors;
     int number = 0;
     text = WithoutByteOrderMark(text);
     while (!text.empty()) {
@@ -103,16 +104,20 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
         } else if (kind == "address") {
             rule = ParseRange(value);
             if (!rule) {
-                return SettingsError{
-                    number, "not an IPv4 or IPv6 address or CIDR range: " + ShownLine(line)};
+                errors.push_back(
+                    {number, "not an IPv4 or IPv6 address or CIDR range: " + ShownLine(line)});
+                continue;
             }
         } else {
-            return SettingsError{number,
-                                 "expected \"id NAME\" or \"address A\": " + ShownLine(line)};
+            errors.push_back({number, "expected \"id NAME\" or \"address A\": " + ShownLine(line)});
+            continue;
         }
         rule->line = number;
         rule->text = line;
         list.rules_.push_back(std::move(*rule));
+    }
+    if (!errors.empty()) {
+        return errors;
     }
     return list;
 }

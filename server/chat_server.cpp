@@ -72,22 +72,62 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
     }
 }
 
+void ChatServer::Reconfigure(const ServerOptions& next) {
+    std::string taken;
+    for (const std::string_view setting : ChangedSettings(options_, next)) {
+        if (NeedsRestart(setting)) {
+            log_(std::string(setting) + " needs a restart: the server goes on as it started");
+        } else {
+            taken += (taken.empty() ? "" : ", ") + std::string(setting);
+        }
+    }
+    const std::size_t historyLines = options_.room.historyLines;
+    options_.room = next.room;
+    options_.room.historyLines = historyLines;
+    options_.banFile = next.banFile;
+    options_.motdFile = next.motdFile;
+    room_.SetRules(options_.room);
+    files_.Configure(options_);
+    if (!taken.empty()) {
+        log_("took the changed " + taken);
+    }
+    if (files_.Any() && !watching_) {
+        WatchFiles();
+    }
+}
+
+// Every client is told before its connection closes; the server has stopped
+// once the last has collected its notice or had its linger time.
 void ChatServer::Stop() {
-    if (stopped_) {
+    if (stopping_) {
         return;
     }
-    stopped_ = true;
+    stopping_ = true;
     asio::error_code ignored;
     acceptor_.close(ignored);
     acceptRetry_.cancel();
-    sweep_.cancel();
     watch_.cancel();
     release_.cancel();
-    for (auto& [id, session] : sessions_) {
-        session->Stop();
+    const auto notice = std::make_shared<const std::string>(NoticeText(Notice::Stopping));
+    for (const auto& [id, session] : std::unordered_map(sessions_)) {
+        session->Send(notice, Layout::Joinable);
+        session->CloseAfterSending(NoticeLogText(Notice::Stopping));
     }
-    sessions_.clear();
     files_.SaveHistory();
+    FinishStopping();
+}
+
+void ChatServer::Forget(ConnectionId connection) {
+    sessions_.erase(connection);
+    FinishStopping();
+}
+
+void ChatServer::FinishStopping() {
+    if (!stopping_ || stopped_ || !sessions_.empty()) {
+        return;
+    }
+    stopped_ = true;
+    sweep_.cancel();
     log_("stopped");
 }
 
@@ -98,14 +138,14 @@ void ChatServer::Accept() {
 }
 
 void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket) {
-    if (stopped_) {
+    if (stopping_) {
         return;
     }
     if (error) {
         log_("error: accepting a connection failed: " + error.message());
         acceptRetry_.expires_after(kAcceptRetryDelay);
         acceptRetry_.async_wait([this](const asio::error_code& waitError) {
-            if (!waitError && !stopped_) {
+            if (!waitError && !stopping_) {
                 Accept();
             }
         });
@@ -147,7 +187,7 @@ void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
 void ChatServer::Close(ConnectionId connection) {
     if (const auto found = sessions_.find(connection); found != sessions_.end()) {
         const auto session = found->second;
-        session->CloseAfterSending();
+        session->CloseAfterSending("refused");
     }
 }
 
@@ -185,6 +225,7 @@ void ChatServer::Sweep() {
 }
 
 void ChatServer::WatchFiles() {
+    watching_ = true;
     watch_.expires_after(kWatchInterval);
     watch_.async_wait([this](const asio::error_code& error) {
         if (error) {
@@ -203,7 +244,7 @@ void ChatServer::Backlog(std::ptrdiff_t bytes) {
         return;
     }
     emptiedAt_ = ConnectionDeadlines::Clock::now();
-    if (!releasePending_ && !stopped_) {
+    if (!releasePending_ && !stopping_) {
         releasePending_ = true;
         WaitToRelease();
     }

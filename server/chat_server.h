@@ -31,11 +31,18 @@ public:
 
     asio::ip::tcp::endpoint LocalEndpoint() const { return acceptor_.local_endpoint(); }
 
-    // Reads the ban file and the message of the day again (SIGHUP).
+    // Reads the ban file and the message of the day again (SIGHUP without a
+    // config file).
     void Reload() { files_.Reload(true); }
+    // Takes the settings of a config file read again (SIGHUP): what can
+    // change while it runs changes, each setting that needs a restart is
+    // logged by name, and the operator's files are read again.
+    void Reconfigure(const ServerOptions& next);
 
-    // Stops accepting and closes every connection; the io_context then runs
-    // out of work. To be called on the io_context's thread.
+    // Stops accepting, tells every connection that the server is stopping
+    // and closes it once the notice has gone out (or the linger time has
+    // passed); the io_context then runs out of work. To be called on the
+    // io_context's thread.
     void Stop();
 
 private:
@@ -55,7 +62,9 @@ private:
     ChatRoom& Room() override { return room_; }
     void Log(std::string_view line) override { log_(line); }
     const ServerOptions& Options() const override { return options_; }
-    void Forget(ConnectionId connection) override { sessions_.erase(connection); }
+    void Forget(ConnectionId connection) override;
+    // Logs the stop once the last session has ended.
+    void FinishStopping();
     ReadBuffer& SharedReadBuffer() override { return readBuffer_; }
     ConnectionDeadlines& Deadlines() override { return deadlines_; }
     void Schedule(DeadlineEntry& entry, Phase phase) override;
@@ -93,6 +102,8 @@ private:
     ConnectionDeadlines::Clock::time_point emptiedAt_{};
     bool releasePending_ = false;
     ConnectionId nextId_ = 1;
+    bool watching_ = false;
+    bool stopping_ = false;
     bool stopped_ = false;
 };
 

@@ -17,6 +17,7 @@
 
 #include "quippet_version.h"
 #include "server/chat_server.h"
+#include "server/file_check.h"
 #include "server/log.h"
 #include "server/options.h"
 #include "server/text_file.h"
@@ -61,7 +62,29 @@ void FitToOpenFiles(ServerOptions& options, std::size_t openFiles, const Logger&
     }
 }
 
-int Serve(ServerOptions options, std::size_t openFiles) {
+// What SIGHUP does: the config file (the command line still winning over it)
+// is read again and taken; without one, the operator's files are read again.
+void ReadAgain(ChatServer& server, const std::vector<std::string_view>& arguments,
+               const ServerOptions& started, const Logger& log) {
+    if (started.configFile.empty()) {
+        if (started.banFile.empty() && started.motdFile.empty()) {
+            log("SIGHUP: no config file, ban file or message of the day to read again");
+        }
+        server.Reload();
+        return;
+    }
+    log("reading " + started.configFile + " again on SIGHUP");
+    const CommandLine again = ParseCommandLine(arguments, ReadTextFile);
+    if (const auto* error = std::get_if<CommandLineError>(&again)) {
+        log("error: " + error->message + "; the settings stay as they were");
+        server.Reload();
+        return;
+    }
+    server.Reconfigure(std::get<ServerOptions>(again));
+}
+
+int Serve(ServerOptions options, std::size_t openFiles,
+          const std::vector<std::string_view>& arguments) {
     const Logger log = StderrLogger(!WritesToTheJournal());
     FitToOpenFiles(options, openFiles, log);
     try {
@@ -69,7 +92,7 @@ int Serve(ServerOptions options, std::size_t openFiles) {
         // Taken from before the server listens: a signal that comes while it
         // starts waits for its handler.
         asio::signal_set signals(io, SIGINT, SIGTERM);
-        // SIGHUP, where there is one, reads the operator's files again.
+        // SIGHUP, where there is one, reads the settings again.
         asio::signal_set hangUp(io);
 #if defined(SIGHUP)
         hangUp.add(SIGHUP);
@@ -78,8 +101,7 @@ int Serve(ServerOptions options, std::size_t openFiles) {
         std::function<void()> waitForHangUp = [&] {
             hangUp.async_wait([&](const asio::error_code& error, int) {
                 if (!error) {
-                    log("reading the ban file and the message of the day again on SIGHUP");
-                    server.Reload();
+                    ReadAgain(server, arguments, options, log);
                     waitForHangUp();
                 }
             });
@@ -104,6 +126,25 @@ int Serve(ServerOptions options, std::size_t openFiles) {
     }
 }
 
+// The check mode: every problem of the settings and of the files they name,
+// on the error stream; 0 when there is none, 2 otherwise.
+int Check(const CheckRequested& check) {
+    std::vector<std::string> problems = check.problems;
+    for (auto& fault : CheckOperatorFiles(check.options)) {
+        problems.push_back(std::move(fault));
+    }
+    for (const auto& problem : problems) {
+        std::fprintf(stderr, "%s\n", problem.c_str());
+    }
+    if (!problems.empty()) {
+        std::fprintf(stderr, "quippet-server: %zu problem%s found\n", problems.size(),
+                     problems.size() == 1 ? "" : "s");
+        return 2;
+    }
+    std::fputs("quippet-server: the settings and the files they name are good\n", stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,11 +158,14 @@ int main(int argc, char** argv) {
         std::fputs("quippet-server " QUIPPET_VERSION_TEXT "\n", stdout);
         return 0;
     }
+    if (const auto* check = std::get_if<CheckRequested>(&commandLine)) {
+        return Check(*check);
+    }
     if (const auto* error = std::get_if<CommandLineError>(&commandLine)) {
         std::fprintf(stderr, "quippet-server: %s\nTry 'quippet-server --help'.\n",
                      error->message.c_str());
         return 2;
     }
     const std::size_t openFiles = RaiseOpenFileLimit();
-    return Serve(std::get<ServerOptions>(commandLine), openFiles);
+    return Serve(std::get<ServerOptions>(commandLine), openFiles, arguments);
 }

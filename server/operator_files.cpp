@@ -36,6 +36,13 @@ OperatorFiles::OperatorFiles(const ServerOptions& options, ChatRoom& room, Logge
     Start(motd_, options.motdFile, &OperatorFiles::LoadMotd);
     if (!historyFile_.empty()) {
         RemoveLeftoverTemporaries(historyFile_);
+        // Said at once, as it will stay so: a folder the service makes, say,
+        // missing when the server is started by hand.
+        if (auto problem = CheckWritableBeside(historyFile_)) {
+            log_("error: the history is not kept: " + *problem +
+                 " (make that folder, or name another file with history-file)");
+            saveFailed_ = true;
+        }
     }
     std::error_code unknown;
     if (historyFile_.empty() || !std::filesystem::exists(historyFile_, unknown)) {
@@ -61,30 +68,76 @@ void OperatorFiles::Start(std::optional<WatchedFile>& file, const std::string& p
         return;
     }
     file.emplace(path).TakeNow(WatchedFile::Clock::now());
-    std::string text;
-    if (std::string problem; !Read(path, text, problem) || !(this->*load)(path, text, problem)) {
-        throw FileProblem(problem);
+    if (Problems problems; !ReadAnew(path, load, problems)) {
+        std::string all = problems.front();
+        for (auto more = problems.begin() + 1; more != problems.end(); ++more) {
+            all += "; " + *more;
+        }
+        throw FileProblem(all);
     }
 }
 
-bool OperatorFiles::LoadBans(const std::string& path, std::string_view text, std::string& problem) {
+bool OperatorFiles::ReadAnew(const std::string& path, Load load, Problems& problems) {
+    std::string text;
+    if (std::string problem; !Read(path, text, problem)) {
+        problems.push_back(problem);
+    } else {
+        problems = (this->*load)(path, text);
+    }
+    return problems.empty();
+}
+
+void OperatorFiles::Configure(const ServerOptions& options) {
+    Configure(bans_, options.banFile, &OperatorFiles::LoadBans, "ban file: its rules are lifted");
+    Configure(motd_, options.motdFile, &OperatorFiles::LoadMotd,
+              "message of the day: newcomers are shown none");
+}
+
+void OperatorFiles::Configure(std::optional<WatchedFile>& file, const std::string& path, Load load,
+                              std::string_view without) {
+    if ((file ? file->Path() : std::string()) == path) {
+        Reload(file, true, load);
+        return;
+    }
+    if (path.empty()) {
+        log_("no " + std::string(without));
+        file.reset();
+        (this->*load)(path, "");  // what an empty file holds: no rules, no message
+        return;
+    }
+    // Watched from now on, so that one that cannot be taken is taken once it
+    // is mended; the room keeps what it had meanwhile.
+    file.emplace(path).TakeNow(WatchedFile::Clock::now());
+    if (Problems problems; ReadAnew(path, load, problems)) {
+        log_("read " + path);
+    } else {
+        for (const auto& each : problems) {
+            log_("error: " + each);
+        }
+        log_("nothing of " + path + " is taken until it is mended");
+    }
+}
+
+OperatorFiles::Problems OperatorFiles::LoadBans(const std::string& path, std::string_view text) {
     auto bans = BanList::Parse(text);
-    if (const auto* error = std::get_if<SettingsError>(&bans)) {
-        problem = At(path, *error);
-        return false;
+    if (const auto* errors = std::get_if<BanFileErrors>(&bans)) {
+        Problems problems;
+        for (const auto& error : *errors) {
+            problems.push_back(At(path, error));
+        }
+        return problems;
     }
     room_.SetBans(std::move(std::get<BanList>(bans)));
-    return true;
+    return {};
 }
 
-bool OperatorFiles::LoadMotd(const std::string& path, std::string_view text, std::string& problem) {
+OperatorFiles::Problems OperatorFiles::LoadMotd(const std::string& path, std::string_view text) {
     auto motd = MotdText(text);
     if (const auto* error = std::get_if<MotdError>(&motd)) {
-        problem = path + ": the message of the day cannot be shown: " + error->reason;
-        return false;
+        return {path + ": the message of the day cannot be shown: " + error->reason};
     }
     room_.SetMotd(std::move(std::get<0>(motd)));
-    return true;
+    return {};
 }
 
 void OperatorFiles::Reload(bool asked) {
@@ -112,11 +165,17 @@ void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool asked, Load lo
         return;  // caught while it was written: read once it stands still
     }
     file->TookLastLook();
-    if (read && (this->*load)(file->Path(), text, problem)) {
+    const Problems problems = read ? (this->*load)(file->Path(), text) : Problems{problem};
+    if (problems.empty()) {
         log_("read " + file->Path() + " again");
-    } else {
-        log_("error: " + problem + "; what it said before still holds");
+        return;
     }
+    for (const auto& each : problems) {
+        log_("error: " + each);
+    }
+    log_("what " + file->Path() +
+         " said before still holds: nothing of it is taken until it "
+         "is mended");
 }
 
 void OperatorFiles::SaveHistory() {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/chat_room.h"
 #include "server/log.h"
@@ -36,20 +38,29 @@ public:
     // one that did not change, as soon as it stands still. One that cannot be
     // read or taken is logged, and what the room had from it stays.
     void Reload(bool asked);
+    // Takes the ban file and the message of the day the settings name now: a
+    // file newly named is read, one no longer named is let go of (its rules
+    // lifted, its message gone), and one named as before is read again as on
+    // SIGHUP.
+    void Configure(const ServerOptions& options);
     // Writes the history when it has changed since it was last read or
     // written.
     void SaveHistory();
 
 private:
-    // Gives a file's text to the room; false with the problem when it cannot
-    // take it.
-    using Load = bool (OperatorFiles::*)(const std::string& path, std::string_view text,
-                                         std::string& problem);
+    // Gives a file's text to the room; the problems, each naming the file
+    // (and the line), when it cannot take it.
+    using Problems = std::vector<std::string>;
+    using Load = Problems (OperatorFiles::*)(const std::string& path, std::string_view text);
 
     void Start(std::optional<WatchedFile>& file, const std::string& path, Load load);
-    bool LoadBans(const std::string& path, std::string_view text, std::string& problem);
-    bool LoadMotd(const std::string& path, std::string_view text, std::string& problem);
+    Problems LoadBans(const std::string& path, std::string_view text);
+    Problems LoadMotd(const std::string& path, std::string_view text);
     void Reload(std::optional<WatchedFile>& file, bool asked, Load load);
+    // Reads a file newly named; false when the room cannot take it.
+    bool ReadAnew(const std::string& path, Load load, Problems& problems);
+    void Configure(std::optional<WatchedFile>& file, const std::string& path, Load load,
+                   std::string_view without);
 
     ChatRoom& room_;
     Logger log_;

@@ -97,52 +97,134 @@ Problem SetPath(std::string& target, std::string_view name, std::string_view val
     return std::nullopt;
 }
 
+Problem SetYesNo(bool& target, std::string_view name, std::string_view value) {
+    if (value != "yes" && value != "no") {
+        return std::string(name) + " needs yes or no";
+    }
+    target = value == "yes";
+    return std::nullopt;
+}
+
 struct Setting {
     std::string_view name;  // as in a config file; on the command line behind "--"
     Problem (*set)(ServerOptions& options, std::string_view name, std::string_view value);
+    // Whether two sets of options have the same value of it.
+    bool (*same)(const ServerOptions& a, const ServerOptions& b);
+    bool restart = false;  // a running server takes a change of it only when it starts again
+    bool flag = false;     // on the command line alone, it means "yes"
 };
 
 constexpr std::string_view kConfig = "config";
+constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kYes = "yes";
+constexpr bool kRestart = true;
+constexpr bool kRunning = false;
 
 // Every setting of the command line and the config file.
 constexpr std::array kSettings{
-    Setting{"listen", SetListen},
-    Setting{"history", [](ServerOptions& o, std::string_view n,
-                          std::string_view v) { return SetCount(o.room.historyLines, n, v, 0); }},
-    Setting{"max-clients", [](ServerOptions& o, std::string_view n,
-                              std::string_view v) { return SetCount(o.room.maxClients, n, v, 1); }},
+    Setting{"listen", SetListen,
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.listenAddress == b.listenAddress && a.listenPort == b.listenPort;
+            },
+            kRestart},
+    Setting{"history",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetCount(o.room.historyLines, n, v, 0);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.historyLines == b.room.historyLines;
+            },
+            kRestart},
+    Setting{"max-clients",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetCount(o.room.maxClients, n, v, 1);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.maxClients == b.room.maxClients;
+            },
+            kRunning},
     Setting{"max-per-address",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetCount(o.room.maxPerAddress, n, v, 1);
-            }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.maxPerAddress == b.room.maxPerAddress;
+            },
+            kRunning},
     Setting{"login-timeout",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetSeconds(o.loginTimeout, n, v, kTimeoutRange);
-            }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.loginTimeout == b.loginTimeout;
+            },
+            kRestart},
     Setting{"idle-timeout",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetSeconds(o.idleTimeout, n, v, kTimeoutRange);
-            }},
-    Setting{"pacing", [](ServerOptions& o, std::string_view n,
-                         std::string_view v) { return SetSeconds(o.pacing, n, v, kPacingRange); }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.idleTimeout == b.idleTimeout;
+            },
+            kRestart},
+    Setting{"pacing",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetSeconds(o.pacing, n, v, kPacingRange);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) { return a.pacing == b.pacing; },
+            kRestart},
     Setting{"rate-limit",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetNumber(o.room.flood.linesPerSecond, n, v, kRateRange);
-            }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.flood.linesPerSecond == b.room.flood.linesPerSecond;
+            },
+            kRunning},
     Setting{"rate-bytes",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetNumber(o.room.flood.bytesPerSecond, n, v, kRateRange);
-            }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.flood.bytesPerSecond == b.room.flood.bytesPerSecond;
+            },
+            kRunning},
     Setting{"rate-burst",
             [](ServerOptions& o, std::string_view n, std::string_view v) {
                 return SetNumber(o.room.flood.burstLines, n, v, kBurstRange);
-            }},
-    Setting{"ban-file", [](ServerOptions& o, std::string_view n,
-                           std::string_view v) { return SetPath(o.banFile, n, v); }},
-    Setting{"motd-file", [](ServerOptions& o, std::string_view n,
-                            std::string_view v) { return SetPath(o.motdFile, n, v); }},
-    Setting{"history-file", [](ServerOptions& o, std::string_view n,
-                               std::string_view v) { return SetPath(o.historyFile, n, v); }},
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.flood.burstLines == b.room.flood.burstLines;
+            },
+            kRunning},
+    Setting{"hide-addresses",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetYesNo(o.room.hideAddresses, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.room.hideAddresses == b.room.hideAddresses;
+            },
+            kRunning, true},
+    Setting{"ban-file",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetPath(o.banFile, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) { return a.banFile == b.banFile; },
+            kRunning},
+    Setting{"motd-file",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetPath(o.motdFile, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) { return a.motdFile == b.motdFile; },
+            kRunning},
+    Setting{"history-file",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetPath(o.historyFile, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.historyFile == b.historyFile;
+            },
+            kRestart},
 };
 
 const Setting* FindSetting(std::string_view name) {
@@ -171,34 +253,37 @@ std::vector<std::string_view> LinesOf(std::string_view text) {
     return lines;
 }
 
-// The settings of a config file; a problem names the file, the line's number
-// and what the line holds.
-Problem ApplyConfig(ServerOptions& options, const std::string& path, std::string_view text) {
-    text = WithoutByteOrderMark(text);
-    const std::vector<std::string_view> raw = LinesOf(text);
-    const auto where = [&](int line, const std::string& problem) {
-        return path + ":" + std::to_string(line) + ": " + problem + ": " +
-               ShownLine(raw[static_cast<std::size_t>(line - 1)]);
-    };
-    const auto lines = ReadNameValueLines(text);
-    if (const auto* error = std::get_if<SettingsError>(&lines)) {
-        return where(error->line, error->reason);
+// The settings of a config file, each good line taken; every problem names
+// the file, the line's number and what the line holds.
+std::vector<std::string> ApplyConfig(ServerOptions& options, const std::string& path,
+                                     std::string_view text) {
+    std::vector<std::string> problems;
+    std::map<std::string, int> given;  // each setting's line
+    const std::vector<std::string_view> lines = LinesOf(WithoutByteOrderMark(text));
+    for (std::size_t index = 0; index < lines.size(); ++index) {
+        const int number = static_cast<int>(index + 1);
+        const auto problem = [&](const std::string& what) {
+            problems.push_back(path + ":" + std::to_string(number) + ": " + what + ": " +
+                               ShownLine(lines[index]));
+        };
+        const auto read = ReadNameValueLines(lines[index]);
+        if (const auto* error = std::get_if<SettingsError>(&read)) {
+            problem(error->reason);
+            continue;
+        }
+        for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(read)) {
+            const Setting* setting = FindSetting(name);
+            if (setting == nullptr) {
+                problem("unknown setting");
+            } else if (const auto [first, added] = given.emplace(name, number); !added) {
+                problem(std::string(name) + " is given a second time (first on line " +
+                        std::to_string(first->second) + ")");
+            } else if (auto wrong = setting->set(options, name, value)) {
+                problem(*wrong);
+            }
+        }
     }
-    std::map<std::string_view, int> given;  // each setting's line
-    for (const auto& [line, name, value] : std::get<std::vector<NameValueLine>>(lines)) {
-        const Setting* setting = FindSetting(name);
-        if (setting == nullptr) {
-            return where(line, "unknown setting");
-        }
-        if (const auto [first, added] = given.emplace(name, line); !added) {
-            return where(line, std::string(name) + " is given a second time (first on line " +
-                                   std::to_string(first->second) + ")");
-        }
-        if (auto problem = setting->set(options, name, value)) {
-            return where(line, *problem);
-        }
-    }
-    return std::nullopt;
+    return problems;
 }
 
 }  // namespace
@@ -207,6 +292,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
                              const ConfigReader& readConfig) {
     std::vector<Given> given;
     std::optional<std::string> config;
+    bool check = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         if (option == "--help" || option == "-h") {
@@ -215,17 +301,25 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
         if (option == "--version") {
             return VersionRequested{};
         }
+        if (option == kCheck) {
+            check = true;
+            continue;
+        }
         std::optional<std::string_view> value;
         if (const auto equals = option.find('='); equals != option.npos) {
             value = option.substr(equals + 1);
             option = option.substr(0, equals);
         }
-        if (option == "--help" || option == "--version") {
+        if (option == "--help" || option == "--version" || option == kCheck) {
             return CommandLineError{std::string(option) + " takes no value"};
         }
         const std::string_view name = option.substr(std::min<std::size_t>(2, option.size()));
-        if (!option.starts_with("--") || (name != kConfig && FindSetting(name) == nullptr)) {
+        const Setting* setting = FindSetting(name);
+        if (!option.starts_with("--") || (name != kConfig && setting == nullptr)) {
             return CommandLineError{"unknown option " + std::string(option)};
+        }
+        if (!value && setting != nullptr && setting->flag) {
+            value = kYes;
         }
         if (!value && i + 1 < arguments.size()) {
             value = arguments[++i];
@@ -241,21 +335,44 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
     }
 
     ServerOptions options;
+    std::vector<std::string> problems;
     if (config) {
+        options.configFile = *config;
         auto text = readConfig(*config);
         if (const auto* error = std::get_if<FileError>(&text)) {
-            return CommandLineError{"cannot read " + *config + ": " + error->reason};
-        }
-        if (auto problem = ApplyConfig(options, *config, std::get<0>(text))) {
-            return CommandLineError{std::move(*problem)};
+            problems.push_back("cannot read " + *config + ": " + error->reason);
+        } else {
+            problems = ApplyConfig(options, *config, std::get<0>(text));
         }
     }
     for (const auto& [option, value] : given) {
         if (auto problem = FindSetting(option.substr(2))->set(options, option, value)) {
-            return CommandLineError{std::move(*problem)};
+            problems.push_back(std::move(*problem));
         }
     }
+    if (check) {
+        return CheckRequested{std::move(options), std::move(problems)};
+    }
+    if (!problems.empty()) {
+        return CommandLineError{std::move(problems.front())};
+    }
     return options;
+}
+
+std::vector<std::string_view> ChangedSettings(const ServerOptions& before,
+                                              const ServerOptions& after) {
+    std::vector<std::string_view> changed;
+    for (const Setting& setting : kSettings) {
+        if (!setting.same(before, after)) {
+            changed.push_back(setting.name);
+        }
+    }
+    return changed;
+}
+
+bool NeedsRestart(std::string_view setting) {
+    const Setting* found = FindSetting(setting);
+    return found != nullptr && found->restart;
 }
 
 std::string UsageText() {
@@ -297,13 +414,21 @@ the user list, a history for newcomers and the users' away messages.
   --motd-file FILE     a message of the day shown to each newcomer after the
                        history
   --history-file FILE  where the history is kept across restarts
+  --hide-addresses     the users list shows "-" for each user's address
+                       ("hide-addresses = yes" in a config file)
+  --check              check the config file and every file it names, print
+                       each fault with its file and line, and exit: 0 when all
+                       are good, 2 otherwise
   --version            show the release number and exit
   -h, --help           show this help and exit
 
 Timeouts take fractions (0.5). The ban file and the message of the day are read
-again when they change and on SIGHUP; the rest needs a restart. The log goes to
-stderr, one line per connect, login, refusal, departure and error. SIGINT or
-SIGTERM stops the server.
+again when they change. SIGHUP reads the config file again: the flood limits,
+max-clients, max-per-address, hide-addresses and the ban file and message of
+the day (their names and their texts) change at once; listen, history,
+history-file, login-timeout, idle-timeout and pacing need a restart. The log
+goes to stderr, one line per connect, login, refusal, departure and error.
+SIGINT or SIGTERM tells every client that the server is stopping and stops it.
 )";
 }
 

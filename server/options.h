@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "server/flood_limit.h"
 #include "server/text_file.h"
@@ -53,25 +54,44 @@ struct ServerOptions {
     std::string banFile;
     std::string motdFile;
     std::string historyFile;
+    // The config file the settings were read from, "" for none.
+    std::string configFile;
 };
 
 struct HelpRequested {};
 struct VersionRequested {};
 
+// "--check": the settings as far as they could be taken, and every problem
+// with them.
+struct CheckRequested {
+    ServerOptions options;
+    std::vector<std::string> problems;
+};
+
 struct CommandLineError {
     std::string message;
 };
 
-using CommandLine = std::variant<ServerOptions, HelpRequested, VersionRequested, CommandLineError>;
+using CommandLine =
+    std::variant<ServerOptions, HelpRequested, VersionRequested, CheckRequested, CommandLineError>;
 
 // Reads a config file.
 using ConfigReader = std::function<std::variant<std::string, FileError>(const std::string& path)>;
 
 // The arguments after the program name. Options take their value as the next
-// argument or after "="; "--config FILE" reads settings from FILE first, so
-// that the command line wins over it.
+// argument or after "=" (a flag, such as --hide-addresses, takes none);
+// "--config FILE" reads settings from FILE first, so that the command line
+// wins over it. Without --check, the first problem is the error.
 CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
                              const ConfigReader& readConfig);
+
+// The names of the settings (as a config file gives them) whose values
+// differ.
+std::vector<std::string_view> ChangedSettings(const ServerOptions& before,
+                                              const ServerOptions& after);
+// Whether a running server takes a change of the setting only at its next
+// start.
+bool NeedsRestart(std::string_view setting);
 
 std::string UsageText();
 

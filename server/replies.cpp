@@ -130,6 +130,8 @@ std::string_view NoticeText(Notice notice) {
             return "Not sent: write /msg, the ID, a space and the text.";
         case Notice::TooManyRefused:
             return "Closed: too many of the lines sent were refused.";
+        case Notice::Stopping:
+            return "Closed: the server is stopping.";
         case Notice::HeldOff:
             return "Refused: a connection from your address sent too many lines that were "
                    "refused. Please try again in a minute.";
@@ -179,6 +181,8 @@ std::string_view NoticeLogText(Notice notice) {
             return "private message without a text";
         case Notice::TooManyRefused:
             return "too many lines refused in a short time, closed";
+        case Notice::Stopping:
+            return "the server is stopping";
         case Notice::HeldOff:
             return "the address is held off for a while: a connection from it had too many "
                    "lines refused";

@@ -19,8 +19,8 @@ struct UserListing {
 };
 
 // The header, then "<" + ID + "> " + address + " [" + since + "]" + CR LF per
-// user in the given order (the address "-" when it is kept private). When they do not all fit, the first ones that do
-// are listed, followed by a line telling how many were left out.
+// user in the given order (the address "-" when it is kept private). When they do not all fit, the
+// first ones that do are listed, followed by a line telling how many were left out.
 std::string UserListText(std::span<const UserListing> users);
 
 // The longest relayed away line: one that fits in the away list on its own.
@@ -55,6 +55,7 @@ enum class Notice {
     EmptyMessage,    // a private message without a text
     TooManyRefused,  // so many lines refused in a short time that the connection is closed
     HeldOff,         // from an address whose connection was closed for that, a while ago
+    Stopping,        // the server is stopping
 };
 
 // What the user is told.

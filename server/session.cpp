@@ -37,8 +37,8 @@ void Session::Refuse(Notice notice) {
 }
 
 void Session::Send(const SharedText& text, Layout layout) {
-    if (state_ == State::Closed) {
-        return;
+    if (state_ != State::Open) {
+        return;  // the room is done with it: its last texts are on their way
     }
     if (queuedBytes_ + text->size() > kMaxQueuedBytes) {
         Leave("output queue full, the client does not read");
@@ -64,7 +64,7 @@ void Session::Flush() {
     }
 }
 
-void Session::CloseAfterSending() { Dismiss("refused"); }
+void Session::CloseAfterSending(std::string_view reason) { Dismiss(reason); }
 
 void Session::Paced() {
     if (state_ != State::Closed) {

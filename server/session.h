@@ -82,9 +82,11 @@ public:
     // Tells a connection the room never saw why it is turned away, then
     // closes it.
     void Refuse(Notice notice);
+    // Queues a text; none is taken once the session closes.
     void Send(const SharedText& text, Layout layout);
-    // Closes once what was sent has gone out.
-    void CloseAfterSending();
+    // Closes once what was sent has gone out; texts sent after this call are
+    // dropped.
+    void CloseAfterSending(std::string_view reason);
     // Closes at once and quietly: the server is stopping, or a closing
     // connection has had its time.
     void Stop();

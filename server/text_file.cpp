@@ -54,6 +54,17 @@ std::optional<std::string> CreateTemporary(const std::string& path, std::string&
     return "cannot create a file beside " + path + ": " + SystemError(GetLastError());
 }
 
+std::optional<std::string> TryCreatingBeside(const std::string& path) {
+    std::string name;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (auto problem = CreateTemporary(path, name, file)) {
+        return problem;
+    }
+    CloseHandle(file);
+    DeleteFileA(name.c_str());
+    return std::nullopt;
+}
+
 std::optional<std::string> WriteAndReplace(const std::string& path, std::string_view text) {
     std::string name;
     HANDLE file = INVALID_HANDLE_VALUE;
@@ -103,13 +114,33 @@ void SyncFolderOf(const std::string& path) {
     }
 }
 
-std::optional<std::string> WriteAndReplace(const std::string& path, std::string_view text) {
-    // mkstemp creates the file anew (O_EXCL): a file or a link of that name
-    // already there is never opened.
-    std::string name = TemporaryStem(path) + "-XXXXXX";
-    const int fd = ::mkstemp(name.data());
+// mkstemp creates the file anew (O_EXCL): a file or a link of that name
+// already there is never opened.
+std::optional<std::string> CreateTemporary(const std::string& path, std::string& name, int& fd) {
+    name = TemporaryStem(path) + "-XXXXXX";
+    fd = ::mkstemp(name.data());
     if (fd < 0) {
         return "cannot create a file beside " + path + ": " + LastError();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> TryCreatingBeside(const std::string& path) {
+    std::string name;
+    int fd = -1;
+    if (auto problem = CreateTemporary(path, name, fd)) {
+        return problem;
+    }
+    ::close(fd);
+    ::unlink(name.c_str());
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteAndReplace(const std::string& path, std::string_view text) {
+    std::string name;
+    int fd = -1;
+    if (auto problem = CreateTemporary(path, name, fd)) {
+        return problem;
     }
     const bool whole = WriteAll(fd, text) && ::fsync(fd) == 0;
     const std::string writeError = LastError();
@@ -150,6 +181,10 @@ std::variant<std::string, FileError> ReadTextFile(const std::string& path) {
 
 std::optional<std::string> ReplaceTextFile(const std::string& path, std::string_view text) {
     return WriteAndReplace(path, text);
+}
+
+std::optional<std::string> CheckWritableBeside(const std::string& path) {
+    return TryCreatingBeside(path);
 }
 
 void RemoveLeftoverTemporaries(const std::string& path) {

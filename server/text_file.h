@@ -22,6 +22,9 @@ std::variant<std::string, FileError> ReadTextFile(const std::string& path);
 // leaving the file as it was.
 std::optional<std::string> ReplaceTextFile(const std::string& path, std::string_view text);
 
+// Whether ReplaceTextFile could write beside the file: gives why not.
+std::optional<std::string> CheckWritableBeside(const std::string& path);
+
 // Removes the files beside `path` that a ReplaceTextFile cut short left there
 // (a link among them is removed itself, never what it names).
 void RemoveLeftoverTemporaries(const std::string& path);

@@ -81,8 +81,8 @@ else
     echo "skipped: systemd-analyze verify (no systemd-analyze here)"
 fi
 
-# Every option but --config, --version and --help is in the config file.
-options=$("$program" --help | sed -n 's/^  --\([a-z-]*\) .*/\1/p' | grep -vxE 'config|version')
+# Every option but --config, --version, --check and --help is in the config file.
+options=$("$program" --help | sed -n 's/^  --\([a-z-]*\) .*/\1/p' | grep -vxE 'config|version|check')
 for option in $options; do
     check "the config file names $option" grep -qE "^(# )?$option = " "$conf"
 done
