@@ -332,6 +332,38 @@ TEST_F(ChatRoomTest, AChatLineGoesUnchangedToEveryoneAndIntoTheHistory) {
               "Start of History Buffer\r\n" + line + "\r\nEnd of History Buffer");
 }
 
+// Text in any encoding goes through as bytes, and the limits count bytes.
+TEST_F(ChatRoomTest, Utf8AndCodePageTextIsRelayedByteForByteWithinTheByteLimit) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    const std::string greek = "\xce\x93\xce\xb5\xce\xb9\xce\xac";  // four letters, eight bytes
+    for (const std::string& line : std::vector<std::string>{
+             "<Ann> " + greek +
+                 " \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xf0\x9f\x98\x80",
+             "<Ann> caf\xe9", "<Ann> /msg Bob " + greek}) {
+        room_.Receive(kAnn, line);
+        const std::string relayed =
+            line.find("/msg") == std::string::npos ? line : "<Ann> (to Bob) " + greek;
+        EXPECT_THAT(output_.Take(kBob), ElementsAre(relayed));
+        output_.Take(kAnn);
+    }
+    // 8182 bytes of two-byte letters: 4088 letters, and one more is too many.
+    std::string longest = "<Ann> ";
+    while (longest.size() + 2 <= kMaxTextBytes) {
+        longest += "\xce\xb1";
+    }
+    longest.resize(kMaxTextBytes, 'x');
+    room_.Receive(kAnn, longest);
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(longest));
+    output_.Take(kAnn);
+    room_.Receive(kAnn, longest + "\xce");
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong))));
+    // An ID is bytes too: eight two-byte letters are sixteen, one more than fits.
+    Connect(kCarl);
+    room_.Receive(kCarl, "<" + greek + greek + "> /LOGIN");
+    EXPECT_THAT(output_.Take(kCarl), ElementsAre(std::string(NoticeText(Notice::BadId))));
+}
+
 TEST_F(ChatRoomTest, NobodySpeaksUnderAnotherUsersId) {
     Join(kAnn, "Ann");
     Join(kBob, "Bob");
