@@ -4,6 +4,9 @@
 
 #include "server/freed_memory.h"
 #include "server/keep_alive.h"
+#if defined(QUIPPET_TLS)
+#include "server/tls_channel.h"
+#endif
 
 namespace quippet::server {
 
@@ -35,9 +38,8 @@ std::string EndpointText(const asio::ip::tcp::endpoint& endpoint) {
     return (bracketed ? "[" + address + "]" : address) + ":" + std::to_string(endpoint.port());
 }
 
-asio::ip::tcp::acceptor Listen(asio::io_context& io, const ServerOptions& options) {
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.listenAddress),
-                                           options.listenPort);
+asio::ip::tcp::acceptor Listen(asio::io_context& io, const ListenAt& at) {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(at.address), at.port);
     asio::ip::tcp::acceptor acceptor(io, endpoint.protocol());
 #ifndef _WIN32
     // On Windows this option would let another program take the port too.
@@ -59,17 +61,40 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
              [](std::time_t time) { return LocalTimeText("%Y-%m-%d %H:%M:%S", time); },
              [] { return ConnectionDeadlines::Clock::now(); }}),
       files_(options_, room_, log_),
-      acceptor_(Listen(io, options_)),
-      acceptRetry_(io),
       deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger, options_.pacing),
       sweep_(io),
       watch_(io),
       release_(io) {
-    log_("listening on " + EndpointText(acceptor_.local_endpoint()));
-    Accept();
-    if (files_.Any()) {
+#if defined(QUIPPET_TLS)
+    if (options_.Tls()) {
+        tls_.emplace(options_.tlsCert, options_.tlsKey, log_);
+    }
+#endif
+    const Listener& plain = listeners_.emplace_back(
+        Listener{Kind::Plain, Listen(io, {options_.listenAddress, options_.listenPort}),
+                 asio::steady_timer(io)});
+    log_("listening on " + EndpointText(plain.acceptor.local_endpoint()));
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        Listener& tls = listeners_.emplace_back(
+            Listener{Kind::Tls, Listen(io, options_.TlsListenAt()), asio::steady_timer(io)});
+        log_("listening for TLS on " + EndpointText(tls.acceptor.local_endpoint()) +
+             ", the key's pin " + tls_->Pin());
+    }
+#endif
+    for (Listener& listener : listeners_) {
+        Accept(listener);
+    }
+    if (FilesToWatch()) {
         WatchFiles();
     }
+}
+
+std::optional<asio::ip::tcp::endpoint> ChatServer::TlsEndpoint() const {
+    if (listeners_.size() < 2) {
+        return std::nullopt;
+    }
+    return listeners_.back().acceptor.local_endpoint();
 }
 
 void ChatServer::Reconfigure(const ServerOptions& next) {
@@ -88,12 +113,38 @@ void ChatServer::Reconfigure(const ServerOptions& next) {
     options_.motdFile = next.motdFile;
     room_.SetRules(options_.room);
     files_.Configure(options_);
+#if defined(QUIPPET_TLS)
+    // Turning TLS on or off is a change of tls-listen's, which needs a restart.
+    if (tls_ && next.Tls()) {
+        options_.tlsCert = next.tlsCert;
+        options_.tlsKey = next.tlsKey;
+        tls_->Configure(next.tlsCert, next.tlsKey);
+    }
+#endif
     if (!taken.empty()) {
         log_("took the changed " + taken);
     }
-    if (files_.Any() && !watching_) {
+    if (FilesToWatch() && !watching_) {
         WatchFiles();
     }
+}
+
+void ChatServer::Reload() {
+    files_.Reload(true);
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        tls_->Reload(true);
+    }
+#endif
+}
+
+bool ChatServer::FilesToWatch() const {
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        return true;
+    }
+#endif
+    return files_.Any();
 }
 
 // Every client is told before its connection closes; the server has stopped
@@ -103,9 +154,11 @@ void ChatServer::Stop() {
         return;
     }
     stopping_ = true;
-    asio::error_code ignored;
-    acceptor_.close(ignored);
-    acceptRetry_.cancel();
+    for (Listener& listener : listeners_) {
+        asio::error_code ignored;
+        listener.acceptor.close(ignored);
+        listener.retry.cancel();
+    }
     watch_.cancel();
     release_.cancel();
     const auto notice = std::make_shared<const std::string>(NoticeText(Notice::Stopping));
@@ -131,27 +184,28 @@ void ChatServer::FinishStopping() {
     log_("stopped");
 }
 
-void ChatServer::Accept() {
-    acceptor_.async_accept(io_, [this](const asio::error_code& error, Session::Socket socket) {
-        OnAccept(error, std::move(socket));
-    });
+void ChatServer::Accept(Listener& listener) {
+    listener.acceptor.async_accept(io_,
+                                   [this, &listener](const asio::error_code& error, Socket socket) {
+                                       OnAccept(listener, error, std::move(socket));
+                                   });
 }
 
-void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket) {
+void ChatServer::OnAccept(Listener& listener, const asio::error_code& error, Socket socket) {
     if (stopping_) {
         return;
     }
     if (error) {
         log_("error: accepting a connection failed: " + error.message());
-        acceptRetry_.expires_after(kAcceptRetryDelay);
-        acceptRetry_.async_wait([this](const asio::error_code& waitError) {
+        listener.retry.expires_after(kAcceptRetryDelay);
+        listener.retry.async_wait([this, &listener](const asio::error_code& waitError) {
             if (!waitError && !stopping_) {
-                Accept();
+                Accept(listener);
             }
         });
         return;
     }
-    Accept();
+    Accept(listener);
 
     asio::error_code peerError;
     const auto peer = socket.remote_endpoint(peerError);
@@ -164,8 +218,8 @@ void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket)
     KeepConnectionAlive(socket.native_handle(), options_.keepAlive);
 
     const ConnectionId id = nextId_++;
-    auto session =
-        std::make_shared<Session>(std::move(socket), id, static_cast<SessionHost&>(*this));
+    auto session = std::make_shared<Session>(MakeChannel(listener.kind, std::move(socket)), id,
+                                             static_cast<SessionHost&>(*this));
     sessions_.emplace(id, session);
     // A refusal is the room's to log: a storm of them makes a line a few
     // seconds apart.
@@ -173,8 +227,20 @@ void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket)
         session->Refuse(*refusal);
         return;
     }
-    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
+    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer) +
+         (listener.kind == Kind::Tls ? " over TLS" : ""));
     session->Start();
+}
+
+std::unique_ptr<Channel> ChatServer::MakeChannel(Kind kind, Socket socket) {
+#if defined(QUIPPET_TLS)
+    if (kind == Kind::Tls) {
+        return std::make_unique<TlsChannel>(std::move(socket), tls_->Context(),
+                                            options_.tlsHandshakeTimeout);
+    }
+#endif
+    (void)kind;
+    return std::make_unique<PlainChannel>(std::move(socket), readBuffer_);
 }
 
 void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
@@ -232,6 +298,11 @@ void ChatServer::WatchFiles() {
             return;
         }
         files_.Reload(false);
+#if defined(QUIPPET_TLS)
+        if (tls_) {
+            tls_->Reload(false);
+        }
+#endif
         files_.SaveHistory();
         WatchFiles();
     });

@@ -18,6 +18,9 @@
 #include "quippet_version.h"
 #include "server/chat_server.h"
 #include "server/file_check.h"
+#if defined(QUIPPET_TLS)
+#include "server/tls_identity.h"
+#endif
 #include "server/log.h"
 #include "server/options.h"
 #include "server/text_file.h"
@@ -133,6 +136,13 @@ int Check(const CheckRequested& check) {
     for (auto& fault : CheckOperatorFiles(check.options)) {
         problems.push_back(std::move(fault));
     }
+#if defined(QUIPPET_TLS)
+    if (check.options.Tls()) {
+        if (auto problem = TlsIdentity::Problem(check.options.tlsCert, check.options.tlsKey)) {
+            problems.push_back(std::move(*problem));
+        }
+    }
+#endif
     for (const auto& problem : problems) {
         std::fprintf(stderr, "%s\n", problem.c_str());
     }
@@ -161,6 +171,18 @@ int main(int argc, char** argv) {
     if (const auto* check = std::get_if<CheckRequested>(&commandLine)) {
         return Check(*check);
     }
+#if defined(QUIPPET_TLS)
+    if (const auto* pin = std::get_if<KeyPinRequested>(&commandLine)) {
+        const auto printed = KeyPinOf(pin->certificate);
+        if (const auto* error = std::get_if<FileError>(&printed)) {
+            std::fprintf(stderr, "quippet-server: cannot read the key of %s: %s\n",
+                         pin->certificate.c_str(), error->reason.c_str());
+            return 1;
+        }
+        std::fprintf(stdout, "%s\n", std::get<std::string>(printed).c_str());
+        return 0;
+    }
+#endif
     if (const auto* error = std::get_if<CommandLineError>(&commandLine)) {
         std::fprintf(stderr, "quippet-server: %s\nTry 'quippet-server --help'.\n",
                      error->message.c_str());

@@ -29,7 +29,7 @@ std::optional<Number> ParseNumber(std::string_view text) {
 using Problem = std::optional<std::string>;
 
 // "ADDR:PORT", with an IPv6 address in brackets: "[::1]:54537".
-Problem SetListen(ServerOptions& options, std::string_view name, std::string_view value) {
+Problem SetListenAt(ListenAt& target, std::string_view name, std::string_view value) {
     const auto colon = value.rfind(':');
     if (colon == value.npos || colon == 0) {
         return std::string(name) + " needs ADDR:PORT";
@@ -42,9 +42,40 @@ Problem SetListen(ServerOptions& options, std::string_view name, std::string_vie
     if (address.empty() || !port) {
         return std::string(name) + " needs ADDR:PORT with a port from 0 to 65535";
     }
-    options.listenAddress = address;
-    options.listenPort = *port;
+    target = {std::string(address), *port};
     return std::nullopt;
+}
+
+Problem SetListen(ServerOptions& options, std::string_view name, std::string_view value) {
+    ListenAt at;
+    auto problem = SetListenAt(at, name, value);
+    if (!problem) {
+        options.listenAddress = at.address;
+        options.listenPort = at.port;
+    }
+    return problem;
+}
+
+#if defined(QUIPPET_TLS)
+Problem WithTls(std::string_view /*name*/) { return std::nullopt; }
+#else
+Problem WithTls(std::string_view name) {
+    return std::string(name) +
+           ": this Windows build of quippet-server has no TLS (no OpenSSL is packaged for "
+           "its compiler); leave the TLS settings out, or run the Linux server for TLS";
+}
+#endif
+
+Problem SetTlsListen(ServerOptions& options, std::string_view name, std::string_view value) {
+    if (auto problem = WithTls(name)) {
+        return problem;
+    }
+    ListenAt at;
+    auto problem = SetListenAt(at, name, value);
+    if (!problem) {
+        options.tlsListen = at;
+    }
+    return problem;
 }
 
 Problem SetCount(std::size_t& target, std::string_view name, std::string_view value,
@@ -97,6 +128,15 @@ Problem SetPath(std::string& target, std::string_view name, std::string_view val
     return std::nullopt;
 }
 
+Problem SetPath(std::string& target, std::string_view name, std::string_view value);
+
+Problem SetTlsPath(std::string& target, std::string_view name, std::string_view value) {
+    if (auto problem = WithTls(name)) {
+        return problem;
+    }
+    return SetPath(target, name, value);
+}
+
 Problem SetYesNo(bool& target, std::string_view name, std::string_view value) {
     if (value != "yes" && value != "no") {
         return std::string(name) + " needs yes or no";
@@ -116,6 +156,7 @@ struct Setting {
 
 constexpr std::string_view kConfig = "config";
 constexpr std::string_view kCheck = "--check";
+constexpr std::string_view kPrintKeyPin = "--print-key-pin";
 constexpr std::string_view kYes = "yes";
 constexpr bool kRestart = true;
 constexpr bool kRunning = false;
@@ -225,7 +266,35 @@ constexpr std::array kSettings{
                 return a.historyFile == b.historyFile;
             },
             kRestart},
+    Setting{"tls-cert",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetTlsPath(o.tlsCert, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) { return a.tlsCert == b.tlsCert; },
+            kRunning},
+    Setting{"tls-key",
+            [](ServerOptions& o, std::string_view n, std::string_view v) {
+                return SetTlsPath(o.tlsKey, n, v);
+            },
+            [](const ServerOptions& a, const ServerOptions& b) { return a.tlsKey == b.tlsKey; },
+            kRunning},
+    Setting{"tls-listen", SetTlsListen,
+            [](const ServerOptions& a, const ServerOptions& b) {
+                return a.Tls() == b.Tls() && (!a.Tls() || a.TlsListenAt() == b.TlsListenAt());
+            },
+            kRestart},
 };
+
+// What the settings say only together.
+std::vector<std::string> ProblemsTogether(const ServerOptions& options) {
+    if (options.tlsCert.empty() != options.tlsKey.empty()) {
+        return {"tls-cert and tls-key go together: give both, or neither"};
+    }
+    if (options.tlsListen && !options.Tls()) {
+        return {"tls-listen needs tls-cert and tls-key"};
+    }
+    return {};
+}
 
 const Setting* FindSetting(std::string_view name) {
     for (const Setting& setting : kSettings) {
@@ -293,6 +362,7 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
     std::vector<Given> given;
     std::optional<std::string> config;
     bool check = false;
+    bool printKeyPin = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
         if (option == "--help" || option == "-h") {
@@ -305,12 +375,20 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
             check = true;
             continue;
         }
+        if (option == kPrintKeyPin) {
+            if (auto problem = WithTls(option)) {
+                return CommandLineError{std::move(*problem)};
+            }
+            printKeyPin = true;
+            continue;
+        }
         std::optional<std::string_view> value;
         if (const auto equals = option.find('='); equals != option.npos) {
             value = option.substr(equals + 1);
             option = option.substr(0, equals);
         }
-        if (option == "--help" || option == "--version" || option == kCheck) {
+        if (option == "--help" || option == "--version" || option == kCheck ||
+            option == kPrintKeyPin) {
             return CommandLineError{std::string(option) + " takes no value"};
         }
         const std::string_view name = option.substr(std::min<std::size_t>(2, option.size()));
@@ -349,6 +427,15 @@ CommandLine ParseCommandLine(std::span<const std::string_view> arguments,
         if (auto problem = FindSetting(option.substr(2))->set(options, option, value)) {
             problems.push_back(std::move(*problem));
         }
+    }
+    if (printKeyPin) {
+        if (options.tlsCert.empty()) {
+            return CommandLineError{"--print-key-pin needs --tls-cert FILE"};
+        }
+        return KeyPinRequested{options.tlsCert};
+    }
+    for (auto& problem : ProblemsTogether(options)) {
+        problems.push_back(std::move(problem));
     }
     if (check) {
         return CheckRequested{std::move(options), std::move(problems)};
@@ -416,6 +503,16 @@ the user list, a history for newcomers and the users' away messages.
   --history-file FILE  where the history is kept across restarts
   --hide-addresses     the users list shows "-" for each user's address
                        ("hide-addresses = yes" in a config file)
+  --tls-cert FILE      with --tls-key, serve TLS (1.2 and 1.3) beside the plain
+                       listener, with this certificate (chain) in a PEM file
+                       (the Linux build; the Windows build has no TLS)
+  --tls-key FILE       the certificate's private key, in a PEM file
+  --tls-listen ADDR:PORT
+                       address and port of the TLS listener (default: the
+                       address of --listen, port 54538)
+  --print-key-pin      print the pin of the key of the certificate given with
+                       --tls-cert ("sha256//" and the Base64 of the SHA-256 of
+                       its public key) and exit
   --check              check the config file and every file it names, print
                        each fault with its file and line, and exit: 0 when all
                        are good, 2 otherwise
@@ -423,10 +520,11 @@ the user list, a history for newcomers and the users' away messages.
   -h, --help           show this help and exit
 
 Timeouts take fractions (0.5). The ban file and the message of the day are read
-again when they change. SIGHUP reads the config file again: the flood limits,
-max-clients, max-per-address, hide-addresses and the ban file and message of
-the day (their names and their texts) change at once; listen, history,
-history-file, login-timeout, idle-timeout and pacing need a restart. The log
+again when they change, and so are the TLS certificate and key. SIGHUP reads
+the config file again: the flood limits, max-clients, max-per-address,
+hide-addresses, the ban file, the message of the day and the TLS certificate
+and key (their names and their texts) change at once; listen, tls-listen,
+history, history-file, login-timeout, idle-timeout and pacing need a restart. The log
 goes to stderr, one line per connect, login, refusal, departure and error.
 SIGINT or SIGTERM tells every client that the server is stopping and stops it.
 )";

@@ -40,6 +40,16 @@ struct KeepAliveTimes {
     int probes = 3;
 };
 
+// An address and a port to listen on.
+struct ListenAt {
+    std::string address;
+    std::uint16_t port = 0;  // 0 lets the system choose
+    bool operator==(const ListenAt&) const = default;
+};
+
+// The TLS listener's port when only the plain listener's address is given.
+inline constexpr std::uint16_t kDefaultTlsPort = 54538;
+
 struct ServerOptions {
     std::string listenAddress = "127.0.0.1";
     std::uint16_t listenPort = 54537;  // 0 lets the system choose
@@ -56,10 +66,28 @@ struct ServerOptions {
     std::string historyFile;
     // The config file the settings were read from, "" for none.
     std::string configFile;
+    // A TLS listener beside the plain one, with this certificate (chain) and
+    // key in PEM files; none while they are "" (and none in a build without
+    // TLS). Without tlsListen, it listens on the plain address, port 54538.
+    std::string tlsCert;
+    std::string tlsKey;
+    std::optional<ListenAt> tlsListen;
+    // How long a TLS connection may take over its handshake.
+    std::chrono::milliseconds tlsHandshakeTimeout{10'000};
+
+    bool Tls() const { return !tlsCert.empty(); }
+    ListenAt TlsListenAt() const {
+        return tlsListen.value_or(ListenAt{listenAddress, kDefaultTlsPort});
+    }
 };
 
 struct HelpRequested {};
 struct VersionRequested {};
+
+// "--print-key-pin": the certificate whose key's pin to print.
+struct KeyPinRequested {
+    std::string certificate;
+};
 
 // "--check": the settings as far as they could be taken, and every problem
 // with them.
@@ -72,8 +100,8 @@ struct CommandLineError {
     std::string message;
 };
 
-using CommandLine =
-    std::variant<ServerOptions, HelpRequested, VersionRequested, CheckRequested, CommandLineError>;
+using CommandLine = std::variant<ServerOptions, HelpRequested, VersionRequested, CheckRequested,
+                                 KeyPinRequested, CommandLineError>;
 
 // Reads a config file.
 using ConfigReader = std::function<std::variant<std::string, FileError>(const std::string& path)>;

@@ -58,7 +58,7 @@ Version: $version
 Architecture: $architecture
 Maintainer: quippet <quippet@example.net>
 Installed-Size: $(du -sk --exclude=DEBIAN "$root" | cut -f1)
-Depends: $depends, init-system-helpers (>= 1.54~)
+Depends: $depends, init-system-helpers (>= 1.54~), openssl
 Section: net
 Priority: optional
 Homepage: http://quippet.example.net
@@ -66,9 +66,10 @@ Description: chat server for the quippet chat client
  quippet-server hosts a small private chat room for the quippet client: it
  relays every chat line to every logged-in user and keeps the user list, a
  history for newcomers and the users' away messages, and carries private
- messages. It limits floods, keeps connections that never log in from
- locking the room, and takes bans and a message of the day from files it
- reads again as they change.
+ messages, in the clear and over TLS with a key made for the host. It limits
+ floods, keeps connections that never log in from locking the room, and
+ takes bans and a message of the day from files it reads again as they
+ change.
 CONTROL
 
 mkdir -p "$out"

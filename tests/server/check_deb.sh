@@ -110,8 +110,10 @@ else
     echo "skipped: systemd-analyze verify (no systemd-analyze here)"
 fi
 
-# Every option but --config, --version, --check and --help is in the config file.
-options=$("$program" --help | sed -n 's/^  --\([a-z-]*\) .*/\1/p' | grep -vxE 'config|version|check')
+# Every option but --config, --version, --check, --print-key-pin and --help is in the
+# config file.
+options=$("$program" --help | sed -n 's/^  --\([a-z-]*\)\( .*\)\?$/\1/p' |
+    grep -vxE 'config|version|check|print-key-pin|help')
 for option in $options; do
     check "the config file names $option" grep -qE "^(# )?$option = " "$conf"
 done
@@ -132,15 +134,37 @@ runs() {  # arguments...: starts the server, stops it once it listens; its log i
     cat "$scratch/log"
     grep -q 'listening on' "$scratch/log"
 }
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN=test \
+    -keyout "$scratch/tls-key.pem" -out "$scratch/tls-cert.pem" 2>/dev/null
+tls=(--tls-cert "$scratch/tls-cert.pem" --tls-key "$scratch/tls-key.pem")
 check "the server starts with every setting of the config file and the examples taken in" \
-    runs --config "$scratch/defaults.conf" --listen 127.0.0.1:0 \
-    --history-file "$scratch/history" --ban-file "$scratch/root/etc/quippet-server/bans" \
+    runs --config "$scratch/defaults.conf" --listen 127.0.0.1:0 --tls-listen 127.0.0.1:0 \
+    "${tls[@]}" --history-file "$scratch/history" \
+    --ban-file "$scratch/root/etc/quippet-server/bans" \
     --motd-file "$scratch/root/etc/quippet-server/motd"
+check "the config file serves TLS with the key in the state directory" bash -c \
+    "grep -qx 'tls-cert = /var/lib/quippet-server/tls-cert.pem' '$conf' &&
+     grep -qx 'tls-key = /var/lib/quippet-server/tls-key.pem' '$conf'"
+makes_the_key_once() {  # the unit's ExecStartPre, in a folder of the test's
+    local line
+    line=$(sed -n 's/^ExecStartPre=//p' "$unit" | sed "s|/var/lib/quippet-server|$scratch/state|; s|%H|test-host|")
+    mkdir -p "$scratch/state"
+    eval "$line" 2>/dev/null && "$program" --tls-cert "$scratch/state/tls-cert.pem" --print-key-pin >"$scratch/pin" &&
+        eval "$line" && diff "$scratch/pin" <("$program" --tls-cert "$scratch/state/tls-cert.pem" --print-key-pin) &&
+        [[ $(stat -c %a "$scratch/state/tls-key.pem") == 600 ]]
+}
+check "the unit makes the TLS key and certificate once, the key for the service alone" \
+    makes_the_key_once
+check "it depends on openssl, which makes them" grep -q 'openssl' <(field Depends)
 check "the check mode finds the examples good" "$program" --check \
     --ban-file "$scratch/root/etc/quippet-server/bans" \
     --motd-file "$scratch/root/etc/quippet-server/motd"
-started_by_hand() {  # as packaged, on a free port, where the service's folder may be missing
-    runs --config "$conf" --listen 127.0.0.1:0 || return 1
+started_by_hand() {  # as packaged, on free ports, where the service's folder may be missing
+    if [[ ! -d /var/lib/quippet-server ]]; then
+        ! runs --config "$conf" --listen 127.0.0.1:0 --tls-listen 127.0.0.1:0 &&
+            grep -qF 'error: cannot start: cannot take the TLS certificate /var/lib/quippet-server/tls-cert.pem: No such file or directory' "$scratch/log" || return 1
+    fi
+    runs --config "$conf" --listen 127.0.0.1:0 --tls-listen 127.0.0.1:0 "${tls[@]}" || return 1
     [[ -d /var/lib/quippet-server ]] ||
         grep -qF 'error: the history is not kept: cannot create a file beside /var/lib/quippet-server/history: No such file or directory (make that folder, or name another file with history-file)' "$scratch/log"
 }
