@@ -1,5 +1,6 @@
 #include "server/options.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -114,6 +115,54 @@ TEST(CommandLine, TakesTheConfigFileFirstAndTheCommandLineOverIt) {
     EXPECT_EQ(options.room.maxClients, 4096u) << "named nowhere: the default";
 }
 
+TEST(CommandLine, TlsListensBesideThePlainAddressUnlessToldWhere) {
+    auto options = std::get<ServerOptions>(
+        Parse({"--listen", "0.0.0.0:4000", "--tls-cert", "c.pem", "--tls-key", "k.pem"}));
+    EXPECT_TRUE(options.Tls());
+    EXPECT_EQ(options.TlsListenAt(), (ListenAt{"0.0.0.0", 54538}));
+    options = std::get<ServerOptions>(
+        Parse({"--tls-cert=c.pem", "--tls-key=k.pem", "--tls-listen", "[::1]:443"}));
+    EXPECT_EQ(options.TlsListenAt(), (ListenAt{"::1", 443}));
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({})).Tls());
+}
+
+TEST(CommandLine, PrintKeyPinNamesTheCertificate) {
+    const auto pin = Parse({"--print-key-pin", "--tls-cert", "c.pem"});
+    ASSERT_TRUE(std::holds_alternative<KeyPinRequested>(pin));
+    EXPECT_EQ(std::get<KeyPinRequested>(pin).certificate, "c.pem");
+    EXPECT_EQ(std::get<CommandLineError>(Parse({"--print-key-pin"})).message,
+              "--print-key-pin needs --tls-cert FILE");
+}
+
+TEST(CommandLine, HideAddressesIsAFlagOnTheCommandLineAndYesOrNoInAFile) {
+    EXPECT_TRUE(std::get<ServerOptions>(Parse({"--hide-addresses"})).room.hideAddresses);
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({"--hide-addresses=no"})).room.hideAddresses);
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({})).room.hideAddresses);
+    EXPECT_EQ(std::get<CommandLineError>(Parse({"--hide-addresses=maybe"})).message,
+              "--hide-addresses needs yes or no");
+}
+
+// Which settings a running server takes on SIGHUP, and which wait for a
+// restart.
+TEST(Settings, AReloadTakesWhatCanChangeWhileRunning) {
+    const ServerOptions before = std::get<ServerOptions>(Parse({}));
+    const auto changed = [&](std::vector<std::string_view> arguments) {
+        return ChangedSettings(before, std::get<ServerOptions>(Parse(arguments)));
+    };
+    EXPECT_THAT(changed({}), ::testing::IsEmpty());
+    EXPECT_THAT(changed({"--rate-limit", "2", "--max-per-address", "3", "--hide-addresses"}),
+                ::testing::ElementsAre("max-per-address", "rate-limit", "hide-addresses"));
+    for (const std::string_view running :
+         {"max-clients", "max-per-address", "rate-limit", "rate-bytes", "rate-burst",
+          "hide-addresses", "ban-file", "motd-file", "tls-cert", "tls-key"}) {
+        EXPECT_FALSE(NeedsRestart(running)) << running;
+    }
+    for (const std::string_view restart : {"listen", "tls-listen", "history", "history-file",
+                                           "login-timeout", "idle-timeout", "pacing"}) {
+        EXPECT_TRUE(NeedsRestart(restart)) << restart;
+    }
+}
+
 TEST(CommandLine, AConfigFileMayStartWithAByteOrderMark) {
     EXPECT_EQ(std::get<ServerOptions>(Parse({"--config", "bom.conf"})).room.historyLines, 7u);
 }
@@ -139,11 +188,17 @@ TEST(CommandLine, HelpWinsOverAnythingElse) {
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--help"})));
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--history", "5", "-h"})));
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--config FILE", "--listen ADDR:PORT", "--history N", "--max-clients N",
-          "--max-per-address N", "--login-timeout S", "--idle-timeout S", "--pacing S",
-          "--rate-limit N", "--rate-bytes N", "--rate-burst N", "--ban-file FILE",
-          "--motd-file FILE", "--history-file FILE", "--version", "--help"}) {
+    for (const char* option : {"--config FILE",       "--listen ADDR:PORT",
+                               "--history N",         "--max-clients N",
+                               "--max-per-address N", "--login-timeout S",
+                               "--idle-timeout S",    "--pacing S",
+                               "--rate-limit N",      "--rate-bytes N",
+                               "--rate-burst N",      "--ban-file FILE",
+                               "--motd-file FILE",    "--history-file FILE",
+                               "--hide-addresses",    "--tls-cert FILE",
+                               "--tls-key FILE",      "--tls-listen ADDR:PORT",
+                               "--print-key-pin",     "--check",
+                               "--version",           "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -213,7 +268,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "escapes.conf:1: unknown setting: \"\\x1b[2J\\x1b]0;owned\\x07 = 1\""},
         BadCommandLine{{"--config", "cut.conf"},
                        "cut.conf:1: expected Name = value: \"" + std::string(80, 'y') + "\"..."},
-        BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"}));
+        BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"},
+        BadCommandLine{{"--tls-cert", "c.pem"}, "tls-cert and tls-key go together"},
+        BadCommandLine{{"--tls-key", "k.pem"}, "tls-cert and tls-key go together"},
+        BadCommandLine{{"--tls-listen", "127.0.0.1:443"}, "tls-listen needs tls-cert and tls-key"},
+        BadCommandLine{{"--check=yes"}, "--check takes no value"}));
 
 }  // namespace
 }  // namespace quippet::server
