@@ -83,6 +83,8 @@ std::variant<TlsIdentity::Loaded, std::string> TlsIdentity::Load(const std::stri
                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
                          asio::ssl::context::no_tlsv1_1 | asio::ssl::context::single_dh_use);
     SSL_CTX_set_min_proto_version(context->native_handle(), TLS1_2_VERSION);
+    // An idle connection gives back OpenSSL's record buffers (some 34 KB).
+    SSL_CTX_set_mode(context->native_handle(), SSL_MODE_RELEASE_BUFFERS);
     asio::error_code error;
     context->use_certificate_chain_file(certificate, error);
     if (error) {
