@@ -21,24 +21,11 @@ import threading
 import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
+from bench_common import REPO, build, free_port
+
 TARGET_BYTES_A_MINUTE = 100 * 1024
 STORM_CONNECTIONS = 16
 TOO_LONG = b"x" * 8183  # one byte more than the longest line: one refused read each
-
-
-def build(build_dir):
-    subprocess.run(["cmake", "-S", str(REPO), "-B", str(build_dir), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DQUIPPET_SANITIZE=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", str(build_dir), "quippet-server"], check=True,
-                   stdout=subprocess.DEVNULL)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def hammer(port, source, deadline, login=None):
@@ -88,7 +75,7 @@ def main():
     args = parser.parse_args()
     build_dir = Path(args.build_dir)
     if not args.no_build:
-        build(build_dir)
+        build(build_dir, "quippet-server")
     server_bin = build_dir / "bin" / "quippet-server"
     loads = [
         ("flood (one user)", [("127.0.0.1", "Flooder")]),

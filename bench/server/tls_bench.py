@@ -28,22 +28,9 @@ import tempfile
 import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
+from bench_common import REPO, build, free_port
+
 WELCOME = b"just Logged In!"
-
-
-def build(build_dir):
-    subprocess.run(["cmake", "-S", str(REPO), "-B", str(build_dir), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DQUIPPET_SANITIZE=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", str(build_dir), "quippet-server"], check=True,
-                   stdout=subprocess.DEVNULL)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def rss_kib(pid):
@@ -175,7 +162,7 @@ def main():
     args = parser.parse_args()
     build_dir = Path(args.build_dir)
     if not args.no_build:
-        build(build_dir)
+        build(build_dir, "quippet-server")
     binary = build_dir / "bin" / "quippet-server"
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))

@@ -36,11 +36,17 @@ std::string StartProblem(const ServerOptions& options) {
     return "";
 }
 
-TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
-    ScratchFolder folder;
-    folder.Write("bans", "# nobody yet\n");
+// The quick options with a ban file of this text in the folder.
+ServerOptions WithBans(const ScratchFolder& folder, std::string_view text) {
+    folder.Write("bans", text);
     ServerOptions options = QuickOptions();
     options.banFile = folder.Path("bans");
+    return options;
+}
+
+TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
+    ScratchFolder folder;
+    const ServerOptions options = WithBans(folder, "# nobody yet\n");
     RunningServer server(options);
     LoopbackClient ann(server.Port());
     ann.Login("Ann");
@@ -75,9 +81,7 @@ TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
 
 TEST(ServerFiles, ABanFileRewrittenSlowlyInPlaceIsTakenOnlyWhole) {
     ScratchFolder folder;
-    folder.Write("bans", "address 127.0.0.99\n");
-    ServerOptions options = QuickOptions();
-    options.banFile = folder.Path("bans");
+    const ServerOptions options = WithBans(folder, "address 127.0.0.99\n");
     RunningServer server(options);
     LoopbackClient ann(server.Port(), {.localAddress = "127.0.0.2"});
     ann.Login("Ann");
