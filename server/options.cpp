@@ -285,13 +285,15 @@ constexpr std::array kSettings{
             kRestart},
 };
 
-// What the settings say only together.
+// What the settings say only together, each named with the config file when
+// there is one (the settings may come from it).
 std::vector<std::string> ProblemsTogether(const ServerOptions& options) {
+    const std::string where = options.configFile.empty() ? "" : options.configFile + ": ";
     if (options.tlsCert.empty() != options.tlsKey.empty()) {
-        return {"tls-cert and tls-key go together: give both, or neither"};
+        return {where + "tls-cert and tls-key go together: give both, or neither"};
     }
     if (options.tlsListen && !options.Tls()) {
-        return {"tls-listen needs tls-cert and tls-key"};
+        return {where + "tls-listen needs tls-cert and tls-key"};
     }
     return {};
 }
