@@ -105,6 +105,20 @@ TEST(ServerTls, ATlsClientAndAPlainClientChatTogether) {
     EXPECT_NE(server.WaitForLog("connect #1 ").find(" over TLS"), std::string::npos);
 }
 
+TEST(ServerTls, ARefusedTlsClientIsToldWhyAndClosedWithTlssOwnClose) {
+    ScratchFolder folder;
+    MakeCertificate(folder, "server");
+    ServerOptions options = WithTls(folder, "server");
+    options.room.maxClients = 1;
+    RunningServer server(options);
+    LoopbackClient ann(server.Port());
+    ann.Login("Ann");
+    TlsClient refused(server.TlsPort());
+    ASSERT_EQ(refused.HandshakeProblem(), "");
+    EXPECT_EQ(refused.WaitForClose(), "Refused: the server is full. Please try again later.");
+    EXPECT_TRUE(refused.ClosedCleanly()) << "the server sent its close_notify";
+}
+
 TEST(ServerTls, ABadCertificateOrKeyKeepsTheServerFromStarting) {
     ScratchFolder folder;
     MakeCertificate(folder, "server");

@@ -87,6 +87,7 @@ bool TlsClient::ReadSome() {
     char buffer[8192];
     const int got = SSL_read(ssl_, buffer, sizeof buffer);
     if (got <= 0) {
+        cleanClose_ = SSL_get_error(ssl_, got) == SSL_ERROR_ZERO_RETURN;
         return false;
     }
     pending_.append(buffer, static_cast<std::size_t>(got));

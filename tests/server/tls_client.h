@@ -32,6 +32,8 @@ public:
     std::string WaitFor(std::string_view text);
     // Reads until the server closes; returns the rest of the stream.
     std::string WaitForClose();
+    // Whether the server ended the stream with TLS's own close.
+    bool ClosedCleanly() const { return cleanClose_; }
     std::string Login(std::string_view id);
 
 private:
@@ -42,6 +44,7 @@ private:
     SSL* ssl_ = nullptr;
     std::string problem_;
     std::string pending_;
+    bool cleanClose_ = false;
 };
 
 }  // namespace quippet::server::testing
