@@ -334,8 +334,9 @@ std::vector<std::string> ApplyConfig(ServerOptions& options, const std::string& 
     for (std::size_t index = 0; index < lines.size(); ++index) {
         const int number = static_cast<int>(index + 1);
         const auto problem = [&](const std::string& what) {
-            problems.push_back(path + ":" + std::to_string(number) + ": " + what + ": " +
-                               ShownLine(lines[index]));
+            std::string line = path;
+            line.append(":").append(std::to_string(number)).append(": ").append(what);
+            problems.push_back(line.append(": ").append(ShownLine(lines[index])));
         };
         const auto read = ReadNameValueLines(lines[index]);
         if (const auto* error = std::get_if<SettingsError>(&read)) {

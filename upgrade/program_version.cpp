@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint32_t kPeSignature = 0x00004550;  // "PE\0\0"
 constexpr std::uint16_t kPe32Magic = 0x10b;
 constexpr std::uint16_t kPe32PlusMagic = 0x20b;
-constexpr std::uint32_t kResourceDirectory = 2;
+constexpr std::size_t kResourceDirectory = 2;
 constexpr std::uint32_t kVersionResourceType = 16;  // RT_VERSION
 constexpr std::uint32_t kSubdirectoryBit = 0x80000000;
 constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;

@@ -65,7 +65,7 @@ class Session : public std::enable_shared_from_this<Session>, public DeadlineEnt
 public:
     // Texts waiting for a reader beyond this many bytes mean the reader has
     // stalled: the connection is closed rather than letting memory grow.
-    static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
+    static constexpr std::size_t kMaxQueuedBytes = std::size_t{256} * 1024;
     // How long a closing connection may take to collect its last texts.
     static constexpr std::chrono::milliseconds kLinger{2000};
 
