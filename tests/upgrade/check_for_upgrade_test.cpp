@@ -336,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  27'000}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CheckForUpgradeTest, OwnMessagesAreBrokenToThePaneWidthThePartsTextsAreNot) {
+TEST_F(CheckForUpgradeTest, OwnMessagesAreBrokenToThePaneWidthTheFixedTextsAreNot) {
     frontEnd.messagePaneColumns = 30;
     frontEnd.files[kSettings] = "UpgradeServerHost = 127.0.0.1\r\nMaxDownloadSeconds = 9\r\n";
     EXPECT_EQ(CheckOnce(), 0);

@@ -55,7 +55,7 @@ void Put(std::string& image, std::size_t offset, std::uint32_t value, int size =
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, BrokenImageTest,
+    ImageParts, BrokenImageTest,
     ::testing::Values(
         BrokenCase{"NotAnImage", [](std::string& i) { i = "MZ just text"; }},
         BrokenCase{"NoMz", [](std::string& i) { i[0] = 'Z'; }},
