@@ -8,6 +8,8 @@ set -euo pipefail
 packages=(
     # native build and unit tests
     cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
+    # the chat server's TLS listener (OpenSSL through Asio's SSL streams)
+    libssl-dev
     clang-format clang-tidy
     # cross build of the Win32 programs
     mingw-w64 g++-mingw-w64-x86-64

@@ -18,6 +18,7 @@ enum class ReconnectStop {
     UserAction,       // the user connected or disconnected (the logon watchdog too)
     SettingsChanged,  // the address, port, ID or host name is not what the login used
     Refused,          // three refusals of the login for other reasons than the ID
+    KeyRefused,       // the server's key was not accepted
 };
 
 struct ReconnectWait {

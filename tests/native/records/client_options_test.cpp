@@ -134,7 +134,7 @@ TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) 
     EXPECT_EQ(read.errors[2].line, 4);
     EXPECT_FALSE(read.options.autoReconnect);
 
-    const std::vector<std::string> shown = ClientOptionsErrorLines(read.errors);
+    const std::vector<std::string> shown = SettingsErrorLines(kClientOptionsFile, read.errors);
     ASSERT_EQ(shown.size(), kReportedOptionErrors + 1);
     EXPECT_EQ(shown[0],
               "Error! quippet.cfg line 1: unknown setting HelpServer - the line is ignored");
@@ -143,7 +143,7 @@ TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) 
               "Error! quippet.cfg line 4: FlashOnMention must be 0 (off) or 1 (on) - the line is "
               "ignored");
     EXPECT_EQ(shown.back(), "Error! quippet.cfg has 3 more such lines, ignored too");
-    EXPECT_TRUE(ClientOptionsErrorLines({}).empty());
+    EXPECT_TRUE(SettingsErrorLines(kClientOptionsFile, {}).empty());
 }
 
 }  // namespace
