@@ -1,7 +1,8 @@
 // What every stream under the chat link does, as one table of cases run
-// against each kind of stream, on the virtual clock over loopback: the
-// connect attempt's tries and timing, one block per receive at the receive
-// interval, the peer's close, a close at this end, and holding back.
+// against each kind of stream (the polled one, and the TLS one over it to a
+// TLS peer), on the virtual clock over loopback: the connect attempt's tries
+// and timing, one block per receive at the receive interval, the peer's
+// close, a close at this end, and holding back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,10 +11,14 @@
 #include <vector>
 
 #include "connection/polled_transport.h"
+#include "connection/socket_network.h"
+#include "connection/tls_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
+#include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
+#include "tls_loopback_peer.h"
 
 namespace quippet::testing {
 namespace {
@@ -47,11 +52,29 @@ private:
     const VirtualScheduler& clock_;
 };
 
-// A kind of stream: how to make one on the clock and its sockets.
+// Every key is the server's.
+class AcceptingKeys : public ServerKeys {
+public:
+    bool Accept(const std::string&, std::uint16_t, const ServerKey&) override { return true; }
+};
+
+// What a stream is made on: the clock, its sockets and the plain network on
+// them, a TLS engine and what decides on a server's key.
+struct StreamParts {
+    VirtualScheduler& clock;
+    PosixSocketApi& sockets;
+    Network& plain;
+    TlsEngine& tls;
+    ServerKeys& keys;
+};
+
+// A kind of stream: how to make one and the peer it talks to, and how long
+// after the plain connection it may take to report its own.
 struct StreamKind {
     const char* name;
-    std::function<std::unique_ptr<Transport>(VirtualScheduler&, PosixSocketApi&, TransportEvents&)>
-        make;
+    std::function<std::unique_ptr<Transport>(StreamParts, TransportEvents&)> make;
+    std::function<std::unique_ptr<ServerEnd>()> peer;
+    unsigned handshakeMs;
 };
 
 void PrintTo(const StreamKind& kind, std::ostream* os) { *os << kind.name; }
@@ -60,7 +83,10 @@ constexpr unsigned kInterval = 100;
 
 class TransportContractTest : public ::testing::TestWithParam<StreamKind> {
 protected:
-    TransportContractTest() : stream(GetParam().make(clock, sockets, events)) {}
+    TransportContractTest()
+        : peerEnd(GetParam().peer()),
+          peer(*peerEnd),
+          stream(GetParam().make({clock, sockets, plain, tls, keys}, events)) {}
 
     void ConnectToPeer() {
         stream->Connect("127.0.0.1", peer.Port(), kInterval);
@@ -78,15 +104,25 @@ protected:
 
     VirtualScheduler clock;
     PosixSocketApi sockets;
+    SocketNetwork plain{clock, sockets};
+    OpenSslTlsEngine tls;
+    AcceptingKeys keys;
     RecordingStream events{clock};
-    LoopbackPeer peer;
+    std::unique_ptr<ServerEnd> peerEnd;
+    ServerEnd& peer;
     std::unique_ptr<Transport> stream;
 };
+
+// The virtual time of a report.
+unsigned long At(const std::string& event) { return std::stoul(event); }
 
 TEST_P(TransportContractTest, ConnectsAfterOneTestASecondInAndReportsASecondLater) {
     stream->Connect("127.0.0.1", peer.Port(), kInterval);
     ASSERT_TRUE(clock.RunUntil([&] { return Saw("connected"); }, 10000, 50));
-    EXPECT_EQ(events.events, (std::vector<std::string>{"1000 try 1", "2000 connected"}));
+    ASSERT_EQ(events.events.size(), 2u);
+    EXPECT_EQ(events.events[0], "1000 try 1");
+    EXPECT_GE(At(events.events[1]), 2000u);
+    EXPECT_LE(At(events.events[1]), 2000u + GetParam().handshakeMs) << events.events[1];
 }
 
 TEST_P(TransportContractTest, ARefusedConnectMakesFiveTestsAndFailsASecondAfterTheLast) {
@@ -121,8 +157,7 @@ TEST_P(TransportContractTest, OneReceiveIsOneBlockOfAtMostTheWireLimitAtTheInter
     ASSERT_GE(events.events.size(), 2u);
     EXPECT_TRUE(events.events[0].ends_with(" block of 8182")) << events.events[0];
     EXPECT_TRUE(events.events[1].ends_with(" block of 100")) << events.events[1];
-    const auto at = [](const std::string& event) { return std::stoul(event); };
-    EXPECT_EQ(at(events.events[1]) - at(events.events[0]), kInterval)
+    EXPECT_EQ(At(events.events[1]) - At(events.events[0]), kInterval)
         << "what waits goes to the next receive, an interval later";
 }
 
@@ -166,14 +201,22 @@ TEST_P(TransportContractTest, AHeldStreamReceivesNothingUntilItGoesOn) {
     EXPECT_TRUE(RunUntilReceived(9));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, TransportContractTest,
-                         ::testing::Values(StreamKind{
-                             "Polled",
-                             [](VirtualScheduler& clock, PosixSocketApi& sockets,
-                                TransportEvents& events) -> std::unique_ptr<Transport> {
-                                 return std::make_unique<PolledTransport>(clock, sockets, events);
-                             }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TransportContractTest,
+    ::testing::Values(
+        StreamKind{"Polled",
+                   [](StreamParts parts, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<PolledTransport>(parts.clock, parts.sockets, events);
+                   },
+                   [] { return std::make_unique<LoopbackPeer>(); }, 0},
+        // A handshake takes a receive interval or two for each flight.
+        StreamKind{"Tls",
+                   [](StreamParts parts, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<TlsTransport>(parts.clock, parts.plain, parts.tls,
+                                                             parts.keys, events);
+                   },
+                   [] { return std::make_unique<TlsLoopbackPeer>(); }, 10 * kInterval}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quippet::testing
