@@ -38,6 +38,11 @@ ChatLink::ChatLink(Scheduler& scheduler, Network& network, LinkEvents& events, U
     logonTimer_.interval = kLogonMs;
     logonTimer_.handler = [this] { LogonTimeout(); };
     reconnectTimer_.handler = [this] { TryReconnecting(); };
+    lastingTimer_.interval = ReconnectPolicy::kLastingMs;
+    lastingTimer_.handler = [this] {
+        StopTimer(scheduler_, lastingTimer_);
+        reconnect_.Lasted();
+    };
 }
 
 // --- The connect attempt -----------------------------------------------------
@@ -111,6 +116,7 @@ void ChatLink::Close(LinkEnd end) {
     const LoginOutcome outcome = loginAnswer_.Outcome();
     StopTimer(scheduler_, keepAliveTimer_);
     StopTimer(scheduler_, logonTimer_);
+    StopTimer(scheduler_, lastingTimer_);
     if (transport_) {
         transport_->Close();
     }
@@ -142,9 +148,11 @@ void ChatLink::RequestUserList(std::string_view id) {
 }
 
 bool ChatLink::LogIn(std::string_view id) {
-    const bool sent = SendChatLine(id, "/LOGIN");
+    if (!SendChatLine(id, "/LOGIN")) {
+        return false;
+    }
     LoginSent();
-    return sent;
+    return true;
 }
 
 void ChatLink::LoginSent() {

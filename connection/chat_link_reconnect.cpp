@@ -64,15 +64,18 @@ void ChatLink::ContinueReconnect() {
     if (now != loggedInWith_) {
         Follow(reconnect_.Interrupt(ReconnectStop::SettingsChanged));
     } else {
-        LogIn(now.id);
-        events_.OnLoggedInAgain();
+        if (LogIn(now.id)) {
+            events_.OnLoggedInAgain();
+        }
     }
 }
 
 void ChatLink::ReadLoginAnswer(std::string_view block) {
+    const LoginOutcome before = loginAnswer_.Outcome();
     loginAnswer_.Read(block);
-    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn) {
+    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn && before != LoginOutcome::LoggedIn) {
         reconnect_.LoggedIn();
+        ArmTimer(scheduler_, lastingTimer_);
     }
 }
 

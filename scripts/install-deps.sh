@@ -17,8 +17,9 @@ packages=(
     wine wine64 xvfb xauth xdotool imagemagick
     # test peers and code signing
     ncat openssl osslsigncode
-    # the installer (makensis), and the server's Debian package (dpkg-shlibdeps)
-    nsis dpkg-dev
+    # the installer (makensis), and the server's Debian package (dpkg-shlibdeps; its
+    # test runs lintian and renders the manual page with man)
+    nsis dpkg-dev lintian man-db
     # the upgrade tests make their signed programs with small Python scripts
     python3
 )

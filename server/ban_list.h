@@ -25,19 +25,22 @@ struct IpAddress {
 std::optional<IpAddress> ParseIpAddress(std::string_view text);
 
 struct BanRule {
-    int line = 0;          // of the ban file
-    std::string text;      // as the file gives it, for the log
-    std::string foldedId;  // an ID rule's ID, folded; empty for an address rule
+    int line = 0;        // of the ban file
+    std::string text;    // as the file gives it, for the log
+    std::string idLook;  // an ID rule's ID as it reads; empty for an address rule
     IpAddress network;
     unsigned prefixBits = 0;  // of the IPv6 form
 };
+
+// Every bad line of a ban file, in the order of the file.
+using BanFileErrors = std::vector<SettingsError>;
 
 class BanList {
 public:
     // One rule a line, "id NAME" or "address A" with A an address or a CIDR
     // range ("198.51.100.0/24", "2001:db8::/32"); blank lines and lines
-    // starting with "#" are skipped.
-    static std::variant<BanList, SettingsError> Parse(std::string_view text);
+    // starting with "#" are skipped. A file with a bad line gives no rules.
+    static std::variant<BanList, BanFileErrors> Parse(std::string_view text);
 
     // The first rule that bans a user of this ID, or a connection from this
     // address (as the room keeps it), if any.

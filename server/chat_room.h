@@ -24,6 +24,7 @@
 #include "server/log.h"
 #include "server/message.h"
 #include "server/options.h"
+#include "server/refusal_tally.h"
 #include "server/replies.h"
 
 namespace quippet::server {
@@ -65,7 +66,8 @@ public:
     // start at 1 and grow. When the room is full, the oldest connection not
     // logged in is closed to make room: only logged-in users keep a newcomer
     // out. Gives why the connection is refused, if it is (the room then does
-    // not know it).
+    // not know it); the log reports refusals from one address a few seconds
+    // apart.
     std::optional<Notice> Connect(ConnectionId connection, std::string address);
     // One read from a connection, taken as one message (see protocol/wire.h).
     void Receive(ConnectionId connection, std::string_view message);
@@ -73,6 +75,9 @@ public:
     // Unknown connections are ignored.
     void Disconnect(ConnectionId connection);
 
+    // The rules from now on: the flood limit, the limits on connections, the
+    // users list's addresses; the history keeps the length it was made with.
+    void SetRules(const RoomRules& rules);
     // Closes the connections the new rules cover; later logins and
     // connections are held to them.
     void SetBans(BanList bans);
@@ -88,16 +93,35 @@ public:
     // The connection as the log names it: "#7", or "#7 <Ann>" once logged in.
     std::string Label(ConnectionId connection) const;
 
+    // A connection that has this many lines refused within
+    // RefusalTally::kRecentSpan is closed, and new connections from its
+    // address are refused for kHoldOff.
+    static constexpr std::uint32_t kMostRecentRefusals = 100;
+    static constexpr std::chrono::seconds kHoldOff{60};
+
 private:
+    using Clock = SenderBudget::Clock;
+
     struct Connection {
         std::string address;
         std::string id;  // empty until the login
         std::time_t since = 0;
         std::optional<SenderBudget> budget;  // from the login on
         bool flooding = false;               // told so, and not rested since
+        RefusalTally refusals;
     };
 
-    std::optional<Notice> Admit(const std::string& address);
+    // An address whose connections were refused lately, or that is held off.
+    struct AddressRecord {
+        RefusalTally refusals;
+        Clock::time_point heldOffUntil{};
+    };
+
+    std::optional<Notice> Admit(const std::string& address, Clock::time_point now);
+    void LogConnectRefusal(ConnectionId connection, const std::string& address, Notice notice,
+                           const BanRule* rule, Clock::time_point now);
+    // Lets go of the records of addresses neither refused lately nor held off.
+    void ForgetQuietAddresses(Clock::time_point now);
     // Closes the oldest connection not logged in; false when there is none.
     bool MakeRoom();
     void ForgetWaiting(ConnectionId connection, const std::string& address);
@@ -108,8 +132,14 @@ private:
     void ReceiveAwayLine(ConnectionId from, const Connection& connection, const AwayLine& line,
                          std::string_view message);
     void Login(ConnectionId from, Connection& connection, std::string_view id);
+    void SendUsersList(ConnectionId to);
+    void SendPrivately(ConnectionId from, const Connection& sender, std::string_view text);
+    // The logged-in user a private message names (the longest ID that starts
+    // it, as a login compares IDs), and where the text starts.
+    std::pair<ConnectionId, std::size_t> Addressee(std::string_view idAndText) const;
     void Refuse(ConnectionId from, Notice notice);
-    void LogBan(ConnectionId connection, const BanRule& rule);
+    void Refuse(ConnectionId from, std::string_view logText, std::string text);
+    std::string BanLogText(ConnectionId connection, const BanRule& rule) const;
     void ForgetAwayLine(std::string_view id);
     void SendTo(ConnectionId to, std::string text, Layout layout = Layout::Joinable);
     // To every logged-in user but `except`.
@@ -124,7 +154,9 @@ private:
     std::set<ConnectionId> waiting_;
     std::unordered_map<std::string, std::size_t> waitingFrom_;
     std::vector<ConnectionId> users_;                     // logged in, in the order of their logins
-    std::unordered_map<std::string, ConnectionId> byId_;  // by FoldedUserId
+    std::unordered_map<std::string, ConnectionId> byId_;  // by LookOfUserId
+    std::unordered_map<std::string, AddressRecord> addresses_;
+    Clock::time_point addressesSwept_{};
     // The latest away line of each user, as relayed ("[" + ID + "] " first),
     // oldest first; it goes with its user.
     std::vector<std::string> away_;

@@ -41,9 +41,6 @@ bool HoldsForbiddenControl(std::string_view text);
 // only the server sends.
 bool IsValidUserId(std::string_view id);
 
-// The form in which two IDs that differ only in case are the same.
-std::string FoldedUserId(std::string_view id);
-
 // Whether a chat line would read to a client as a text of the server: it
 // holds one of the server's phrases, or the start of an away entry (which,
 // with ">>" anywhere else in its block, makes the block an away entry).
@@ -52,7 +49,7 @@ bool SpeaksAsServer(std::string_view chatLine);
 // Whether an away line holds one of the server's phrases.
 bool HoldsServerPhrase(std::string_view text);
 
-enum class Command { None, Login, Users, Away, Unknown };
+enum class Command { None, Login, Users, Away, Message, Unknown };
 
 // Whether the message is a chat line the room relays as it is: under a valid
 // ID, no command, and nothing that speaks as the server.
@@ -60,7 +57,12 @@ bool IsRelayedChatLine(std::string_view message);
 
 // The command a chat line's text carries. Blanks and line breaks around it do
 // not count, so that a command typed after the client's left-over CR LF still
-// works; any other text starting with "/" is an unknown command.
+// works; "/msg" with what follows it is a private message; any other text
+// starting with "/" is an unknown command.
 Command CommandOf(std::string_view text);
+
+// What follows "/msg" and its blanks in a private message: the ID and the
+// text.
+std::string_view MessageOf(std::string_view text);
 
 }  // namespace quippet::server

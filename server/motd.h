@@ -7,8 +7,9 @@
 
 namespace quippet::server {
 
-// The text with its line ends as CR LF and none at its end, or why a client
-// cannot be shown it: a control character, a phrase of the server's, or more
+// The text with its line ends as CR LF and none at its end, without the lines
+// that start with "#" (the operator's comments) and a byte-order mark, or why
+// a client cannot be shown it: a control character, a phrase of the server's, or more
 // than fits in the welcome (MostMotdBytes()).
 struct MotdError {
     std::string reason;

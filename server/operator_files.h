@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/chat_room.h"
 #include "server/log.h"
@@ -31,22 +33,34 @@ public:
     // Whether there is a file to watch or to write.
     bool Any() const { return bans_ || motd_ || !historyFile_.empty(); }
 
-    // Reads the ban file and the message of the day again: each that changed,
-    // or both (`always`, as on SIGHUP). One that cannot be read or taken is
-    // logged, and what the room had from it stays.
-    void Reload(bool always);
+    // Reads the ban file and the message of the day again, each once it has
+    // changed and then stood still (WatchedFile); with `asked` (SIGHUP), also
+    // one that did not change, as soon as it stands still. One that cannot be
+    // read or taken is logged, and what the room had from it stays.
+    void Reload(bool asked);
+    // Takes the ban file and the message of the day the settings name now: a
+    // file newly named is read, one no longer named is let go of (its rules
+    // lifted, its message gone), and one named as before is read again as on
+    // SIGHUP.
+    void Configure(const ServerOptions& options);
     // Writes the history when it has changed since it was last read or
     // written.
     void SaveHistory();
 
 private:
-    // Reads a file into the room; false with the problem when it cannot.
-    using Load = bool (OperatorFiles::*)(std::string& problem);
+    // Gives a file's text to the room; the problems, each naming the file
+    // (and the line), when it cannot take it.
+    using Problems = std::vector<std::string>;
+    using Load = Problems (OperatorFiles::*)(const std::string& path, std::string_view text);
 
     void Start(std::optional<WatchedFile>& file, const std::string& path, Load load);
-    bool LoadBans(std::string& problem);
-    bool LoadMotd(std::string& problem);
-    void Reload(std::optional<WatchedFile>& file, bool always, Load load);
+    Problems LoadBans(const std::string& path, std::string_view text);
+    Problems LoadMotd(const std::string& path, std::string_view text);
+    void Reload(std::optional<WatchedFile>& file, bool asked, Load load);
+    // Reads a file newly named; false when the room cannot take it.
+    bool ReadAnew(const std::string& path, Load load, Problems& problems);
+    void Configure(std::optional<WatchedFile>& file, const std::string& path, Load load,
+                   std::string_view without);
 
     ChatRoom& room_;
     Logger log_;

@@ -19,8 +19,8 @@ struct UserListing {
 };
 
 // The header, then "<" + ID + "> " + address + " [" + since + "]" + CR LF per
-// user in the given order. When they do not all fit, the first ones that do
-// are listed, followed by a line telling how many were left out.
+// user in the given order (the address "-" when it is kept private). When they do not all fit, the
+// first ones that do are listed, followed by a line telling how many were left out.
 std::string UserListText(std::span<const UserListing> users);
 
 // The longest relayed away line: one that fits in the away list on its own.
@@ -51,12 +51,26 @@ enum class Notice {
     Flooding,
     LoginTimeout,
     IdleTimeout,
+    NoSuchUser,      // a private message to an ID nobody is logged in under
+    EmptyMessage,    // a private message without a text
+    TooManyRefused,  // so many lines refused in a short time that the connection is closed
+    HeldOff,         // from an address whose connection was closed for that, a while ago
+    Stopping,        // the server is stopping
 };
 
 // What the user is told.
 std::string_view NoticeText(Notice notice);
 // What the operator's log says.
 std::string_view NoticeLogText(Notice notice);
+
+// A private message as its recipient and its sender see it: a chat line of
+// the sender, so that every client shows it as one and finds the recipient's
+// ID in it: "<Ann> (to Bob) text".
+std::string PrivateLineText(std::string_view from, std::string_view to, std::string_view text);
+
+// The refusal of a login whose ID looks like that of a logged-in user
+// (`resembled`) without being the same but for case.
+std::string LookAlikeRefusal(std::string_view resembled);
 
 // The answer to a "/" command the server does not know.
 std::string_view HelpText();

@@ -1,6 +1,7 @@
 // One client connection: its reads go to the room as messages, the room's
 // texts go out through a bounded, paced queue, and the connection ends on a
-// timeout, an error, or a reader too slow to keep up.
+// timeout, an error, or a reader too slow to keep up. Its bytes go through a
+// Channel: plain or TLS.
 #pragma once
 
 #include <array>
@@ -15,16 +16,12 @@
 #include <asio.hpp>
 
 #include "protocol/wire.h"
+#include "server/channel.h"
 #include "server/chat_room.h"
 #include "server/connection_deadlines.h"
 #include "server/options.h"
 
 namespace quippet::server {
-
-// A read buffer one byte larger than any text, so that a read which fills it
-// shows a message that is too long.
-inline constexpr std::size_t kReadBufferBytes = protocol::kMaxTextBytes + 1;
-using ReadBuffer = std::array<char, kReadBufferBytes>;
 
 class Session;
 
@@ -36,9 +33,6 @@ public:
     virtual const ServerOptions& Options() const = 0;
     // The session has ended: the host lets go of it.
     virtual void Forget(ConnectionId connection) = 0;
-    // Where every session of the host's one thread reads: a message is
-    // handled before the next read.
-    virtual ReadBuffer& SharedReadBuffer() = 0;
     // The one clock of every session's deadline and pace; Schedule also puts
     // the entry's time in the phase on it.
     virtual ConnectionDeadlines& Deadlines() = 0;
@@ -52,6 +46,8 @@ public:
     // The session's Flush is called once the messages already at hand have
     // been handled.
     virtual void RequestFlush(std::shared_ptr<Session> session) = 0;
+    // Runs the task after the current one, on the host's thread.
+    virtual void Post(std::function<void()> task) = 0;
 
 protected:
     ~SessionHost() = default;
@@ -67,24 +63,25 @@ struct PaceEntry : DeadlineEntry {
 // sweep calls Expire when its time has run out, and Paced when its pace has.
 class Session : public std::enable_shared_from_this<Session>, public DeadlineEntry {
 public:
-    using Socket = asio::basic_stream_socket<asio::ip::tcp, asio::io_context::executor_type>;
-
     // Texts waiting for a reader beyond this many bytes mean the reader has
     // stalled: the connection is closed rather than letting memory grow.
     static constexpr std::size_t kMaxQueuedBytes = 256 * 1024;
     // How long a closing connection may take to collect its last texts.
     static constexpr std::chrono::milliseconds kLinger{2000};
 
-    Session(Socket socket, ConnectionId id, SessionHost& host);
+    Session(std::unique_ptr<Channel> channel, ConnectionId id, SessionHost& host);
 
-    // Starts reading and the login time of a connection the room knows.
+    // Opens the channel, then starts reading; the login time of a connection
+    // the room knows starts at once.
     void Start();
     // Tells a connection the room never saw why it is turned away, then
     // closes it.
     void Refuse(Notice notice);
+    // Queues a text; none is taken once the session closes.
     void Send(const SharedText& text, Layout layout);
-    // Closes once what was sent has gone out.
-    void CloseAfterSending();
+    // Closes once what was sent has gone out; texts sent after this call are
+    // dropped.
+    void CloseAfterSending(std::string_view reason);
     // Closes at once and quietly: the server is stopping, or a closing
     // connection has had its time.
     void Stop();
@@ -110,20 +107,20 @@ private:
         Layout layout;
     };
 
+    void OnOpen(const asio::error_code& error);
     void WaitForMessage();
-    void OnReadable(const asio::error_code& error);
+    void OnRead(const asio::error_code& error, std::string_view message);
     void WriteWhenDue();
     bool Due() const;
     void WriteNext();
     void StartWrite(SharedText text);
-    void WriteOut();
-    void OnWritable(const asio::error_code& error);
-    void OnWritten();
+    void OnWritten(const asio::error_code& error);
     bool Idle() const { return queue_.empty() && !writing_; }
     void TimeOut(Notice notice);
 
     // The ways out: Dismiss lets queued texts go first, Leave closes at once.
-    // Both log the departure and have the room announce it.
+    // Both log the departure (unless the reason is empty) and have the room
+    // announce it.
     void Dismiss(std::string_view reason);
     void Leave(std::string_view reason);
     void Depart(std::string_view reason);
@@ -133,7 +130,7 @@ private:
     // Lets go of what waits to be written.
     void DropQueue();
 
-    Socket socket_;
+    std::unique_ptr<Channel> channel_;
     ConnectionId id_;
     SessionHost& host_;
     State state_ = State::Open;
@@ -143,7 +140,7 @@ private:
     std::size_t queueHead_ = 0;
     std::size_t queuedBytes_ = 0;  // of the queue and the write under way
     SharedText writing_;           // the text of the write under way
-    std::size_t written_ = 0;      // of `writing_`
+    bool open_ = false;            // the channel carries texts
     // Listed from each write until the pacing time has passed; with pacing
     // off, never. Nothing of it is allocated.
     PaceEntry pace_{*this};

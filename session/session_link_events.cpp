@@ -18,11 +18,14 @@ struct StopText {
     std::string_view chatLine;
     std::string_view status;
 };
-constexpr std::array<StopText, 4> kStopTexts{{
+constexpr std::array<StopText, 5> kStopTexts{{
     /* UserAction */ {"", ""},
     /* SettingsChanged */ {"", "Reconnecting stopped, the connection settings were changed"},
     /* Refused */
     {"Reconnecting stopped: the server refused the login 3 times", "Reconnecting stopped"},
+    /* ShortLinks */
+    {"Reconnecting stopped: the server closed the connection right after the login 3 times",
+     "Reconnecting stopped"},
     /* KeyRefused */ {"", "Reconnecting stopped, the server's key was not accepted"},
 }};
 

@@ -122,7 +122,12 @@ void TestFrontEnd::Create(const ControlSpec& entry) {
 }
 
 void TestFrontEnd::Show(Control form, ShowMode mode) {
-    State(form).visible = mode == ShowMode::Normal;
+    State(form).visible = mode != ShowMode::Hide;
+    // A window shown activated takes the foreground, and the keyboard with it.
+    if (mode == ShowMode::Normal && SpecOf(form).kind == ControlKind::Form && inFront != form) {
+        inFront = form;
+        focus.reset();
+    }
 }
 
 void TestFrontEnd::Move(Control c, const Rect& place) {

@@ -8,10 +8,10 @@
 
 namespace quippet {
 
-// `text` as lines joined by CR LF, each one that `fits`: broken at a blank,
-// which the break drops, or after a backslash, so that a path breaks between
-// its folders; a part with neither that does not fit is cut where it stops
-// fitting (one character a line at the least).
+// `text` (UTF-8) as lines joined by CR LF, each one that `fits`: broken at a
+// blank, which the break drops, or after a backslash, so that a path breaks
+// between its folders; a part with neither that does not fit is cut between
+// two characters where it stops fitting (one character a line at the least).
 std::string BreakIntoLines(std::string_view text,
                            const std::function<bool(std::string_view line)>& fits);
 

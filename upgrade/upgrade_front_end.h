@@ -1,6 +1,8 @@
-// The upgrade utility's only door to the platform. The Win32 front end is the
-// product; the test front end keeps windows and files in memory and runs a
-// virtual clock over real loopback sockets.
+// The upgrade utility's only door to the platform: its window, files and
+// processes, its message loop with the core's Scheduler on it, and the
+// SocketApi role it shares with the client.
+// The Win32 front end is the product; the test front end keeps windows and
+// files in memory and runs a virtual clock over real loopback sockets.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scheduler.h"
 #include "platform/socket_api.h"
 
 namespace quippet {
@@ -24,7 +27,7 @@ struct StepResult {
 };
 
 // What the window tells the utility; called on the GUI thread from the
-// message loop or from a drain of waiting messages.
+// message loop.
 class UpgradeEvents {
 public:
     virtual ~UpgradeEvents() = default;
@@ -34,11 +37,14 @@ public:
 };
 
 // The downloaded copy, held open through one handle from the moment it is
-// written until it is installed or discarded, so that nothing can swap the
-// file between its check and its use. Others may only read it meanwhile.
+// written until it is installed, so that nothing can swap the file between its
+// check and its use: nobody else can open it meanwhile. Its steps may run on
+// another thread than the one that made it, one at a time.
 class DownloadFile {
 public:
-    // Closes the handle; a copy neither installed nor discarded stays on disk.
+    // Closes the handle. A copy not moved over its target is deleted with it,
+    // as it is when the process ends at any point before: no part of a
+    // download is left behind.
     virtual ~DownloadFile() = default;
     // Writes the whole body from the start of the file and flushes it to disk.
     virtual StepResult Write(std::string_view bytes) = 0;
@@ -51,13 +57,18 @@ public:
     // Moves this very file over `target` in one step, written through to
     // disk, and closes it; on failure `target` is left as it was.
     virtual StepResult ReplaceTarget(const std::string& target) = 0;
-    // Deletes this file and closes it.
-    virtual void Discard() = 0;
 };
 
+// The Scheduler runs the pauses a user sees (as timers) and the slow steps
+// (elsewhere); the sockets are Windows Sockets 1.1.
 class UpgradeFrontEnd : public virtual SocketApi {
 public:
     ~UpgradeFrontEnd() override = default;
+
+    // --- Time and the message loop ---------------------------------------------
+    virtual Scheduler& Tasks() = 0;
+    // Runs until the window is gone.
+    virtual void RunMessageLoop() = 0;
 
     // --- Program and window --------------------------------------------------
     virtual void SetEvents(UpgradeEvents* events) = 0;
@@ -73,9 +84,6 @@ public:
     // Shows UpgradeWindow in its normal state at the size and place it was
     // built with, and paints it.
     virtual void ShowWindow() = 0;
-    virtual void RunMessageLoop() = 0;
-    // Runs every waiting window message, without waiting for more.
-    virtual void DrainMessages() = 0;
     // A box owned by UpgradeWindow: caption "UPGRADE_QP", one OK button, no
     // icon, forced to the foreground. Returns when it is closed.
     virtual void MessageBox(std::string_view text) = 0;
@@ -99,19 +107,24 @@ public:
     virtual void SetStatusText(std::string_view text) = 0;
 
     // --- Clock ---------------------------------------------------------------
-    // An alertable sleep of the GUI thread (the test front end moves its
-    // virtual clock instead).
-    virtual void Sleep(unsigned milliseconds) = 0;
+    // The system's tick count in milliseconds (the test front end's follows
+    // its virtual clock).
     virtual std::uint32_t TickCount() = 0;
 
     // --- Files ---------------------------------------------------------------
     // An entry of that name exists and is not a folder.
     virtual bool FileExists(const std::string& path) = 0;
-    // The whole file, or nothing when it is absent or cannot be read.
+    // The whole file, or nothing when it is absent or cannot be read. Any
+    // thread may call it.
     virtual std::optional<std::string> ReadFile(const std::string& path) = 0;
     // Creates the download file (truncating an old one), or says why not.
     virtual std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                              StepResult& failure) = 0;
+
+    // --- The system's list of installed programs ------------------------------
+    // When the list's entry for Quippet is the install in `folder`, the
+    // version it shows becomes `version`; any other entry is left alone.
+    virtual void RecordInstalledVersion(const std::string& folder, const std::string& version) = 0;
 };
 
 }  // namespace quippet

@@ -55,6 +55,8 @@ void Client::OnConnectStep(const ConnectStep& step) {
         AppendChatLine(step.line);
     }
     if (step.kind == ConnectStepKind::Connected) {
+        // A new connection has the chat controls of one before its login.
+        SetChatControls(kLoggedOutControls);
         EnableConnectionSettings(false);
         ArmTimer(scheduler_, clock_);
         controls_.Enable(Control::LoginButton, true);

@@ -6,13 +6,18 @@ namespace quippet {
 
 // The login goes out as a line the user sent: what was typed in InputPane
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
+// Only a login that went out opens the chat: one tried after a drop enables
+// nothing, so nothing typed can reach the next connection before its login.
 void Client::Login() {
     controls_.Enable(Control::LoginButton, false);
     controls_.SetText(Control::UsersPane, "");
     state_.lastLine = "/LOGIN";
     HoldSendButton();
-    AfterSend(session_.LogIn());
-    SetChatControls(kLoggedInControls);
+    const bool sent = session_.LogIn();
+    AfterSend(sent);
+    if (sent) {
+        SetChatControls(kLoggedInControls);
+    }
 }
 
 // The link logged in again by itself: what the user typed in InputPane, the

@@ -15,8 +15,8 @@ bool IsForm(Control c) { return SpecOf(c).kind == ControlKind::Form; }
 
 void Win32Windows::Show(Control form, ShowMode mode) {
     HWND window = Handle(form);
-    if (mode == ShowMode::Hide) {
-        ShowWindow(window, SW_HIDE);
+    if (mode != ShowMode::Normal) {
+        ShowWindow(window, mode == ShowMode::Hide ? SW_HIDE : SW_SHOWNOACTIVATE);
         return;
     }
     if (form == Control::MainWindow && IsWindowVisible(window) == FALSE &&

@@ -41,12 +41,21 @@ private:
     HANDLE handle_;
 };
 
+// The core's paths are in the code page until this front end takes UTF-8.
+std::wstring WidePath(const std::string& path) {
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return wide;
+}
+
 }  // namespace
 
-bool Win32Files::FileExists(const std::string& path) { return IsFile(path); }
+bool Win32Files::FileExists(const std::string& path) { return IsFile(WidePath(path)); }
 
 std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
-    return ReadWholeFile(path);
+    return ReadWholeFile(WidePath(path));
 }
 
 std::optional<std::string> Win32Files::ReadFilePart(const std::string& path, std::uint64_t offset,

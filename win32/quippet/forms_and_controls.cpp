@@ -131,8 +131,7 @@ void Win32Windows::CreateHints() {
 
 void Win32Windows::AddHintOf(const ControlSpec& entry) {
     if (hintTip_ != nullptr && !entry.hint.empty()) {
-        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control),
-                std::string(entry.hint).c_str());
+        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control), entry.hint);
     }
 }
 

@@ -49,25 +49,42 @@ bool ShowsTheEnd(HWND pane) {
     return info.nPos + static_cast<int>(info.nPage) >= info.nMax;
 }
 
-// Where the user is in a pane: the selection, the first line in view, and
-// whether the view shows the end.
+// Where the user is in a pane: the selection, the view's place in the text
+// in pixels, and whether the view shows the end.
 struct PaneView {
     CHARRANGE selection;
     bool caretAtEnd;
-    LRESULT firstLine;
+    POINT scroll;
     bool atEnd;
 };
+
+POINT ScrollPosition(HWND pane) {
+    POINT at{};
+    SendMessageA(pane, EM_GETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&at));
+    return at;
+}
 
 PaneView TakeView(HWND pane) {
     const CHARRANGE selection = Selection(pane);
     return {selection, selection.cpMin == selection.cpMax && selection.cpMax >= PaneLength(pane),
-            SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0), ShowsTheEnd(pane)};
+            ScrollPosition(pane), ShowsTheEnd(pane)};
 }
 
-// Puts the user back after an edit that removed `removed` characters and
-// `linesRemoved` lines before the view: the selection on its text (a caret at
-// the end at the new end), the same text in view, or the end when it showed.
-void RestoreView(HWND pane, const PaneView& view, long removed, LRESULT linesRemoved) {
+// How far below the first character another one starts, in pixels.
+LONG HeightAbove(HWND pane, long character) {
+    POINTL first{};
+    POINTL at{};
+    SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&first), 0);
+    SendMessageA(pane, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&at), character);
+    return at.y - first.y;
+}
+
+// Puts the user back after an edit that removed `removed` characters, `height`
+// pixels of text, before the view: the selection on its text (a caret at the
+// end at the new end), the same text in view, or the end when it showed. The
+// view is placed in pixels: setting the selection may scroll, and a pane's
+// lines need not have the height it scrolls a line by.
+void RestoreView(HWND pane, const PaneView& view, long removed, LONG height) {
     const auto kept = [removed](LONG at) { return std::max<LONG>(0, at - removed); };
     const long end = PaneLength(pane);
     CHARRANGE selection = view.caretAtEnd
@@ -77,9 +94,8 @@ void RestoreView(HWND pane, const PaneView& view, long removed, LRESULT linesRem
     if (view.atEnd) {
         SendMessageA(pane, WM_VSCROLL, SB_BOTTOM, 0);
     } else {
-        const LRESULT first = std::max<LRESULT>(0, view.firstLine - linesRemoved);
-        const LRESULT now = SendMessageA(pane, EM_GETFIRSTVISIBLELINE, 0, 0);
-        SendMessageA(pane, EM_LINESCROLL, 0, first - now);
+        POINT at{view.scroll.x, std::max<LONG>(0, view.scroll.y - height)};
+        SendMessageA(pane, EM_SETSCROLLPOS, 0, reinterpret_cast<LPARAM>(&at));
     }
 }
 
@@ -135,7 +151,7 @@ std::size_t Win32Panes::AppendText(Control pane, std::string_view text,
         SetSelectionColour(pane, span.colour);
     }
     const DroppedLines dropped = DropLinesPast(pane, bound);
-    RestoreView(window, view, dropped.characters, dropped.lines);
+    RestoreView(window, view, dropped.characters, dropped.height);
     DrawAgain(window);
     return static_cast<std::size_t>(dropped.characters);
 }
@@ -163,7 +179,7 @@ void Win32Panes::DropOldestLines(Control pane, std::size_t bound) {
     const PaneView view = TakeView(window);
     StopDrawing(window);
     const DroppedLines dropped = DropLinesPast(pane, bound);
-    RestoreView(window, view, dropped.characters, dropped.lines);
+    RestoreView(window, view, dropped.characters, dropped.height);
     DrawAgain(window);
 }
 
@@ -181,12 +197,12 @@ Win32Panes::DroppedLines Win32Panes::DropLinesPast(Control pane, std::size_t bou
     const LRESULT found =
         SendMessageA(window, EM_FINDTEXTEX, FR_DOWN, reinterpret_cast<LPARAM>(&lineEnd));
     const long end = found < 0 ? static_cast<long>(length) : static_cast<long>(found) + 1;
-    const LRESULT lines = SendMessageA(window, EM_EXLINEFROMCHAR, 0, end);
+    const LONG height = HeightAbove(window, end);
     SetSelection(pane, 0, end);
     StreamInPlainText(window, "", SFF_SELECTION);
     // Undo must not bring back what the bound dropped.
     SendMessageA(window, EM_EMPTYUNDOBUFFER, 0, 0);
-    return {end, lines};
+    return {end, height};
 }
 
 void Win32Panes::ColourAll(Control pane, Colour colour) {

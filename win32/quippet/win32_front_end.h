@@ -8,9 +8,9 @@
 
 #include "connection/socket_network.h"
 #include "platform/scheduler.h"
+#include "win32/common/win32_event_loop.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/win32_dialogs.h"
-#include "win32/quippet/win32_event_loop.h"
 #include "win32/quippet/win32_files.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_panes.h"

@@ -62,9 +62,10 @@ public:
     // The user-list request, sent without a readiness test and not judged.
     void RequestUserList(std::string_view id);
     // The login, the user's and the reconnect's alike: "/LOGIN" goes out
-    // under `id` as a chat line; whether it went out or not, the keep-alive
-    // starts, the logon watchdog stops, an open link is logged in from now on,
-    // and the server's answers are read. True when it went out.
+    // under `id` as a chat line. Once it went out, the keep-alive starts, the
+    // logon watchdog stops, the link is logged in and the server's answers
+    // are read; a login that did not go out changes nothing. True when it
+    // went out.
     bool LogIn(std::string_view id);
 
     // The poll: at most one receive of one block every interval. The link
@@ -97,7 +98,7 @@ private:
 
     // The reconnect (chat_link_reconnect.cpp).
     void TryReconnecting();
-    // After the login was sent (or tried) under the ID the settings hold.
+    // After the login went out under the ID the settings hold.
     void LoginSent();
     // After a connection: a reconnect logs in while the settings are unchanged.
     void ContinueReconnect();
@@ -124,6 +125,7 @@ private:
     UnitRandom random_;
     ReconnectPolicy reconnect_;
     Timer reconnectTimer_;  // the wait before a reconnect's try
+    Timer lastingTimer_;    // how long the announced login has lasted
     LoginAnswer loginAnswer_;
     ConnectionSettings loggedInWith_;  // the settings of the latest login
 };

@@ -1,12 +1,12 @@
-// The GUI thread's message loop on Win32 and its timers: a message-only task
-// window whose timers and posted messages carry the core's task ids, and the
-// clock's texts.
+// The GUI thread's message loop on Win32 and its timers, for both programs: a
+// message-only task window whose timers and posted messages carry the core's
+// task ids, and the clock's texts.
 #pragma once
 
-#include "win32/quippet/platform.h"
+#include <windows.h>
 
 #include "platform/event_loop.h"
-#include "win32/common/drain_messages.h"
+#include "win32/common/message_loop.h"
 
 namespace quippet::win32 {
 
@@ -18,7 +18,7 @@ public:
     Win32EventLoop(const Win32EventLoop&) = delete;
     Win32EventLoop& operator=(const Win32EventLoop&) = delete;
 
-    // tasks.cpp
+    // win32_event_loop.cpp
     void SetTaskRunner(TaskRunner* runner) override { runner_ = runner; }
     bool SetTimer(TaskId id, unsigned intervalMs) override;
     void KillTimer(TaskId id) override;

@@ -1,5 +1,5 @@
 // Date and time texts of the user's default locale, user overrides ignored.
-#include "win32/quippet/win32_event_loop.h"
+#include "win32/common/win32_event_loop.h"
 
 namespace quippet::win32 {
 

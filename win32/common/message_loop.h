@@ -1,3 +1,4 @@
+// The message loop of a program's GUI thread.
 #pragma once
 
 #include <windows.h>
@@ -11,12 +12,7 @@ namespace quippet::win32 {
 // message from its window.
 using BeforeDispatch = std::function<bool(const MSG&)>;
 
-// Removes, translates and dispatches the waiting messages of this thread
-// until none is left, without waiting for more. A WM_QUIT is put back for the
-// message loop and ends the drain.
-void DrainMessages(const BeforeDispatch& beforeDispatch = {});
-
-// The message loop: runs until WM_QUIT and returns its exit code.
+// Runs until WM_QUIT and returns its exit code.
 int RunMessageLoop(const BeforeDispatch& beforeDispatch = {});
 
 }  // namespace quippet::win32
