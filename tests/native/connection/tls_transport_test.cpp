@@ -14,6 +14,7 @@
 #include "connection/tls_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
+#include "recording_stream.h"
 #include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
@@ -21,36 +22,6 @@
 
 namespace quippet::testing {
 namespace {
-
-// Each report as "<virtual ms> <what>".
-class RecordingStream : public TransportEvents {
-public:
-    explicit RecordingStream(const VirtualScheduler& clock) : clock_(clock) {}
-    std::vector<std::string> events;
-    std::string received;
-
-    void OnConnectTry(int tryNumber) override { Record("try " + std::to_string(tryNumber)); }
-    void OnConnected() override { Record("connected"); }
-    void OnFailed(TransportFailure why) override {
-        static constexpr const char* kWhy[] = {"no connection", "handshake failed",
-                                               "handshake timed out", "key refused"};
-        Record(std::string("failed: ") + kWhy[static_cast<int>(why)]);
-    }
-    void OnReceived(std::string_view block) override {
-        received += block;
-        Record("block of " + std::to_string(block.size()));
-    }
-    void OnClosed() override { Record("closed"); }
-    bool Saw(std::string_view what) const {
-        return !events.empty() && events.back().ends_with(what);
-    }
-
-private:
-    void Record(const std::string& what) {
-        events.push_back(std::to_string(clock_.Now()) + " " + what);
-    }
-    const VirtualScheduler& clock_;
-};
 
 // Keeps each key it is asked about, and what the stream had reported by
 // then; accepts as told.

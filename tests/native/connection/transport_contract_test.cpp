@@ -15,6 +15,7 @@
 #include "connection/tls_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
+#include "recording_stream.h"
 #include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
@@ -22,35 +23,6 @@
 
 namespace quippet::testing {
 namespace {
-
-// Each report as "<virtual ms> <what>".
-class RecordingStream : public TransportEvents {
-public:
-    explicit RecordingStream(const VirtualScheduler& clock) : clock_(clock) {}
-
-    std::vector<std::string> events;
-    std::string received;
-    // Run on the next block, inside the report.
-    std::function<void()> onBlock;
-
-    void OnConnectTry(int tryNumber) override { Record("try " + std::to_string(tryNumber)); }
-    void OnConnected() override { Record("connected"); }
-    void OnFailed(TransportFailure) override { Record("failed"); }
-    void OnReceived(std::string_view block) override {
-        received += block;
-        Record("block of " + std::to_string(block.size()));
-        if (onBlock) {
-            std::exchange(onBlock, {})();
-        }
-    }
-    void OnClosed() override { Record("closed"); }
-
-private:
-    void Record(const std::string& what) {
-        events.push_back(std::to_string(clock_.Now()) + " " + what);
-    }
-    const VirtualScheduler& clock_;
-};
 
 // Every key is the server's.
 class AcceptingKeys : public ServerKeys {
@@ -94,9 +66,7 @@ protected:
         ASSERT_TRUE(peer.Accept());
         events.events.clear();
     }
-    bool Saw(const std::string& what) const {
-        return !events.events.empty() && events.events.back().ends_with(" " + what);
-    }
+    bool Saw(const std::string& what) const { return events.Saw(what); }
     // Runs until the stream has received `bytes` in all.
     bool RunUntilReceived(std::size_t bytes) {
         return clock.RunUntil([&] { return events.received.size() >= bytes; }, 5000, 10);
@@ -127,9 +97,10 @@ TEST_P(TransportContractTest, ConnectsAfterOneTestASecondInAndReportsASecondLate
 
 TEST_P(TransportContractTest, ARefusedConnectMakesFiveTestsAndFailsASecondAfterTheLast) {
     stream->Connect("127.0.0.1", RefusedPort(), kInterval);
-    ASSERT_TRUE(clock.RunUntil([&] { return Saw("failed"); }, 10000, 50));
-    EXPECT_EQ(events.events, (std::vector<std::string>{"1000 try 1", "2000 try 2", "3000 try 3",
-                                                       "4000 try 4", "5000 try 5", "6000 failed"}));
+    ASSERT_TRUE(clock.RunUntil([&] { return Saw("failed: no connection"); }, 10000, 50));
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"1000 try 1", "2000 try 2", "3000 try 3", "4000 try 4",
+                                        "5000 try 5", "6000 failed: no connection"}));
     EXPECT_TRUE(sockets.OpenSockets().empty());
     EXPECT_FALSE(clock.TimerPending());
 }
@@ -138,7 +109,7 @@ TEST_P(TransportContractTest, AnAddressThatIsNoneStillMakesItsTestsAndFails) {
     stream->Connect("not an address", 54537, kInterval);
     clock.RunFor(6000);
     EXPECT_EQ(events.events.size(), 6u);
-    EXPECT_TRUE(Saw("failed"));
+    EXPECT_TRUE(Saw("failed: no connection"));
 }
 
 TEST_P(TransportContractTest, EachTextGoesOutAsOneWrite) {

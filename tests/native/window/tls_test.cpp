@@ -67,6 +67,15 @@ protected:
                "\r\n\r\nIs that the key its operator gave you? Yes trusts it from now on "
                "(quippet_pins.txt keeps it); No closes the connection.";
     }
+    // What ChatPane says of a key no pin of the server names: the pin kept
+    // `where`, and what to change if the key changed on purpose.
+    static std::string NotPinned(TlsLoopbackPeer& server, const std::string& where,
+                                 const std::string& mend) {
+        return "The key of the server " + Server(server) +
+               " is not the pinned one - the connection is closed, nothing was sent!\r\n" +
+               "Its key:    " + server.Pin() + "\r\nPinned key: " + kOtherPin + " (" + where +
+               ")\r\nIf its key changed on purpose, " + mend + ".\r\n";
+    }
     // The LOGIN click; runs until the server has the login.
     bool LogIn(TlsLoopbackPeer& server) {
         const std::size_t before = server.Received().size();
@@ -168,11 +177,9 @@ TEST_F(TlsTest, AKeyThatIsNotTheRememberedOneGetsNothingAndSaysWhichLineToRemove
     ConnectTo(server);
     EXPECT_TRUE(fe.messageBoxes.empty());
     EXPECT_EQ(Pane(Control::ChatPane),
-              Attempt(server) + "The key of the server " + Server(server) +
-                  " is not the pinned one - the connection is closed, nothing was sent!\r\n" +
-                  "Its key:    " + server.Pin() + "\r\nPinned key: " + kOtherPin +
-                  " (line 3 of quippet_pins.txt)\r\nIf its key changed on purpose, remove line 3 "
-                  "of quippet_pins.txt and connect again.\r\n" +
+              Attempt(server) +
+                  NotPinned(server, "line 3 of quippet_pins.txt",
+                            "remove line 3 of quippet_pins.txt and connect again") +
                   Failed(server));
     fe.Click(Control::LoginButton);
     fe.RunFor(70000);
@@ -186,11 +193,10 @@ TEST_F(TlsTest, AKeyThatIsNotTheConfiguredOneSaysWhichSettingToChange) {
     Start("UseTls = 1\r\nServerKeyPin = " + kOtherPin + "\r\n");
     ConnectTo(server);
     EXPECT_EQ(Pane(Control::ChatPane),
-              Attempt(server) + "The key of the server " + Server(server) +
-                  " is not the pinned one - the connection is closed, nothing was sent!\r\n" +
-                  "Its key:    " + server.Pin() + "\r\nPinned key: " + kOtherPin +
-                  " (ServerKeyPin in quippet.cfg)\r\nIf its key changed on purpose, set "
-                  "ServerKeyPin in quippet.cfg to its new key, then start quippet again.\r\n" +
+              Attempt(server) +
+                  NotPinned(server, "ServerKeyPin in quippet.cfg",
+                            "set ServerKeyPin in quippet.cfg to its new key, then start quippet "
+                            "again") +
                   Failed(server));
     EXPECT_EQ(server.Received(), "");
     EXPECT_FALSE(Pins().has_value());
