@@ -32,7 +32,7 @@ public:
 
 // What a stream is made on: the clock, its sockets and the plain network on
 // them, a TLS engine and what decides on a server's key.
-struct StreamParts {
+struct StreamFooting {
     VirtualScheduler& clock;
     PosixSocketApi& sockets;
     Network& plain;
@@ -44,7 +44,7 @@ struct StreamParts {
 // after the plain connection it may take to report its own.
 struct StreamKind {
     const char* name;
-    std::function<std::unique_ptr<Transport>(StreamParts, TransportEvents&)> make;
+    std::function<std::unique_ptr<Transport>(StreamFooting, TransportEvents&)> make;
     std::function<std::unique_ptr<ServerEnd>()> peer;
     unsigned handshakeMs;
 };
@@ -176,15 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
     Streams, TransportContractTest,
     ::testing::Values(
         StreamKind{"Polled",
-                   [](StreamParts parts, TransportEvents& events) -> std::unique_ptr<Transport> {
-                       return std::make_unique<PolledTransport>(parts.clock, parts.sockets, events);
+                   [](StreamFooting on, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<PolledTransport>(on.clock, on.sockets, events);
                    },
                    [] { return std::make_unique<LoopbackPeer>(); }, 0},
         // A handshake takes a receive interval or two for each flight.
         StreamKind{"Tls",
-                   [](StreamParts parts, TransportEvents& events) -> std::unique_ptr<Transport> {
-                       return std::make_unique<TlsTransport>(parts.clock, parts.plain, parts.tls,
-                                                             parts.keys, events);
+                   [](StreamFooting on, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<TlsTransport>(on.clock, on.plain, on.tls, on.keys,
+                                                             events);
                    },
                    [] { return std::make_unique<TlsLoopbackPeer>(); }, 10 * kInterval}),
     [](const auto& info) { return std::string(info.param.name); });
