@@ -60,7 +60,7 @@ void TlsTransport::GoOnWithHandshake(const TlsStep& step) {
             break;
         case TlsProgress::Established:
             plaintext_ += step.plaintext;
-            CheckServerKey();
+            AskAboutServerKey();
             break;
         case TlsProgress::Ended:
         case TlsProgress::Failed:
@@ -72,7 +72,7 @@ void TlsTransport::GoOnWithHandshake(const TlsStep& step) {
 // The handshake is done but nothing of the chat has gone out: a key the
 // owner does not accept gets nothing at all. The deadline is the
 // handshake's: the user may take longer to decide.
-void TlsTransport::CheckServerKey() {
+void TlsTransport::AskAboutServerKey() {
     StopTimer(scheduler_, deadline_);
     const TlsServer server = tls_->Server();
     const ServerKey key{server.protocol, protocol::KeyPin(server.keyDigest)};

@@ -49,7 +49,7 @@ private:
     void OnClosed() override;
 
     void GoOnWithHandshake(const TlsStep& step);
-    void CheckServerKey();
+    void AskAboutServerKey();
     // Takes in what a receive brought once open.
     void TakeIn(std::string_view bytes);
     // Hands over the next block of what arrived, or the end once all is out.
