@@ -57,6 +57,7 @@ void ChatLink::Connect(const ServerEntry& server) {
 
 void ChatLink::StartAttempt(const ServerEntry& server) {
     state_ = LinkState::Connecting;
+    failure_.reset();
     loginAnswer_ = {};
     transport_ = network_.NewTransport(*this);
     if (server.hostName.empty()) {
@@ -96,7 +97,10 @@ void ChatLink::OnConnected() {
     ContinueReconnect();
 }
 
-void ChatLink::OnFailed(TransportFailure) { Close(LinkEnd::FailedAttempt); }
+void ChatLink::OnFailed(TransportFailure why) {
+    failure_ = why;
+    Close(LinkEnd::FailedAttempt);
+}
 
 // --- The end of the link -----------------------------------------------------
 

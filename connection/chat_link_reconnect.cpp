@@ -20,7 +20,10 @@ void ChatLink::ReconnectAfter(LinkEnd end, LoginOutcome outcome) {
             Follow(reconnect_.AfterDrop(outcome, random_));
             break;
         case LinkEnd::FailedAttempt:
-            Follow(reconnect_.AfterFailedAttempt(random_));
+            // A server whose key is not accepted is not tried again.
+            Follow(failure_ == TransportFailure::KeyRefused
+                       ? reconnect_.Interrupt(ReconnectStop::KeyRefused)
+                       : reconnect_.AfterFailedAttempt(random_));
             break;
         case LinkEnd::UserDisconnect:
             Follow(reconnect_.Interrupt(ReconnectStop::UserAction));

@@ -12,12 +12,18 @@ constexpr int kLongestPollDelay = 450;
 
 }  // namespace
 
-ChatSession::ChatSession(Scheduler& scheduler, Network& network, Files& files,
+ChatSession::ChatSession(Scheduler& scheduler, Network& network, TlsEngine& tls, Files& files,
                          SessionEvents& events, UnitRandom random)
     : scheduler_(scheduler),
       files_(files),
       events_(events),
-      link_(scheduler, network, *this, std::move(random)) {}
+      network_(scheduler, network, tls, *this),
+      link_(scheduler, network_, *this, std::move(random)) {}
+
+void ChatSession::UseTls(bool on, std::string configuredPin) {
+    network_.UseTls(on);
+    configuredPin_ = std::move(configuredPin);
+}
 
 void ChatSession::Change(ConnectionField field, std::string value) {
     switch (field) {

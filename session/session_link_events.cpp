@@ -2,6 +2,8 @@
 // a connect attempt, its end and the reconnect, the blocks that arrived, the
 // user-list requests they ask for, and the logon watchdog's disconnect.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "records/record_files.h"
 #include "session/chat_session.h"
@@ -16,7 +18,7 @@ struct StopText {
     std::string_view chatLine;
     std::string_view status;
 };
-constexpr std::array<StopText, 4> kStopTexts{{
+constexpr std::array<StopText, 5> kStopTexts{{
     /* UserAction */ {"", ""},
     /* SettingsChanged */ {"", "Reconnecting stopped, the connection settings were changed"},
     /* Refused */
@@ -24,12 +26,30 @@ constexpr std::array<StopText, 4> kStopTexts{{
     /* ShortLinks */
     {"Reconnecting stopped: the server closed the connection right after the login 3 times",
      "Reconnecting stopped"},
+    /* KeyRefused */ {"", "Reconnecting stopped, the server's key was not accepted"},
 }};
 
 // ChatPane's line for each end but the failed attempt's, which names the
 // server. In LinkEnd's order.
 constexpr std::array<std::string_view, 3> kEndLines{"Disconnected from Server", "",
                                                     "Server Disconnected!"};
+
+// Why a TLS attempt failed before its key was shown, in TransportFailure's
+// order; empty for the others (a refused key has told its own lines).
+constexpr std::array<std::string_view, 4> kTlsFailures{"", "the TLS handshake failed",
+                                                       "no TLS handshake within 10 s", ""};
+
+// The failed attempt's line, behind what became of its TLS handshake.
+std::string FailedAttemptLine(const std::string& address, const std::string& port,
+                              std::optional<TransportFailure> failure) {
+    std::string line = "Connection to " + address + "\r\non Port " + port + " Failed!";
+    const std::string_view tls = failure ? kTlsFailures[static_cast<int>(*failure)] : "";
+    if (!tls.empty()) {
+        line = "No TLS connection to " + address + " on Port " + port + ": " + std::string(tls) +
+               " - is that the server's TLS port?\r\n" + line;
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -44,6 +64,7 @@ void ChatSession::OnAddressResolved(const std::string& address) {
 }
 
 void ChatSession::OnAttempting(const std::string& address, const std::string& port) {
+    acceptedKey_.reset();
     if (link_.ReconnectTry() > 0) {
         events_.OnStatus("Reconnecting, try " + std::to_string(link_.ReconnectTry()));
     }
@@ -60,14 +81,18 @@ void ChatSession::OnConnected() {
         events_.OnStatus("Connected!");
     }
     Step(ConnectStepKind::Connected, "Connected!");
+    if (acceptedKey_ && !AttemptIsQuiet()) {
+        events_.OnNotice("Encrypted (" + acceptedKey_->protocol + "), server key " +
+                         acceptedKey_->pin);
+    }
 }
 
 void ChatSession::OnClosed(LinkEnd end) {
     const std::string_view line = kEndLines[static_cast<int>(end)];
     events_.OnLinkEnded({end,
-                         !line.empty() ? std::string(line)
-                                       : "Connection to " + link_.Address() + "\r\non Port " +
-                                             link_.Port() + " Failed!",
+                         !line.empty()
+                             ? std::string(line)
+                             : FailedAttemptLine(link_.Address(), link_.Port(), link_.Failure()),
                          AttemptIsQuiet()});
 }
 

@@ -1,7 +1,7 @@
 // The client's front end on Win32: one object for each role, made and wired
 // together here. Everything runs on the GUI thread except the work handed to
 // RunElsewhere (name look-ups), each on a thread of its own that only posts
-// its result back to that thread.
+// its result back to that thread; TLS works on bytes, so it waits for nothing.
 #pragma once
 
 #include "win32/quippet/platform.h"
@@ -16,6 +16,7 @@
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"
 #include "win32/quippet/win32_shell.h"
+#include "win32/quippet/win32_tls_engine.h"
 #include "win32/quippet/win32_tray.h"
 #include "win32/quippet/win32_windows.h"
 #include "window/front_end.h"
@@ -29,8 +30,8 @@ public:
           loop_(instance, [this](const MSG& msg) { return windows_.RouteInput(msg); }) {}
 
     FrontEnd Roles() {
-        return {windows_, windows_, panes_, pointer_,   menus_,  tray_,
-                dialogs_, shell_,   files_, scheduler_, network_};
+        return {windows_, windows_, panes_, pointer_,   menus_,   tray_,
+                dialogs_, shell_,   files_, scheduler_, network_, tls_};
     }
 
 private:
@@ -46,6 +47,7 @@ private:
     Scheduler scheduler_{loop_};
     WinsockApi sockets_;
     SocketNetwork network_{scheduler_, sockets_};
+    Win32TlsEngine tls_;
 };
 
 }  // namespace quippet::win32

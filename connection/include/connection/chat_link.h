@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
     // The address and port of the latest attempt, trimmed of blanks and tabs.
     const std::string& Address() const { return address_; }
     const std::string& Port() const { return port_; }
+    // Why the latest attempt failed; nothing while none has.
+    std::optional<TransportFailure> Failure() const { return failure_; }
 
     // The user's attempt, which ends a reconnect: five completion tests one
     // second apart; reports OnConnected, or OnClosed(FailedAttempt) a second
@@ -113,6 +116,7 @@ private:
     LinkState state_ = LinkState::Closed;
     std::string address_;
     std::string port_;
+    std::optional<TransportFailure> failure_;
     unsigned pollIntervalMs_;
     bool polling_ = false;
     bool pollPaused_ = false;

@@ -19,6 +19,7 @@ enum class ReconnectStop {
     SettingsChanged,  // the address, port, ID or host name is not what the login used
     Refused,          // three refusals of the login for other reasons than the ID
     ShortLinks,       // three links in a row that the server dropped soon after the login
+    KeyRefused,       // the server's key was not accepted
 };
 
 struct ReconnectWait {

@@ -2,8 +2,10 @@
 // connects and logs in with, which follow every change of the boxes; the one
 // login path, for the user's click and the reconnect; the user-list requests
 // the server's phrases ask for; the logon watchdog's disconnect; the lines
-// that name the user; and the chat log's record of what arrived. It tells its
-// SessionEvents what happened; it never touches a window.
+// that name the user; the chat log's record of what arrived; and, on a TLS
+// link, the check of the server's key against its pins, with the user asked
+// at a server's first connection. It tells its SessionEvents what happened;
+// it never touches a window.
 #pragma once
 
 #include <optional>
@@ -13,8 +15,11 @@
 #include "connection/chat_link.h"
 #include "connection/connection_settings.h"
 #include "connection/network.h"
+#include "connection/server_key.h"
+#include "connection/tls_network.h"
 #include "platform/files.h"
 #include "platform/scheduler.h"
+#include "platform/tls_engine.h"
 #include "session/session_events.h"
 
 namespace quippet {
@@ -22,10 +27,10 @@ namespace quippet {
 // One of the connection settings, as a box holds it.
 enum class ConnectionField { Address, Port, Id, HostName };
 
-class ChatSession : private LinkEvents {
+class ChatSession : private LinkEvents, private ServerKeys {
 public:
-    ChatSession(Scheduler& scheduler, Network& network, Files& files, SessionEvents& events,
-                UnitRandom random = SystemUnitRandom());
+    ChatSession(Scheduler& scheduler, Network& network, TlsEngine& tls, Files& files,
+                SessionEvents& events, UnitRandom random = SystemUnitRandom());
 
     // --- The connection settings ------------------------------------------------
     // Exactly as typed: the ID is sent untrimmed.
@@ -38,6 +43,12 @@ public:
     // Disconnects an open link; connects a closed one; nothing while connecting.
     void ConnectOrDisconnect();
     void SetAutoReconnect(bool on) { link_.SetAutoReconnect(on); }
+    // From the next connection on, the link is a TLS one (or a plain one), and
+    // the server's key must be `configuredPin` (when not empty) or one the
+    // user trusted.
+    void UseTls(bool on, std::string configuredPin);
+    // Where the keys the user trusted are kept.
+    void KeepServerPinsIn(std::string path) { pinsPath_ = std::move(path); }
     // Holds receiving back while a dialog is up, and lets it go on.
     void PausePolling() { link_.PausePolling(); }
     void ResumePolling() { link_.ResumePolling(); }
@@ -72,6 +83,13 @@ private:
     void OnReconnectStopped(ReconnectStop why) override;
     ConnectionSettings SettingsNow() override { return settings_; }
 
+    // --- ServerKeys (session_server_keys.cpp) -----------------------------------
+    bool Accept(const std::string& address, std::uint16_t port, const ServerKey& key) override;
+    // The user trusted the key: the file of trusted keys (its text as it was
+    // read, nothing when there was none) keeps it for the server from now on.
+    void Remember(const std::string& server, const std::string& pin,
+                  const std::optional<std::string>& pinsText);
+
     // A reconnect's try after the first, whose steps show only in StatusBar.
     bool AttemptIsQuiet() const { return link_.ReconnectTry() > 1; }
     void Step(ConnectStepKind kind, std::string line);
@@ -81,8 +99,13 @@ private:
     Scheduler& scheduler_;
     Files& files_;
     SessionEvents& events_;
+    TlsNetwork network_;
     ChatLink link_;
     ConnectionSettings settings_;
+    std::string configuredPin_;
+    std::string pinsPath_;
+    // The key the latest attempt's server showed and the session accepted.
+    std::optional<ServerKey> acceptedKey_;
     int pollDelayMs_ = 100;
     std::string logPath_;
     bool recording_ = false;

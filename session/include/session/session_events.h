@@ -65,6 +65,9 @@ public:
     // A line of the session's own for ChatPane, and a text for StatusBar.
     virtual void OnNotice(const std::string& line) = 0;
     virtual void OnStatus(const std::string& text) = 0;
+    // A server shows a key the client keeps no pin for: the user is asked
+    // `question` (Yes or No); true on Yes.
+    virtual bool AskToTrust(const std::string& question) = 0;
 };
 
 }  // namespace quippet

@@ -1,6 +1,7 @@
 // The client's front end for tests: windows and files in memory, a virtual
-// clock for timers and waits, real POSIX sockets. Tests drive it as a user
-// and a clock would: RunFor advances time, Click raises a control's click.
+// clock for timers and waits, real POSIX sockets and OpenSSL's TLS. Tests
+// drive it as a user and a clock would: RunFor advances time, Click raises a
+// control's click.
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "connection/network.h"
+#include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/scripted_network.h"
 #include "testing/virtual_scheduler.h"
@@ -88,7 +90,8 @@ class TestFrontEnd : public Forms,
                      public Files,
                      public VirtualScheduler,
                      public PosixSocketApi,
-                     public Network {
+                     public Network,
+                     public OpenSslTlsEngine {
 public:
     TestFrontEnd();
 

@@ -10,6 +10,7 @@
 
 #include "protocol/phrases.h"
 #include "session/chat_session.h"
+#include "testing/null_platform.h"
 #include "testing/null_roles.h"
 #include "testing/scripted_network.h"
 #include "testing/virtual_scheduler.h"
@@ -41,6 +42,10 @@ public:
     void OnLogonTimedOut() override { events.push_back("logon timed out"); }
     void OnNotice(const std::string& line) override { events.push_back("notice " + line); }
     void OnStatus(const std::string& text) override { events.push_back("status " + text); }
+    bool AskToTrust(const std::string& question) override {
+        events.push_back("asked " + question);
+        return false;
+    }
 
     bool Saw(const std::string& event) const {
         return std::find(events.begin(), events.end(), event) != events.end();
@@ -86,7 +91,8 @@ protected:
     ScriptedNetwork network;
     AppendedFiles files;
     RecordingSession events;
-    ChatSession session{clock, network, files, events, [] { return 0.5; }};
+    NullTlsEngine tls;
+    ChatSession session{clock, network, tls, files, events, [] { return 0.5; }};
 };
 
 TEST_F(ChatSessionTest, TheButtonsLoginAndTheReconnectsSendTheSameBytesUnderTheIdAsTyped) {

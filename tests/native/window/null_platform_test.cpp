@@ -21,7 +21,8 @@ struct NullPlatform : NullForms,
                       NullShell,
                       NullFiles,
                       NullScheduler,
-                      NullNetwork {};
+                      NullNetwork,
+                      NullTlsEngine {};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

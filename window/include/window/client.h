@@ -157,6 +157,7 @@ private:
     void OnLogonTimedOut() override;
     void OnNotice(const std::string& line) override;
     void OnStatus(const std::string& text) override;
+    bool AskToTrust(const std::string& question) override;
 
     // The status clock, while the link is open.
     void ShowClock();

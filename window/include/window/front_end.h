@@ -1,6 +1,6 @@
 // The client's doors to the platform, one per role: its windows, controls,
 // panes, pointer, menu and tray icon, the system's dialogs, the shell, files,
-// the scheduler and the network. Each role may be an object of its own; the
+// the scheduler, the network and the TLS engine. Each role may be an object of its own; the
 // Win32 front end is the product, and the test front end keeps everything in
 // memory with a virtual clock. The core never sees a window handle, a message
 // number or a Win32 type.
@@ -19,6 +19,7 @@
 #include "platform/pointer.h"
 #include "platform/scheduler.h"
 #include "platform/shell.h"
+#include "platform/tls_engine.h"
 #include "platform/tray.h"
 
 namespace quippet {
@@ -28,7 +29,8 @@ template <typename T>
 concept AllRoles = std::derived_from<T, Forms> && std::derived_from<T, Controls> &&
     std::derived_from<T, Panes> && std::derived_from<T, Pointer> && std::derived_from<T, Menus> &&
     std::derived_from<T, Tray> && std::derived_from<T, Dialogs> && std::derived_from<T, Shell> &&
-    std::derived_from<T, Files> && std::derived_from<T, Scheduler> && std::derived_from<T, Network>;
+    std::derived_from<T, Files> && std::derived_from<T, Scheduler> &&
+    std::derived_from<T, Network> && std::derived_from<T, TlsEngine>;
 
 struct FrontEnd {
     template <AllRoles All>
@@ -43,10 +45,11 @@ struct FrontEnd {
           shell(all),
           files(all),
           scheduler(all),
-          network(all) {}
+          network(all),
+          tls(all) {}
     FrontEnd(Forms& forms, Controls& controls, Panes& panes, Pointer& pointer, Menus& menus,
              Tray& tray, Dialogs& dialogs, Shell& shell, Files& files, Scheduler& scheduler,
-             Network& network)
+             Network& network, TlsEngine& tls)
         : forms(forms),
           controls(controls),
           panes(panes),
@@ -57,7 +60,8 @@ struct FrontEnd {
           shell(shell),
           files(files),
           scheduler(scheduler),
-          network(network) {}
+          network(network),
+          tls(tls) {}
 
     Forms& forms;
     Controls& controls;
@@ -70,6 +74,7 @@ struct FrontEnd {
     Files& files;
     Scheduler& scheduler;
     Network& network;
+    TlsEngine& tls;
 };
 
 }  // namespace quippet
