@@ -20,6 +20,7 @@ void Client::LoadClientOptions() {
     const ClientOptionsRead read = ParseClientOptions(*text);
     options_ = read.options;
     session_.SetAutoReconnect(options_.autoReconnect);
+    session_.SetSendUtf8(options_.sendUtf8);
     for (const std::string& line : ClientOptionsErrorLines(read.errors)) {
         AppendChatLine(line);
     }

@@ -1,17 +1,24 @@
 // Login (the user's and the link's own after a drop), the keep-alive and the
 // logon watchdog as the window shows them; the polling delay.
+#include "text/send_rule.h"
 #include "window/client.h"
 
 namespace quippet {
 
 // The login goes out as a line the user sent: what was typed in InputPane
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
+// An ID the code page cannot carry is refused before anything changes.
 void Client::Login() {
+    const LoginTry tried = session_.LogIn();
+    if (tried == LoginTry::IdOutsideCodePage) {
+        AppendChatLine(kIdOutsideCodePage);
+        return;
+    }
     controls_.Enable(Control::LoginButton, false);
     controls_.SetText(Control::UsersPane, "");
     state_.lastLine = "/LOGIN";
     HoldSendButton();
-    AfterSend(session_.LogIn());
+    AfterSend(tried == LoginTry::Sent);
     SetChatControls(kLoggedInControls);
 }
 

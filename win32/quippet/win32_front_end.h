@@ -8,6 +8,7 @@
 
 #include "connection/socket_network.h"
 #include "platform/scheduler.h"
+#include "win32/common/ansi_code_page.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/win32_dialogs.h"
 #include "win32/quippet/win32_event_loop.h"
@@ -29,8 +30,8 @@ public:
           loop_(instance, [this](const MSG& msg) { return windows_.RouteInput(msg); }) {}
 
     FrontEnd Roles() {
-        return {windows_, windows_, panes_, pointer_,   menus_,  tray_,
-                dialogs_, shell_,   files_, scheduler_, network_};
+        return {windows_, windows_, panes_, pointer_,   menus_,   tray_,
+                dialogs_, shell_,   files_, scheduler_, network_, codePage_};
     }
 
 private:
@@ -46,6 +47,7 @@ private:
     Scheduler scheduler_{loop_};
     WinsockApi sockets_;
     SocketNetwork network_{scheduler_, sockets_};
+    AnsiCodePage codePage_;
 };
 
 }  // namespace quippet::win32
