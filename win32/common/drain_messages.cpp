@@ -9,14 +9,14 @@ void Deliver(MSG& msg, const BeforeDispatch& beforeDispatch) {
         return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 }  // namespace
 
 void DrainMessages(const BeforeDispatch& beforeDispatch) {
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return;
@@ -27,7 +27,7 @@ void DrainMessages(const BeforeDispatch& beforeDispatch) {
 
 int RunMessageLoop(const BeforeDispatch& beforeDispatch) {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         Deliver(msg, beforeDispatch);
     }
     return static_cast<int>(msg.wParam);

@@ -5,6 +5,8 @@
 
 namespace quippet::win32 {
 
+// Paths are UTF-8: a folder of any name serves.
+
 // An entry of that name exists and is not a folder.
 bool IsFile(const std::string& path);
 

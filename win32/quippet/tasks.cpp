@@ -10,20 +10,20 @@ namespace quippet::win32 {
 
 namespace {
 
-constexpr char kTaskClass[] = "QuippetTasks";
+constexpr wchar_t kTaskClass[] = L"QuippetTasks";
 constexpr UINT kRunTaskMessage = WM_APP + 1;
 
 }  // namespace
 
 Win32EventLoop::Win32EventLoop(HINSTANCE instance, BeforeDispatch beforeDispatch)
     : beforeDispatch_(std::move(beforeDispatch)) {
-    WNDCLASSEXA tasks{};
+    WNDCLASSEXW tasks{};
     tasks.cbSize = sizeof tasks;
     tasks.lpfnWndProc = TaskProcedure;
     tasks.hInstance = instance;
     tasks.lpszClassName = kTaskClass;
-    RegisterClassExA(&tasks);
-    taskWindow_ = CreateWindowExA(0, kTaskClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+    RegisterClassExW(&tasks);
+    taskWindow_ = CreateWindowExW(0, kTaskClass, nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   instance, this);
 }
 
@@ -32,11 +32,11 @@ Win32EventLoop::~Win32EventLoop() { DestroyWindow(taskWindow_); }
 LRESULT CALLBACK Win32EventLoop::TaskProcedure(HWND window, UINT message, WPARAM wParam,
                                                LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    auto* self = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* self = reinterpret_cast<Win32EventLoop*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (self != nullptr && self->runner_ != nullptr) {
         if (message == WM_TIMER) {
             self->runner_->TimerFired(static_cast<TaskId>(wParam));
@@ -47,7 +47,7 @@ LRESULT CALLBACK Win32EventLoop::TaskProcedure(HWND window, UINT message, WPARAM
             return 0;
         }
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 // A timer of the GUI thread's own window: Wine starts and ends a thread for
@@ -59,14 +59,14 @@ bool Win32EventLoop::SetTimer(TaskId id, unsigned intervalMs) {
 
 void Win32EventLoop::KillTimer(TaskId id) { ::KillTimer(taskWindow_, id); }
 
-void Win32EventLoop::Wake(TaskId id) { PostMessageA(taskWindow_, kRunTaskMessage, id, 0); }
+void Win32EventLoop::Wake(TaskId id) { PostMessageW(taskWindow_, kRunTaskMessage, id, 0); }
 
 void Win32EventLoop::RunElsewhere(std::function<void()> work, TaskId id) {
     std::thread([work = std::move(work), id, window = taskWindow_] {
         work();
         // The message hands the work's result over: the GUI thread reads it
         // only after receiving it.
-        PostMessageA(window, kRunTaskMessage, id, 0);
+        PostMessageW(window, kRunTaskMessage, id, 0);
     }).detach();
 }
 

@@ -20,7 +20,8 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // A name (UTF-8, folders apart by "/") in this folder.
+    std::filesystem::path operator/(std::string_view name) const;
 
     // Copies `fileName` from the build output folder; returns the copy's path.
     std::filesystem::path CopyProgram(std::string_view fileName) const;

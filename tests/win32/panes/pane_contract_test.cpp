@@ -4,6 +4,7 @@
 
 #include "pane_contract.h"
 #include "win32/common/drain_messages.h"
+#include "win32/common/utf16_text.h"
 #include "win32/quippet/win32_front_end.h"
 
 namespace quippet::win32 {
@@ -39,8 +40,8 @@ public:
         roles_.forms.Create(SpecOf(Control::MainWindow));
         roles_.forms.Create(SpecOf(Control::ChatPane));
         roles_.forms.Show(Control::MainWindow, ShowMode::Normal);
-        window_ = FindWindowExA(FindWindowA(nullptr, std::string(kNormalTitle).c_str()), nullptr,
-                                "RichEdit20A", nullptr);
+        window_ = FindWindowExW(FindWindowW(nullptr, win32::Utf16(kNormalTitle).c_str()), nullptr,
+                                L"RichEdit20W", nullptr);
         SetForegroundWindow(GetParent(window_));
         SetFocus(window_);
         DrainMessages();
@@ -54,11 +55,11 @@ public:
     Control pane() override { return Control::ChatPane; }
     void UserScrollsTo(long line) override {
         DrainMessages();
-        SendMessageA(window_, EM_LINESCROLL, 0, line - FirstVisibleLine());
+        SendMessageW(window_, EM_LINESCROLL, 0, line - FirstVisibleLine());
     }
     long FirstVisibleLine() override {
         DrainMessages();
-        return static_cast<long>(SendMessageA(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return static_cast<long>(SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
     }
     bool ShowsEnd() override {
         DrainMessages();
@@ -68,7 +69,7 @@ public:
     }
     std::pair<long, long> Selection() override {
         CHARRANGE range{};
-        SendMessageA(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
         return {range.cpMin, range.cpMax};
     }
 
