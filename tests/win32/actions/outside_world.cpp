@@ -19,9 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The menu's command ids, as the client numbers them.
-constexpr UINT kMenuIdBase = 1000;
-
 void SetRegistryText(HKEY root, const std::string& key, const char* name,
                      const std::string& value) {
     HKEY opened = nullptr;
@@ -213,10 +210,6 @@ std::vector<PrintedLine> PrintedLines(std::string_view postScript) {
         }
     }
     return lines;
-}
-
-void ChooseMenuItem(const Window& mainWindow, MenuItem item) {
-    mainWindow.Post(WM_COMMAND, MAKEWPARAM(kMenuIdBase + static_cast<UINT>(item), 0), 0);
 }
 
 bool ClickAtCharacter(const Window& pane, int position, bool twice) {

@@ -40,12 +40,14 @@ TestFolder::~TestFolder() {
     fs::remove_all(path_, ignored);
 }
 
+// With backslashes only, as the shell names a program it starts.
 fs::path TestFolder::operator/(std::string_view name) const {
-    return path_ / win32::Utf16(name);
+    return (path_ / win32::Utf16(name)).make_preferred();
 }
 
-fs::path TestFolder::CopyProgram(std::string_view fileName) const {
-    const fs::path target = *this / fileName;
+fs::path TestFolder::CopyProgram(std::string_view fileName, std::string_view into) const {
+    const fs::path target = (into.empty() ? path_ : *this / into) / win32::Utf16(fileName);
+    fs::create_directories(target.parent_path());
     fs::copy_file(BuildOutputFolder() / win32::Utf16(fileName), target,
                   fs::copy_options::overwrite_existing);
     return target;
