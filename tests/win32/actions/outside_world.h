@@ -52,7 +52,7 @@ struct PrintedLine {
 };
 
 // The text lines that Wine's PostScript driver drew in `postScript`, in the
-// order drawn. A line drawn empty leaves no trace.
+// order drawn, as UTF-8. A line drawn empty leaves no trace.
 std::vector<PrintedLine> PrintedLines(std::string_view postScript);
 
 // Clicks (twice, when `twice`) with the left button on the character at
