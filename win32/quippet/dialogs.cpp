@@ -13,9 +13,8 @@ MessageBoxAnswer Win32Dialogs::ShowMessageBox(std::optional<Control> owner, std:
                                               std::string_view caption, MessageBoxKind kind) {
     constexpr UINT kButtons[] = {MB_OK, MB_YESNO, MB_YESNOCANCEL};
     const UINT buttons = kButtons[static_cast<int>(kind)];
-    const int answer =
-        MessageBoxW(owner ? windows_.Handle(*owner) : nullptr, Utf16(text).c_str(),
-                    Utf16(caption).c_str(), buttons | MB_SETFOREGROUND);
+    const int answer = MessageBoxW(owner ? windows_.Handle(*owner) : nullptr, Utf16(text).c_str(),
+                                   Utf16(caption).c_str(), buttons | MB_SETFOREGROUND);
     switch (answer) {
         case IDYES:
             return MessageBoxAnswer::Yes;

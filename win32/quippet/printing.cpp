@@ -22,9 +22,8 @@ struct FallbackFont {
     bool lookedAt = false;
 
     bool Has(wchar_t c) const {
-        return std::ranges::any_of(ranges, [c](const WCRANGE& r) {
-            return c >= r.wcLow && c < r.wcLow + r.cGlyphs;
-        });
+        return std::ranges::any_of(
+            ranges, [c](const WCRANGE& r) { return c >= r.wcLow && c < r.wcLow + r.cGlyphs; });
     }
 };
 
@@ -166,7 +165,8 @@ private:
         LOGFONTW description = description_;
         description.lfCharSet = DEFAULT_CHARSET;
         std::ranges::fill(description.lfFaceName, L'\0');
-        std::copy_n(fallback.face.begin(), std::min<std::size_t>(fallback.face.size(), LF_FACESIZE - 1),
+        std::copy_n(fallback.face.begin(),
+                    std::min<std::size_t>(fallback.face.size(), LF_FACESIZE - 1),
                     description.lfFaceName);
         fallback.font = CreateFontIndirectW(&description);
         HGDIOBJ previous = SelectObject(dc_, fallback.font);
