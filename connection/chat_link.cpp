@@ -139,9 +139,7 @@ bool ChatLink::SendChatLine(std::string_view id, std::string_view text) {
     return Transmit(protocol::ChatLineText(id, text), true);
 }
 
-bool ChatLink::SendAwayLine(std::string_view time, std::string_view id, std::string_view away) {
-    return Transmit(protocol::AwayLineText(time, id, away), true);
-}
+bool ChatLink::SendAwayLine(std::string_view line) { return Transmit(line, true); }
 
 void ChatLink::RequestUserList(std::string_view id) {
     Transmit(protocol::ChatLineText(id, "/users"), false);

@@ -13,8 +13,10 @@ packages=(
     clang-format clang-tidy
     # cross build of the Win32 programs
     mingw-w64 g++-mingw-w64-x86-64
-    # running and driving them: Wine on a private X display
-    wine wine64 xvfb xauth xdotool imagemagick
+    # running and driving them: Wine on a private X display, and a face with Latin,
+    # Greek, Cyrillic and Chinese and Japanese characters, for text of every script
+    # (the screenshot's chat font, printing's fallback)
+    wine wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei
     # test peers and code signing
     ncat openssl osslsigncode
     # the installer (makensis), and the server's Debian package (dpkg-shlibdeps; its

@@ -65,6 +65,9 @@ void ChatSession::OnAddressResolved(const std::string& address) {
 
 void ChatSession::OnAttempting(const std::string& address, const std::string& port) {
     acceptedKey_.reset();
+    received_.emplace(codePage_);
+    // Until a login, the user-list requests go under the ID the settings hold.
+    idBytes_ = SettingsNow().id;
     if (link_.ReconnectTry() > 0) {
         events_.OnStatus("Reconnecting, try " + std::to_string(link_.ReconnectTry()));
     }
@@ -88,6 +91,10 @@ void ChatSession::OnConnected() {
 }
 
 void ChatSession::OnClosed(LinkEnd end) {
+    // The start of a character the link ended in is shown on its own.
+    if (std::string rest = received_ ? received_->AtLinkEnd() : ""; !rest.empty()) {
+        events_.OnBlockArrived({std::move(rest), {}, std::nullopt, std::nullopt});
+    }
     const std::string_view line = kEndLines[static_cast<int>(end)];
     events_.OnLinkEnded({end,
                          !line.empty()
@@ -103,11 +110,24 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
     if (AttemptIsQuiet()) {
         return;
     }
+    // The phrases and the log took the bytes as they came; what is shown is
+    // decoded, line by line.
+    std::string shown = received_->Shown(block);
+    std::vector<Mention> mentions =
+        meaning.usersText ? std::vector<Mention>{} : MentionsIn(shown, settings_.id);
+    std::optional<std::string> users;
+    if (meaning.usersText) {
+        users = ShownBlock(codePage_, *meaning.usersText);
+    }
+    std::optional<AwayEntry> away;
+    if (meaning.away) {
+        away = AwayEntry{ShownBlock(codePage_, meaning.away->text),
+                         ShownBlock(codePage_, meaning.away->status)};
+    }
     events_.OnBlockArrived(
-        {block, meaning.usersText ? std::vector<Mention>{} : MentionsIn(block, settings_.id),
-         meaning.usersText, meaning.away});
+        {std::move(shown), std::move(mentions), std::move(users), std::move(away)});
     for (int i = 0; i < meaning.userListRequests; ++i) {
-        link_.RequestUserList(settings_.id);
+        link_.RequestUserList(idBytes_);
     }
 }
 
@@ -115,7 +135,8 @@ void ChatSession::Record(std::string_view block) {
     if (!recording_) {
         return;
     }
-    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
+    const std::string record = LogRecord(sendRule_.Bytes(scheduler_.DateText()),
+                                         sendRule_.Bytes(scheduler_.TimeText()), block);
     // AppendFile writes all of it or nothing; a record that cannot be
     // written is dropped and the chat goes on, and the user is told once
     // (no colon: the status clock keeps the text as its base).

@@ -21,6 +21,7 @@ void Client::LoadClientOptions() {
     options_ = read.options;
     session_.SetAutoReconnect(options_.autoReconnect);
     session_.UseTls(options_.useTls, options_.serverKeyPin);
+    session_.SetSendUtf8(options_.sendUtf8);
     for (const std::string& line : SettingsErrorLines(kClientOptionsFile, read.errors)) {
         AppendChatLine(line);
     }

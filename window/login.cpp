@@ -1,5 +1,6 @@
 // Login (the user's and the link's own after a drop), the keep-alive and the
 // logon watchdog as the window shows them; the polling delay.
+#include "text/send_rule.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -8,12 +9,18 @@ namespace quippet {
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
 // Only a login that went out opens the chat: one tried after a drop enables
 // nothing, so nothing typed can reach the next connection before its login.
+// An ID the code page cannot carry is refused before anything changes.
 void Client::Login() {
+    const LoginTry tried = session_.LogIn();
+    if (tried == LoginTry::IdOutsideCodePage) {
+        AppendChatLine(kIdOutsideCodePage);
+        return;
+    }
     controls_.Enable(Control::LoginButton, false);
     controls_.SetText(Control::UsersPane, "");
     state_.lastLine = "/LOGIN";
     HoldSendButton();
-    const bool sent = session_.LogIn();
+    const bool sent = tried == LoginTry::Sent;
     AfterSend(sent);
     if (sent) {
         SetChatControls(kLoggedInControls);

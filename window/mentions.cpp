@@ -1,12 +1,13 @@
 // A line that names the user: drawn apart in ChatPane, and a call for the
 // user's attention while the client is not in front.
+#include "text/utf8.h"
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
 
-// The most a tray balloon's text holds.
+// The most characters a tray balloon's text holds.
 constexpr std::size_t kBalloonText = 200;
 
 }  // namespace
@@ -26,8 +27,9 @@ std::vector<TextSpan> Client::MarkMentions(const Arrival& arrival, std::size_t s
         if (inTray_.IsSet()) {
             tray_.ShowTrayBalloon(
                 first.sender + " mentioned you",
-                std::string_view(arrival.block)
-                    .substr(first.first, std::min(first.end - first.first, kBalloonText)));
+                FirstCharacters(
+                    std::string_view(arrival.block).substr(first.first, first.end - first.first),
+                    kBalloonText));
         } else if (!forms_.IsForeground(Control::MainWindow)) {
             forms_.FlashUntilForeground(Control::MainWindow);
         }

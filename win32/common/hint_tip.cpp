@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {

@@ -8,6 +8,7 @@
 
 #include "connection/socket_network.h"
 #include "platform/scheduler.h"
+#include "win32/common/ansi_code_page.h"
 #include "win32/common/win32_event_loop.h"
 #include "win32/common/winsock_api.h"
 #include "win32/quippet/win32_dialogs.h"
@@ -30,8 +31,8 @@ public:
           loop_(instance, [this](const MSG& msg) { return windows_.RouteInput(msg); }) {}
 
     FrontEnd Roles() {
-        return {windows_, windows_, panes_, pointer_,   menus_,   tray_,
-                dialogs_, shell_,   files_, scheduler_, network_, tls_};
+        return {windows_, windows_, panes_,     pointer_, menus_, tray_,    dialogs_,
+                shell_,   files_,   scheduler_, network_, tls_,   codePage_};
     }
 
 private:
@@ -48,6 +49,7 @@ private:
     WinsockApi sockets_;
     SocketNetwork network_{scheduler_, sockets_};
     Win32TlsEngine tls_;
+    AnsiCodePage codePage_;
 };
 
 }  // namespace quippet::win32

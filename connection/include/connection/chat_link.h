@@ -55,10 +55,12 @@ public:
     // The reconnect's try waited for or under way, from 1; 0 when none runs.
     int ReconnectTry() const { return reconnect_.Try(); }
 
-    // The sends, each one send of one unframed text. The chat and away lines
-    // go out only when the socket is ready for writing; true when sent.
+    // The sends, each one send of one unframed text, all of them bytes as the
+    // wire carries them. The chat and away lines go out only when the socket
+    // is ready for writing; true when sent.
     bool SendChatLine(std::string_view id, std::string_view text);
-    bool SendAwayLine(std::string_view time, std::string_view id, std::string_view away);
+    // An away line as protocol::AwayLineText makes it.
+    bool SendAwayLine(std::string_view line);
     // The user-list request, sent without a readiness test and not judged.
     void RequestUserList(std::string_view id);
     // The login, the user's and the reconnect's alike: "/LOGIN" goes out

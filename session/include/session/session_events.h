@@ -34,10 +34,12 @@ struct LinkEnding {
     bool quiet;        // as a connect step's
 };
 
-// A block from the server that is to be shown.
+// A block from the server that is to be shown, its texts as they are shown
+// (UTF-8, by the receive rule).
 struct Arrival {
-    std::string block;  // as received
-    // The lines that name the user; none in a users list.
+    std::string block;
+    // The lines that name the user, at byte offsets of the block as shown;
+    // none in a users list.
     std::vector<Mention> mentions;
     // UsersPane's new text, when the block is the users list.
     std::optional<std::string> usersList;

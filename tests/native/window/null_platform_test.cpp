@@ -5,6 +5,7 @@
 
 #include "testing/null_platform.h"
 #include "testing/null_roles.h"
+#include "testing/test_code_pages.h"
 #include "window/client.h"
 #include "window/command_table.h"
 
@@ -22,7 +23,8 @@ struct NullPlatform : NullForms,
                       NullFiles,
                       NullScheduler,
                       NullNetwork,
-                      NullTlsEngine {};
+                      NullTlsEngine,
+                      AsciiCodePage {};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

@@ -33,11 +33,13 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     EXPECT_EQ(LastLine(), "hello");
 }
 
-TEST_F(LoggedInTest, IdIsTakenUntrimmedAtTheMomentOfSending) {
+// The server checks each line's "<ID> " against the login: a change of the
+// box after it cannot make the lines go out under another ID.
+TEST_F(LoggedInTest, LinesGoOutUnderTheIdTheLoginSent) {
     fe.SetText(Control::IdBox, " Ann");
     Type("hi");
     fe.Click(Control::SendButton);
-    EXPECT_EQ(Sent(), "< Ann> hi");
+    EXPECT_EQ(Sent(), "<Visitor> hi");
 }
 
 struct LineBreakCase {

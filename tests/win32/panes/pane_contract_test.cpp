@@ -3,6 +3,7 @@
 #include "win32/quippet/platform.h"
 
 #include "pane_contract.h"
+#include "win32/common/utf16_text.h"
 #include "win32/quippet/win32_front_end.h"
 
 namespace quippet::win32 {
@@ -53,8 +54,8 @@ public:
         chat.height = -16;
         chat.weight = 700;
         roles_.controls.SetFont(Control::ChatPane, chat);
-        window_ = FindWindowExA(FindWindowA(nullptr, std::string(kNormalTitle).c_str()), nullptr,
-                                "RichEdit20A", nullptr);
+        window_ = FindWindowExW(FindWindowW(nullptr, win32::Utf16(kNormalTitle).c_str()), nullptr,
+                                L"RichEdit20W", nullptr);
         SetForegroundWindow(GetParent(window_));
         SetFocus(window_);
         DrainMessages();
@@ -68,15 +69,15 @@ public:
     Control pane() override { return Control::ChatPane; }
     // Line by line, as the wheel and the scroll bar's arrows scroll.
     void UserScrollsTo(long line) override {
-        SendMessageA(window_, WM_VSCROLL, SB_TOP, 0);
+        SendMessageW(window_, WM_VSCROLL, SB_TOP, 0);
         for (long i = 0; i < line; ++i) {
-            SendMessageA(window_, WM_VSCROLL, SB_LINEDOWN, 0);
+            SendMessageW(window_, WM_VSCROLL, SB_LINEDOWN, 0);
         }
         DrainMessages();
     }
     long FirstVisibleLine() override {
         DrainMessages();
-        return static_cast<long>(SendMessageA(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return static_cast<long>(SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
     }
     bool ShowsEnd() override {
         DrainMessages();
@@ -86,13 +87,13 @@ public:
     }
     std::pair<long, long> Selection() override {
         CHARRANGE range{};
-        SendMessageA(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
         return {range.cpMin, range.cpMax};
     }
 
 private:
     NoEvents events_;
-    Win32FrontEnd frontEnd_{GetModuleHandleA(nullptr)};
+    Win32FrontEnd frontEnd_{GetModuleHandleW(nullptr)};
     FrontEnd roles_ = frontEnd_.Roles();
     HWND window_ = nullptr;
 };

@@ -24,7 +24,7 @@
 
 namespace quippet {
 
-// Characters `first` to before `end` of a text.
+// Bytes `first` to before `end` of a UTF-8 text.
 struct TextSpan {
     std::size_t first;
     std::size_t end;
@@ -222,6 +222,7 @@ private:
     Shell& shell_;
     Files& files_;
     Scheduler& scheduler_;
+    const CodePage& codePage_;
     ChatSession session_;
     Timer sendHold_;
     Timer clock_;
