@@ -38,6 +38,11 @@ ChatLink::ChatLink(Scheduler& scheduler, Network& network, LinkEvents& events, U
     logonTimer_.interval = kLogonMs;
     logonTimer_.handler = [this] { LogonTimeout(); };
     reconnectTimer_.handler = [this] { TryReconnecting(); };
+    lastingTimer_.interval = ReconnectPolicy::kLastingMs;
+    lastingTimer_.handler = [this] {
+        StopTimer(scheduler_, lastingTimer_);
+        reconnect_.Lasted();
+    };
 }
 
 // --- The connect attempt -----------------------------------------------------
@@ -52,6 +57,7 @@ void ChatLink::Connect(const ServerEntry& server) {
 
 void ChatLink::StartAttempt(const ServerEntry& server) {
     state_ = LinkState::Connecting;
+    failure_.reset();
     loginAnswer_ = {};
     transport_ = network_.NewTransport(*this);
     if (server.hostName.empty()) {
@@ -91,7 +97,10 @@ void ChatLink::OnConnected() {
     ContinueReconnect();
 }
 
-void ChatLink::OnFailed(TransportFailure) { Close(LinkEnd::FailedAttempt); }
+void ChatLink::OnFailed(TransportFailure why) {
+    failure_ = why;
+    Close(LinkEnd::FailedAttempt);
+}
 
 // --- The end of the link -----------------------------------------------------
 
@@ -107,6 +116,7 @@ void ChatLink::Close(LinkEnd end) {
     const LoginOutcome outcome = loginAnswer_.Outcome();
     StopTimer(scheduler_, keepAliveTimer_);
     StopTimer(scheduler_, logonTimer_);
+    StopTimer(scheduler_, lastingTimer_);
     if (transport_) {
         transport_->Close();
     }
@@ -129,18 +139,18 @@ bool ChatLink::SendChatLine(std::string_view id, std::string_view text) {
     return Transmit(protocol::ChatLineText(id, text), true);
 }
 
-bool ChatLink::SendAwayLine(std::string_view time, std::string_view id, std::string_view away) {
-    return Transmit(protocol::AwayLineText(time, id, away), true);
-}
+bool ChatLink::SendAwayLine(std::string_view line) { return Transmit(line, true); }
 
 void ChatLink::RequestUserList(std::string_view id) {
     Transmit(protocol::ChatLineText(id, "/users"), false);
 }
 
 bool ChatLink::LogIn(std::string_view id) {
-    const bool sent = SendChatLine(id, "/LOGIN");
+    if (!SendChatLine(id, "/LOGIN")) {
+        return false;
+    }
     LoginSent();
-    return sent;
+    return true;
 }
 
 void ChatLink::LoginSent() {

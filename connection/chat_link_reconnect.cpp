@@ -20,7 +20,10 @@ void ChatLink::ReconnectAfter(LinkEnd end, LoginOutcome outcome) {
             Follow(reconnect_.AfterDrop(outcome, random_));
             break;
         case LinkEnd::FailedAttempt:
-            Follow(reconnect_.AfterFailedAttempt(random_));
+            // A server whose key is not accepted is not tried again.
+            Follow(failure_ == TransportFailure::KeyRefused
+                       ? reconnect_.Interrupt(ReconnectStop::KeyRefused)
+                       : reconnect_.AfterFailedAttempt(random_));
             break;
         case LinkEnd::UserDisconnect:
             Follow(reconnect_.Interrupt(ReconnectStop::UserAction));
@@ -61,15 +64,18 @@ void ChatLink::ContinueReconnect() {
     if (now != loggedInWith_) {
         Follow(reconnect_.Interrupt(ReconnectStop::SettingsChanged));
     } else {
-        LogIn(now.id);
-        events_.OnLoggedInAgain();
+        if (LogIn(now.id)) {
+            events_.OnLoggedInAgain();
+        }
     }
 }
 
 void ChatLink::ReadLoginAnswer(std::string_view block) {
+    const LoginOutcome before = loginAnswer_.Outcome();
     loginAnswer_.Read(block);
-    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn) {
+    if (loginAnswer_.Outcome() == LoginOutcome::LoggedIn && before != LoginOutcome::LoggedIn) {
         reconnect_.LoggedIn();
+        ArmTimer(scheduler_, lastingTimer_);
     }
 }
 

@@ -119,11 +119,14 @@ void PolledTransport::Poll() {
         events_.OnClosed();
         return;
     }
-    ArmTimer(scheduler_, pollTimer_);
+    if (!held_) {
+        ArmTimer(scheduler_, pollTimer_);
+    }
 }
 
+// Also while a block is being reported: the poll then stays stopped.
 void PolledTransport::HoldReceiving() {
-    if (pollTimer_.enabled) {
+    if (connected_ && !held_) {
         StopTimer(scheduler_, pollTimer_);
         held_ = true;
     }

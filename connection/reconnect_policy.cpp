@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace quippet {
 
@@ -12,11 +13,25 @@ unsigned ReconnectPolicy::BackOffMs(int tryNumber) {
     return std::min(kFirstWaitMs << doublings, kLongestWaitMs);
 }
 
+void ReconnectPolicy::Lasted() {
+    tries_ = 0;
+    shortLinks_ = 0;
+    lasted_ = true;
+}
+
+// A server that drops each login soon after announcing it would otherwise be
+// reconnected to at the first wait for ever: its short links keep the
+// back-off growing, and a few in a row end the reconnect.
 ReconnectStep ReconnectPolicy::AfterDrop(LoginOutcome outcome, const UnitRandom& random) {
     if (outcome == LoginOutcome::LoggedIn && on_) {
-        running_ = true;
-        tries_ = 0;
         refusals_ = 0;
+        if (!std::exchange(lasted_, false) && ++shortLinks_ >= kMostShortLinks) {
+            running_ = false;
+            tries_ = 0;
+            shortLinks_ = 0;
+            return ReconnectStop::ShortLinks;
+        }
+        running_ = true;
         return NextTry(random);
     }
     if (!running_) {
@@ -33,7 +48,11 @@ ReconnectStep ReconnectPolicy::AfterFailedAttempt(const UnitRandom& random) {
     return running_ ? NextTry(random) : ReconnectStep{};
 }
 
+// What the user does (or changes) starts the count of tries and short links
+// afresh.
 ReconnectStep ReconnectPolicy::Interrupt(ReconnectStop why) {
+    tries_ = 0;
+    shortLinks_ = 0;
     if (!running_) {
         return {};
     }

@@ -12,10 +12,14 @@
 #   package.sh --programs DIR --version 7.2.N --out DIR --unsigned [--upgrade-host HOST]
 #              [--maker-site URL] [--ip-tracer URL]
 #   (either with [--linux-server PROGRAM]: a built Linux quippet-server)
+#   package.sh --check --version 7.2.N --out DIR [the options above but --programs]
 #
-# The client must have been built with the maker's site (by default http:// and the
-# upgrade host) and the IP tracer as its built-in addresses (scripts/release.sh passes
-# them to the build); a client built for other addresses is refused.
+# --check only checks the options and what they name (the output folder, the key and its
+# password, the next key), without programs: scripts/release.sh runs it before it
+# builds any. Every program's version record must give the release's version, and the
+# client must have been built with the maker's site (by default http:// and the upgrade
+# host) and the IP tracer as its built-in addresses (scripts/release.sh passes them to
+# the build); programs built for another version or other addresses are refused.
 #
 # The PKCS#12 file's password comes from --password-file or the environment variable
 # QUIPPET_SIGNING_PASSWORD, never from the command line. --next-key names the maker's
@@ -34,10 +38,10 @@ fail() {
 
 programs= version= out= pkcs12= password_file= host= port= next_key= timestamp_url=
 maker_site= ip_tracer=
-unsigned=0 linux_server=
+unsigned=0 linux_server= check_only=0
 while [[ $# -gt 0 ]]; do
-    if [[ $1 == --unsigned ]]; then
-        unsigned=1
+    if [[ $1 == --unsigned || $1 == --check ]]; then
+        [[ $1 == --unsigned ]] && unsigned=1 || check_only=1
         shift
         continue
     fi
@@ -60,16 +64,14 @@ while [[ $# -gt 0 ]]; do
     shift 2
 done
 
-[[ -n $programs && -n $version && -n $out ]] || fail "--programs, --version and --out are needed"
+# --- The options and what they name ---------------------------------------------------
+[[ -n $version && -n $out && ( -n $programs || $check_only == 1 ) ]] ||
+    fail "--programs, --version and --out are needed"
 [[ $version =~ ^[0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "version $version is not of the form 7.2.N"
 [[ -z $port || $port =~ ^[0-9]+$ ]] || fail "upgrade port $port is not a number"
 if [[ -d $out && -n $(ls -A "$out") ]]; then
     fail "$out is not empty: a release goes into a folder of its own"
 fi
-shipped=(quippet.exe upgrade_qp.exe quippet-server.exe)
-for program in "${shipped[@]}" upgrade_qp.cfg; do
-    [[ -f $programs/$program ]] || fail "$programs has no $program"
-done
 [[ -z $linux_server || -x $linux_server ]] || fail "no Linux server program $linux_server"
 
 if [[ $unsigned == 1 ]]; then
@@ -90,25 +92,14 @@ else
     name=quippet-$version
 fi
 maker_site=${maker_site:-${host:+http://$host${port:+:$port}}}
-# The built-in addresses are texts of their own in the client, each one of its strings.
-client_texts=$(strings -n 8 "$programs/quippet.exe")
 for address in "$maker_site" "$ip_tracer"; do
-    [[ -n $address ]] || continue
-    [[ $address =~ ^https?://[^[:space:][:cntrl:]\"]+$ && $address != */ ]] ||
+    [[ -z $address ]] || [[ $address =~ ^https?://[^[:space:][:cntrl:]\"]+$ && $address != */ ]] ||
         fail "$address is not http:// or https:// and a host, without blanks, quotes or a" \
             "trailing slash"
-    grep -qxF -- "$address" <<<"$client_texts" ||
-        fail "$programs/quippet.exe was not built for $address: scripts/release.sh passes" \
-            "--maker-site and --ip-tracer to the build"
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-stage=$work/stage
-mkdir "$stage"
-for program in "${shipped[@]}"; do
-    cp "$programs/$program" "$stage/"
-done
 
 # SHA-256 of a PEM certificate's or public key's SubjectPublicKeyInfo, as the
 # upgrade utility's SignerPin lines hold it.
@@ -125,8 +116,6 @@ key_pin() {
 pins=()
 publisher=quippet
 if [[ $unsigned == 0 ]]; then
-    export QUIPPET_SIGNING_PKCS12=$pkcs12 QUIPPET_SIGNING_PASSWORD_FILE=$password_file
-    export QUIPPET_SIGNING_DESCRIPTION="quippet $version" QUIPPET_TIMESTAMP_URL=$timestamp_url
     if [[ -n $password_file ]]; then
         passin=file:$password_file
     else
@@ -144,6 +133,41 @@ if [[ $unsigned == 0 ]]; then
     publisher=$(openssl x509 -in "$work/maker.crt" -noout -subject -nameopt multiline |
         sed -n 's/^ *commonName *= *//p')
     [[ -n $publisher ]] || fail "the certificate in $pkcs12 names no common name"
+fi
+if [[ $check_only == 1 ]]; then
+    echo "package: the options and what they name are in order"
+    exit 0
+fi
+
+# --- The programs ------------------------------------------------------------------------
+shipped=(quippet.exe upgrade_qp.exe quippet-server.exe)
+for program in "${shipped[@]}" upgrade_qp.cfg; do
+    [[ -f $programs/$program ]] || fail "$programs has no $program"
+done
+# The upgrade utility installs a client only when its version record is not older than
+# the installed one's.
+for program in "${shipped[@]}"; do
+    built=$(strings -el "$programs/$program" | grep -A1 -xF FileVersion | sed -n 2p)
+    [[ $built == "$version" ]] ||
+        fail "$programs/$program is version ${built:-unknown}, not $version: build the release's" \
+            "programs from its tree"
+done
+# The built-in addresses are texts of their own in the client, each one of its strings.
+client_texts=$(strings -n 8 "$programs/quippet.exe")
+for address in "$maker_site" "$ip_tracer"; do
+    [[ -z $address ]] || grep -qxF -- "$address" <<<"$client_texts" ||
+        fail "$programs/quippet.exe was not built for $address: scripts/release.sh passes" \
+            "--maker-site and --ip-tracer to the build"
+done
+
+stage=$work/stage
+mkdir "$stage"
+for program in "${shipped[@]}"; do
+    cp "$programs/$program" "$stage/"
+done
+if [[ $unsigned == 0 ]]; then
+    export QUIPPET_SIGNING_PKCS12=$pkcs12 QUIPPET_SIGNING_PASSWORD_FILE=$password_file
+    export QUIPPET_SIGNING_DESCRIPTION="quippet $version" QUIPPET_TIMESTAMP_URL=$timestamp_url
     for program in "${shipped[@]}"; do
         bash "$here/sign_file.sh" "$stage/$program" || fail "cannot sign $program"
     done

@@ -60,6 +60,8 @@ Section /o "Settings and chat logs" UserFiles
     ; What a dump of the log cut off half-way recorded of the backup.
     Delete "$INSTDIR\QUIPPETLOG_BAK.LEN"
     Delete "$INSTDIR\SCRATCH.TXT"
+    ; The keys of the chat servers the user trusted.
+    Delete "$INSTDIR\quippet_pins.txt"
 SectionEnd
 
 ; The copy in the temporary folder, for the folder in $1: the uninstaller's file goes

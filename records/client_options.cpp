@@ -7,7 +7,9 @@
 #include <optional>
 #include <utility>
 
+#include "protocol/key_pin.h"
 #include "records/built_in_addresses.h"
+#include "records/server_pins.h"
 
 namespace quippet {
 
@@ -56,10 +58,11 @@ std::optional<bool> SwitchOf(std::string_view value) {
 // Sets the option the line names; the reason when the line is refused.
 std::optional<std::string> ApplyOption(ClientOptions& options, std::string_view name,
                                        std::string_view value) {
-    static constexpr std::array<std::pair<std::string_view, bool ClientOptions::*>, 3> kSwitches{{
+    static constexpr std::array<std::pair<std::string_view, bool ClientOptions::*>, 4> kSwitches{{
         {kAutoReconnectName, &ClientOptions::autoReconnect},
         {kFlashOnMentionName, &ClientOptions::flashOnMention},
         {kSendUtf8Name, &ClientOptions::sendUtf8},
+        {kUseTlsName, &ClientOptions::useTls},
     }};
     if (const auto entry =
             std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
@@ -83,6 +86,13 @@ std::optional<std::string> ApplyOption(ClientOptions& options, std::string_view 
             return std::string(name) + " must be a colour #RRGGBB";
         }
         options.*(entry->second) = *colour;
+        return std::nullopt;
+    }
+    if (name == kServerKeyPinName) {
+        if (!protocol::IsKeyPin(value)) {
+            return std::string(name) + " must be " + std::string(kKeyPinForm);
+        }
+        options.serverKeyPin = value;
         return std::nullopt;
     }
     if (name == kChatPaneLimitName) {
@@ -142,18 +152,18 @@ ClientOptionsRead ParseClientOptions(std::string_view text) {
     return read;
 }
 
-std::vector<std::string> ClientOptionsErrorLines(const std::vector<SettingsError>& errors) {
+std::vector<std::string> SettingsErrorLines(std::string_view fileName,
+                                            const std::vector<SettingsError>& errors) {
     std::vector<std::string> shown;
     for (const SettingsError& error : errors) {
         if (shown.size() == kReportedOptionErrors) {
-            shown.push_back("Error! " + std::string(kClientOptionsFile) + " has " +
+            shown.push_back("Error! " + std::string(fileName) + " has " +
                             std::to_string(errors.size() - kReportedOptionErrors) +
                             " more such lines, ignored too");
             break;
         }
-        shown.push_back("Error! " + std::string(kClientOptionsFile) + " line " +
-                        std::to_string(error.line) + ": " + error.reason +
-                        " - the line is ignored");
+        shown.push_back("Error! " + std::string(fileName) + " line " + std::to_string(error.line) +
+                        ": " + error.reason + " - the line is ignored");
     }
     return shown;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "text/pane_units.h"
 #include "text/utf8.h"
 
 namespace quippet {
@@ -69,19 +70,11 @@ std::string SearchAddress(std::string_view base, std::string_view text) {
 }
 
 std::string LinkText(std::string_view paneText, long first, long end) {
-    std::string positions;
-    positions.reserve(paneText.size());
-    for (std::size_t i = 0; i < paneText.size(); ++i) {
-        positions += paneText[i];
-        if (paneText[i] == '\r' && i + 1 < paneText.size() && paneText[i + 1] == '\n') {
-            ++i;
-        }
-    }
-    const long length = static_cast<long>(positions.size());
-    if (first < 0 || end <= first || first >= length) {
+    if (first < 0 || end <= first || first >= static_cast<long>(PaneLength(paneText))) {
         return {};
     }
-    return positions.substr(first, std::min(end, length) - first);
+    const std::size_t from = TextOffset(paneText, first);
+    return std::string(paneText.substr(from, TextOffset(paneText, end) - from));
 }
 
 bool IsDottedIPv4(std::string_view text) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "text/utf8.h"
+
 namespace quippet {
 
 namespace {
@@ -29,12 +31,20 @@ void ForEachLine(std::string_view text, OnLine onLine) {
     }
 }
 
+// Columns count characters: a character of several UTF-8 bytes takes one.
+int CharacterCount(std::string_view line) {
+    return static_cast<int>(std::ranges::count_if(
+        line, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
 void CutAtBlanks(std::string_view line, int columns, std::string& out) {
     int count = 0;
-    for (const char c : line) {
-        out += c;
+    while (!line.empty()) {
+        const std::string_view character = FirstCharacters(line, 1);
+        line.remove_prefix(character.size());
+        out += character;
         ++count;
-        if (c == ' ' && count >= columns - kBreakBeforeEnd) {
+        if (character == " " && count >= columns - kBreakBeforeEnd) {
             out += "\r\n";
             count = 0;
         }
@@ -43,8 +53,10 @@ void CutAtBlanks(std::string_view line, int columns, std::string& out) {
 }
 
 void CutIntoPieces(std::string_view line, int columns, std::string& out) {
-    for (std::size_t at = 0; at < line.size(); at += static_cast<std::size_t>(columns)) {
-        out.append(line.substr(at, static_cast<std::size_t>(columns))).append("\r\n");
+    while (!line.empty()) {
+        const std::string_view piece = FirstCharacters(line, static_cast<std::size_t>(columns));
+        out.append(piece).append("\r\n");
+        line.remove_prefix(piece.size());
     }
 }
 
@@ -55,7 +67,7 @@ std::string WrapForPrint(std::string_view text, int columns) {
     wrapped.reserve(text.size() + text.size() / 32 + 2);
     ForEachLine(text, [&](std::string_view line) {
         // The length the line has with its CR LF.
-        if (static_cast<int>(line.size()) + 2 < columns) {
+        if (CharacterCount(line) + 2 < columns) {
             wrapped.append(line).append("\r\n");
         } else if (line.find(' ') != std::string_view::npos) {
             CutAtBlanks(line, columns, wrapped);

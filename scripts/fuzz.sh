@@ -17,8 +17,10 @@ shift || true
 # libFuzzer's default, since faults of long lines hide behind small inputs.
 declare -A max_len=(
     [settings_file]=262144
+    [server_pins]=262144
     [upgrade_settings]=262144
     [http_reply]=262144
+    [program_version]=16384
     [server_message]=16384
     [chat_room]=65536
     [server_files]=65536
@@ -27,8 +29,8 @@ declare -A max_len=(
 )
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
-    targets=(settings_file upgrade_settings http_reply server_message chat_room server_files
-        block_meaning received_text)
+    targets=(settings_file server_pins upgrade_settings http_reply program_version server_message
+        chat_room server_files block_meaning received_text)
 fi
 
 bash scripts/install-deps.sh fuzz || exit 1

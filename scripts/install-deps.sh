@@ -8,15 +8,20 @@ set -euo pipefail
 packages=(
     # native build and unit tests
     cmake ninja-build g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libasio-dev
+    # the chat server's TLS listener (OpenSSL through Asio's SSL streams)
+    libssl-dev
     clang-format clang-tidy
     # cross build of the Win32 programs
     mingw-w64 g++-mingw-w64-x86-64
-    # running and driving them: Wine on a private X display
-    wine wine64 xvfb xauth xdotool imagemagick
+    # running and driving them: Wine on a private X display, and a face with Latin,
+    # Greek, Cyrillic and Chinese and Japanese characters, for text of every script
+    # (the screenshot's chat font, printing's fallback)
+    wine wine64 xvfb xauth xdotool imagemagick fonts-wqy-microhei
     # test peers and code signing
     ncat openssl osslsigncode
-    # the installer (makensis), and the server's Debian package (dpkg-shlibdeps)
-    nsis dpkg-dev
+    # the installer (makensis), and the server's Debian package (dpkg-shlibdeps; its
+    # test runs lintian and renders the manual page with man)
+    nsis dpkg-dev lintian man-db
     # the upgrade tests make their signed programs with small Python scripts
     python3
 )

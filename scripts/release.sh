@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Makes a release of this tree: checks that the tree's version is the release's,
-# builds the win32-release and native-release presets and packages their programs
-# (packaging/package.sh) into build/release/quippet-<version>/ (or --out DIR).
+# Makes a release of this tree: checks that the tree's version is the release's and,
+# before it builds anything, every option and what it names (packaging/package.sh
+# --check), builds the win32-release and native-release presets and packages their
+# programs (packaging/package.sh) into build/release/quippet-<version>/ (or --out DIR).
 #
 #   QUIPPET_SIGNING_PASSWORD=... scripts/release.sh [--version 7.2.N]
 #       --pkcs12 maker.p12 --upgrade-host updates.example.org
@@ -80,12 +81,13 @@ for setting in "QUIPPET_HELP_SERVER_ADDRESS=$maker_site" \
     if [[ $setting == *= ]]; then addresses+=("-U${setting%=}"); else addresses+=("-D$setting"); fi
 done
 
+out=${out:-build/release/quippet-$tree}
 bash scripts/install-deps.sh
+bash packaging/package.sh --check --version "$tree" --out "$out" "${package_options[@]}"
 cmake --preset win32-release "${addresses[@]}"
 cmake --build --preset win32-release
 # The chat server's Debian package comes from the Linux release build.
 cmake --preset native-release
 cmake --build --preset native-release
-bash packaging/package.sh --programs build/win32-release/bin --version "$tree" \
-    --out "${out:-build/release/quippet-$tree}" \
+bash packaging/package.sh --programs build/win32-release/bin --version "$tree" --out "$out" \
     --linux-server build/native-release/bin/quippet-server "${package_options[@]}"

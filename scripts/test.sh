@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the format of the C++ sources, builds both presets (warnings are errors),
-# runs clang-tidy on the client's core and runs every test: the native unit tests,
+# runs clang-tidy on the portable code and runs every test: the native unit tests,
 # then the Win32 tests inside a private Wine session (each end-to-end test program
 # opens a session of its own). Exits non-zero when a check, a build or a test fails.
 #
@@ -45,7 +45,8 @@ check_format() {
     fi
 }
 
-# The client's core is clean of the checks in .clang-tidy; one file per process, in
+# The portable code (the client's core, the upgrade utility's and the server)
+# is clean of the checks in .clang-tidy; one file per process, in
 # parallel, with the native build's compile commands (whose GCC-only warning options
 # clang does not know).
 check_tidy() {
@@ -59,8 +60,8 @@ check_tidy() {
     fi
 }
 
-# The folders of the client's core, which clang-tidy checks.
-core_folders=(platform common protocol text connection records session window)
+# The folders of the portable code, which clang-tidy checks.
+core_folders=(platform common protocol text connection records session window upgrade server)
 
 check_format
 native_built=0

@@ -9,7 +9,8 @@
 #include <arpa/inet.h>
 #endif
 
-#include "server/message.h"
+#include "server/shown_line.h"
+#include "server/user_id_fold.h"
 
 namespace quippet::server {
 
@@ -81,9 +82,11 @@ std::optional<IpAddress> ParseIpAddress(std::string_view text) {
     return std::nullopt;
 }
 
-std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
+std::variant<BanList, BanFileErrors> BanList::Parse(std::string_view text) {
     BanList list;
+    BanFileErrors errors;
     int number = 0;
+    text = WithoutByteOrderMark(text);
     while (!text.empty()) {
         ++number;
         const auto end = text.find('\n');
@@ -97,28 +100,32 @@ std::variant<BanList, SettingsError> BanList::Parse(std::string_view text) {
         const std::string_view value = space == line.npos ? "" : Trim(line.substr(space));
         std::optional<BanRule> rule;
         if (kind == "id" && !value.empty()) {
-            rule.emplace().foldedId = FoldedUserId(value);
+            rule.emplace().idLook = LookOfUserId(value);
         } else if (kind == "address") {
             rule = ParseRange(value);
             if (!rule) {
-                return SettingsError{
-                    number, "not an IPv4 or IPv6 address or CIDR range: " + std::string(value)};
+                errors.push_back(
+                    {number, "not an IPv4 or IPv6 address or CIDR range: " + ShownLine(line)});
+                continue;
             }
         } else {
-            return SettingsError{number, "expected \"id NAME\" or \"address A\""};
+            errors.push_back({number, "expected \"id NAME\" or \"address A\": " + ShownLine(line)});
+            continue;
         }
         rule->line = number;
         rule->text = line;
         list.rules_.push_back(std::move(*rule));
     }
+    if (!errors.empty()) {
+        return errors;
+    }
     return list;
 }
 
 const BanRule* BanList::ForId(std::string_view id) const {
-    const std::string folded = FoldedUserId(id);
-    const auto found = std::ranges::find_if(rules_, [&](const BanRule& rule) {
-        return !rule.foldedId.empty() && rule.foldedId == folded;
-    });
+    const std::string folded = LookOfUserId(id);
+    const auto found = std::ranges::find_if(
+        rules_, [&](const BanRule& rule) { return !rule.idLook.empty() && rule.idLook == folded; });
     return found == rules_.end() ? nullptr : &*found;
 }
 
@@ -128,7 +135,7 @@ const BanRule* BanList::ForAddress(std::string_view address) const {
         return nullptr;
     }
     const auto found = std::ranges::find_if(rules_, [&](const BanRule& rule) {
-        return rule.foldedId.empty() && SameNetwork(rule.network, *parsed, rule.prefixBits);
+        return rule.idLook.empty() && SameNetwork(rule.network, *parsed, rule.prefixBits);
     });
     return found == rules_.end() ? nullptr : &*found;
 }

@@ -4,6 +4,7 @@
 
 #include "protocol/lines.h"
 #include "protocol/wire.h"
+#include "server/user_id_fold.h"
 
 namespace quippet::server {
 
@@ -31,6 +32,15 @@ bool CountsAgainstTheLimit(const Message& message) {
     return std::holds_alternative<AwayLine>(message);
 }
 
+// What a log line reporting `reported` refusals adds for the ones before it.
+std::string Unreported(std::uint32_t reported, std::string_view what) {
+    if (reported <= 1) {
+        return "";
+    }
+    return " (and " + std::to_string(reported - 1) + " more " + std::string(what) +
+           " refused since the last report)";
+}
+
 }  // namespace
 
 ChatRoom::ChatRoom(RoomOutput& output, Logger log, RoomRules rules, RoomClock clock)
@@ -41,12 +51,12 @@ ChatRoom::ChatRoom(RoomOutput& output, Logger log, RoomRules rules, RoomClock cl
       history_(rules.historyLines) {}
 
 std::optional<Notice> ChatRoom::Connect(ConnectionId connection, std::string address) {
-    if (const BanRule* rule = bans_.ForAddress(address)) {
-        LogBan(connection, *rule);
-        return Notice::Banned;
-    }
-    if (const auto refusal = Admit(address)) {
-        log_("refused " + Label(connection) + ": " + std::string(NoticeLogText(*refusal)));
+    const auto now = clock_.now();
+    ForgetQuietAddresses(now);
+    const BanRule* rule = bans_.ForAddress(address);
+    const auto refusal = rule != nullptr ? Notice::Banned : Admit(address, now);
+    if (refusal) {
+        LogConnectRefusal(connection, address, *refusal, rule, now);
         return refusal;
     }
     waiting_.insert(connection);
@@ -55,7 +65,11 @@ std::optional<Notice> ChatRoom::Connect(ConnectionId connection, std::string add
     return std::nullopt;
 }
 
-std::optional<Notice> ChatRoom::Admit(const std::string& address) {
+std::optional<Notice> ChatRoom::Admit(const std::string& address, Clock::time_point now) {
+    if (const auto record = addresses_.find(address);
+        record != addresses_.end() && record->second.heldOffUntil > now) {
+        return Notice::HeldOff;
+    }
     const auto waiting = waitingFrom_.find(address);
     if (waiting != waitingFrom_.end() && waiting->second >= rules_.maxPerAddress) {
         return Notice::AddressBusy;
@@ -64,6 +78,37 @@ std::optional<Notice> ChatRoom::Admit(const std::string& address) {
         return Notice::ServerFull;
     }
     return std::nullopt;
+}
+
+void ChatRoom::LogConnectRefusal(ConnectionId connection, const std::string& address, Notice notice,
+                                 const BanRule* rule, Clock::time_point now) {
+    const std::uint32_t reported = addresses_[address].refusals.Count(now);
+    if (reported == 0) {
+        return;
+    }
+    const std::string line = rule != nullptr ? BanLogText(connection, *rule)
+                                             : "refused " + Label(connection) + " from " + address +
+                                                   ": " + std::string(NoticeLogText(notice));
+    log_(line + Unreported(reported, "connections from " + address));
+}
+
+void ChatRoom::ForgetQuietAddresses(Clock::time_point now) {
+    if (now - addressesSwept_ < RefusalTally::kReportInterval) {
+        return;
+    }
+    addressesSwept_ = now;
+    std::erase_if(addresses_, [&](const auto& entry) {
+        const auto& [address, record] = entry;
+        if (record.heldOffUntil > now ||
+            now - record.refusals.Latest() < RefusalTally::kReportInterval) {
+            return false;
+        }
+        if (const auto unreported = record.refusals.Unreported(); unreported > 0) {
+            log_("refused " + std::to_string(unreported) + " more connections from " + address +
+                 " since the last report");
+        }
+        return true;
+    });
 }
 
 // A user may take a while to log in, so the oldest goes first: the likeliest
@@ -137,11 +182,18 @@ void ChatRoom::ReceiveBeforeLogin(ConnectionId from, Connection& connection,
     } else if (!IsValidUserId(line->id)) {
         Refuse(from, Notice::BadId);
         output_.Close(from);
-    } else if (byId_.contains(FoldedUserId(line->id))) {
-        Refuse(from, Notice::IdTaken);
+    } else if (const auto taken = byId_.find(LookOfUserId(line->id)); taken != byId_.end()) {
+        // The same ID but for case keeps the refusal a client reconnecting
+        // after a drop knows; a look-alike is told whose ID it resembles.
+        const std::string& holder = connections_.at(taken->second).id;
+        if (CaseFoldedUserId(holder) == CaseFoldedUserId(line->id)) {
+            Refuse(from, Notice::IdTaken);
+        } else {
+            Refuse(from, "ID looks like that of <" + holder + ">", LookAlikeRefusal(holder));
+        }
         output_.Close(from);
     } else if (const BanRule* rule = bans_.ForId(line->id)) {
-        LogBan(from, *rule);
+        log_(BanLogText(from, *rule));
         SendTo(from, std::string(NoticeText(Notice::IdBanned)));
         output_.Close(from);
     } else {
@@ -164,19 +216,12 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             history_.Add(message);
             Broadcast(std::string(message));
             break;
-        case Command::Users: {
-            std::vector<std::string> since;
-            since.reserve(users_.size());
-            std::vector<UserListing> listings;
-            listings.reserve(users_.size());
-            for (const ConnectionId user : users_) {
-                const Connection& c = connections_.at(user);
-                since.push_back(clock_.timeText(c.since));
-                listings.push_back({c.id, c.address, since.back()});
-            }
-            SendTo(from, UserListText(listings), Layout::Alone);
+        case Command::Users:
+            SendUsersList(from);
             break;
-        }
+        case Command::Message:
+            SendPrivately(from, connection, line.text);
+            break;
         case Command::Away:
             SendTo(from, AwayListText(away_), Layout::Alone);
             break;
@@ -185,6 +230,60 @@ void ChatRoom::ReceiveChatLine(ConnectionId from, const Connection& connection,
             SendTo(from, std::string(HelpText()));
             break;
     }
+}
+
+void ChatRoom::SendUsersList(ConnectionId to) {
+    std::vector<std::string> since;
+    since.reserve(users_.size());
+    std::vector<UserListing> listings;
+    listings.reserve(users_.size());
+    for (const ConnectionId user : users_) {
+        const Connection& c = connections_.at(user);
+        since.push_back(clock_.timeText(c.since));
+        listings.push_back(
+            {c.id, rules_.hideAddresses ? std::string_view("-") : c.address, since.back()});
+    }
+    SendTo(to, UserListText(listings), Layout::Alone);
+}
+
+// Private messages never reach the history; the flood limit has counted them.
+void ChatRoom::SendPrivately(ConnectionId from, const Connection& sender, std::string_view text) {
+    const std::string_view idAndText = MessageOf(text);
+    const auto [recipient, textAt] = Addressee(idAndText);
+    if (recipient == 0) {
+        Refuse(from, Notice::NoSuchUser);
+        return;
+    }
+    const std::string_view said = idAndText.substr(textAt);
+    if (said.find_first_not_of(" \t\r\n") == said.npos) {
+        Refuse(from, Notice::EmptyMessage);
+        return;
+    }
+    std::string line = PrivateLineText(sender.id, connections_.at(recipient).id, said);
+    if (line.size() > protocol::kMaxTextBytes) {
+        Refuse(from, Notice::TooLong);
+    } else if (SpeaksAsServer(line)) {
+        Refuse(from, Notice::ServerPhrase);
+    } else {
+        const auto shared = std::make_shared<const std::string>(std::move(line));
+        output_.Send(recipient, shared, Layout::Joinable);
+        if (recipient != from) {
+            output_.Send(from, shared, Layout::Joinable);
+        }
+    }
+}
+
+std::pair<ConnectionId, std::size_t> ChatRoom::Addressee(std::string_view idAndText) const {
+    for (std::size_t end = std::min(idAndText.size(), protocol::kMaxIdLength); end > 0; --end) {
+        if (end < idAndText.size() && idAndText[end] != ' ') {
+            continue;
+        }
+        if (const auto found = byId_.find(LookOfUserId(idAndText.substr(0, end)));
+            found != byId_.end()) {
+            return {found->second, std::min(end + 1, idAndText.size())};
+        }
+    }
+    return {0, 0};
 }
 
 void ChatRoom::ReceiveAwayLine(ConnectionId from, const Connection& connection,
@@ -213,7 +312,7 @@ void ChatRoom::Login(ConnectionId from, Connection& connection, std::string_view
     connection.since = clock_.wallNow();
     connection.budget.emplace(rules_.flood, clock_.now());
     users_.push_back(from);
-    byId_.emplace(FoldedUserId(connection.id), from);
+    byId_.emplace(LookOfUserId(connection.id), from);
     log_("login " + Label(from));
     const std::string joined = protocol::JoinedText(id);
     SendTo(from, history_.WelcomeText(motd_, joined));
@@ -225,6 +324,10 @@ void ChatRoom::Disconnect(ConnectionId connection) {
     if (found == connections_.end()) {
         return;
     }
+    if (const auto unreported = found->second.refusals.Unreported(); unreported > 0) {
+        log_("refused " + Label(connection) + ": " + std::to_string(unreported) +
+             " more lines since the last report, before the connection closed");
+    }
     const std::string id = std::move(found->second.id);
     if (id.empty()) {
         ForgetWaiting(connection, found->second.address);
@@ -233,7 +336,7 @@ void ChatRoom::Disconnect(ConnectionId connection) {
     }
     connections_.erase(found);
     std::erase(users_, connection);
-    byId_.erase(FoldedUserId(id));
+    byId_.erase(LookOfUserId(id));
     ForgetAwayLine(id);
     Broadcast(protocol::LeftText(id));
 }
@@ -246,11 +349,17 @@ void ChatRoom::SetBans(BanList bans) {
             rule = bans_.ForId(connection.id);
         }
         if (rule != nullptr) {
-            LogBan(id, *rule);
+            log_(BanLogText(id, *rule));
             SendTo(id, std::string(NoticeText(Notice::Banned)));
             output_.Close(id);
         }
     }
+}
+
+void ChatRoom::SetRules(const RoomRules& rules) {
+    const std::size_t historyLines = rules_.historyLines;
+    rules_ = rules;
+    rules_.historyLines = historyLines;
 }
 
 void ChatRoom::SetMotd(std::string motd) { motd_ = std::move(motd); }
@@ -276,13 +385,32 @@ std::string ChatRoom::Label(ConnectionId connection) const {
 }
 
 void ChatRoom::Refuse(ConnectionId from, Notice notice) {
-    log_("refused " + Label(from) + ": " + std::string(NoticeLogText(notice)));
-    SendTo(from, std::string(NoticeText(notice)));
+    Refuse(from, NoticeLogText(notice), std::string(NoticeText(notice)));
 }
 
-void ChatRoom::LogBan(ConnectionId connection, const BanRule& rule) {
-    log_("banned " + Label(connection) + " by line " + std::to_string(rule.line) +
-         " of the ban file: " + rule.text);
+// A connection refused over and over is closed: a client would have stopped
+// long before, and each refusal costs the server a reply.
+void ChatRoom::Refuse(ConnectionId from, std::string_view logText, std::string text) {
+    Connection& connection = connections_.at(from);
+    const auto now = clock_.now();
+    if (const auto reported = connection.refusals.Count(now)) {
+        log_("refused " + Label(from) + ": " + std::string(logText) +
+             Unreported(reported, "lines"));
+    }
+    SendTo(from, std::move(text));
+    if (connection.refusals.Recent() == kMostRecentRefusals) {
+        log_("refused " + Label(from) + ": " + std::string(NoticeLogText(Notice::TooManyRefused)) +
+             "; new connections from " + connection.address + " are refused for " +
+             std::to_string(kHoldOff.count()) + " s");
+        SendTo(from, std::string(NoticeText(Notice::TooManyRefused)));
+        output_.Close(from);
+        addresses_[connection.address].heldOffUntil = now + kHoldOff;
+    }
+}
+
+std::string ChatRoom::BanLogText(ConnectionId connection, const BanRule& rule) const {
+    return "banned " + Label(connection) + " by line " + std::to_string(rule.line) +
+           " of the ban file: " + rule.text;
 }
 
 void ChatRoom::ForgetAwayLine(std::string_view id) {

@@ -4,6 +4,9 @@
 
 #include "server/freed_memory.h"
 #include "server/keep_alive.h"
+#if defined(QUIPPET_TLS)
+#include "server/tls_channel.h"
+#endif
 
 namespace quippet::server {
 
@@ -35,9 +38,8 @@ std::string EndpointText(const asio::ip::tcp::endpoint& endpoint) {
     return (bracketed ? "[" + address + "]" : address) + ":" + std::to_string(endpoint.port());
 }
 
-asio::ip::tcp::acceptor Listen(asio::io_context& io, const ServerOptions& options) {
-    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(options.listenAddress),
-                                           options.listenPort);
+asio::ip::tcp::acceptor Listen(asio::io_context& io, const ListenAt& at) {
+    const asio::ip::tcp::endpoint endpoint(asio::ip::make_address(at.address), at.port);
     asio::ip::tcp::acceptor acceptor(io, endpoint.protocol());
 #ifndef _WIN32
     // On Windows this option would let another program take the port too.
@@ -59,59 +61,151 @@ ChatServer::ChatServer(asio::io_context& io, ServerOptions options, Logger log)
              [](std::time_t time) { return LocalTimeText("%Y-%m-%d %H:%M:%S", time); },
              [] { return ConnectionDeadlines::Clock::now(); }}),
       files_(options_, room_, log_),
-      acceptor_(Listen(io, options_)),
-      acceptRetry_(io),
       deadlines_(options_.loginTimeout, options_.idleTimeout, Session::kLinger, options_.pacing),
       sweep_(io),
       watch_(io),
       release_(io) {
-    log_("listening on " + EndpointText(acceptor_.local_endpoint()));
-    Accept();
-    if (files_.Any()) {
+#if defined(QUIPPET_TLS)
+    if (options_.Tls()) {
+        tls_.emplace(options_.tlsCert, options_.tlsKey, log_);
+    }
+#endif
+    const Listener& plain = listeners_.emplace_back(
+        Listener{Kind::Plain, Listen(io, {options_.listenAddress, options_.listenPort}),
+                 asio::steady_timer(io)});
+    log_("listening on " + EndpointText(plain.acceptor.local_endpoint()));
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        Listener& tls = listeners_.emplace_back(
+            Listener{Kind::Tls, Listen(io, options_.TlsListenAt()), asio::steady_timer(io)});
+        log_("listening for TLS on " + EndpointText(tls.acceptor.local_endpoint()) +
+             ", the key's pin " + tls_->Pin());
+    }
+#endif
+    for (Listener& listener : listeners_) {
+        Accept(listener);
+    }
+    if (FilesToWatch()) {
         WatchFiles();
     }
 }
 
+std::optional<asio::ip::tcp::endpoint> ChatServer::TlsEndpoint() const {
+    if (listeners_.size() < 2) {
+        return std::nullopt;
+    }
+    return listeners_.back().acceptor.local_endpoint();
+}
+
+void ChatServer::Reconfigure(const ServerOptions& next) {
+    std::string taken;
+    for (const std::string_view setting : ChangedSettings(options_, next)) {
+        if (NeedsRestart(setting)) {
+            log_(std::string(setting) + " needs a restart: the server goes on as it started");
+        } else {
+            taken += (taken.empty() ? "" : ", ") + std::string(setting);
+        }
+    }
+    const std::size_t historyLines = options_.room.historyLines;
+    options_.room = next.room;
+    options_.room.historyLines = historyLines;
+    options_.banFile = next.banFile;
+    options_.motdFile = next.motdFile;
+    room_.SetRules(options_.room);
+    files_.Configure(options_);
+#if defined(QUIPPET_TLS)
+    // Turning TLS on or off is a change of tls-listen's, which needs a restart.
+    if (tls_ && next.Tls()) {
+        options_.tlsCert = next.tlsCert;
+        options_.tlsKey = next.tlsKey;
+        tls_->Configure(next.tlsCert, next.tlsKey);
+    }
+#endif
+    if (!taken.empty()) {
+        log_("took the changed " + taken);
+    }
+    if (FilesToWatch() && !watching_) {
+        WatchFiles();
+    }
+}
+
+void ChatServer::Reload() {
+    files_.Reload(true);
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        tls_->Reload(true);
+    }
+#endif
+}
+
+bool ChatServer::FilesToWatch() const {
+#if defined(QUIPPET_TLS)
+    if (tls_) {
+        return true;
+    }
+#endif
+    return files_.Any();
+}
+
+// Every client is told before its connection closes; the server has stopped
+// once the last has collected its notice or had its linger time.
 void ChatServer::Stop() {
-    if (stopped_) {
+    if (stopping_) {
+        return;
+    }
+    stopping_ = true;
+    for (Listener& listener : listeners_) {
+        asio::error_code ignored;
+        listener.acceptor.close(ignored);
+        listener.retry.cancel();
+    }
+    watch_.cancel();
+    release_.cancel();
+    const auto notice = std::make_shared<const std::string>(NoticeText(Notice::Stopping));
+    for (const auto& [id, session] : std::unordered_map(sessions_)) {
+        session->Send(notice, Layout::Joinable);
+        session->CloseAfterSending(NoticeLogText(Notice::Stopping));
+    }
+    files_.SaveHistory();
+    FinishStopping();
+}
+
+void ChatServer::Forget(ConnectionId connection) {
+    sessions_.erase(connection);
+    FinishStopping();
+}
+
+void ChatServer::FinishStopping() {
+    if (!stopping_ || stopped_ || !sessions_.empty()) {
         return;
     }
     stopped_ = true;
-    asio::error_code ignored;
-    acceptor_.close(ignored);
-    acceptRetry_.cancel();
     sweep_.cancel();
-    watch_.cancel();
-    release_.cancel();
-    for (auto& [id, session] : sessions_) {
-        session->Stop();
-    }
-    sessions_.clear();
-    files_.SaveHistory();
     log_("stopped");
 }
 
-void ChatServer::Accept() {
-    acceptor_.async_accept(io_, [this](const asio::error_code& error, Session::Socket socket) {
-        OnAccept(error, std::move(socket));
-    });
+void ChatServer::Accept(Listener& listener) {
+    listener.acceptor.async_accept(io_,
+                                   [this, &listener](const asio::error_code& error, Socket socket) {
+                                       OnAccept(listener, error, std::move(socket));
+                                   });
 }
 
-void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket) {
-    if (stopped_) {
+void ChatServer::OnAccept(Listener& listener, const asio::error_code& error, Socket socket) {
+    if (stopping_) {
         return;
     }
     if (error) {
         log_("error: accepting a connection failed: " + error.message());
-        acceptRetry_.expires_after(kAcceptRetryDelay);
-        acceptRetry_.async_wait([this](const asio::error_code& waitError) {
-            if (!waitError && !stopped_) {
-                Accept();
+        listener.retry.expires_after(kAcceptRetryDelay);
+        listener.retry.async_wait([this, &listener](const asio::error_code& waitError) {
+            if (!waitError && !stopping_) {
+                Accept(listener);
             }
         });
         return;
     }
-    Accept();
+    Accept(listener);
 
     asio::error_code peerError;
     const auto peer = socket.remote_endpoint(peerError);
@@ -124,15 +218,29 @@ void ChatServer::OnAccept(const asio::error_code& error, Session::Socket socket)
     KeepConnectionAlive(socket.native_handle(), options_.keepAlive);
 
     const ConnectionId id = nextId_++;
-    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer));
-    auto session =
-        std::make_shared<Session>(std::move(socket), id, static_cast<SessionHost&>(*this));
+    auto session = std::make_shared<Session>(MakeChannel(listener.kind, std::move(socket)), id,
+                                             static_cast<SessionHost&>(*this));
     sessions_.emplace(id, session);
+    // A refusal is the room's to log: a storm of them makes a line a few
+    // seconds apart.
     if (const auto refusal = room_.Connect(id, AddressText(peer.address()))) {
         session->Refuse(*refusal);
         return;
     }
+    log_("connect #" + std::to_string(id) + " from " + EndpointText(peer) +
+         (listener.kind == Kind::Tls ? " over TLS" : ""));
     session->Start();
+}
+
+std::unique_ptr<Channel> ChatServer::MakeChannel(Kind kind, Socket socket) {
+#if defined(QUIPPET_TLS)
+    if (kind == Kind::Tls) {
+        return std::make_unique<TlsChannel>(std::move(socket), tls_->Context(),
+                                            options_.tlsHandshakeTimeout);
+    }
+#endif
+    (void)kind;
+    return std::make_unique<PlainChannel>(std::move(socket), readBuffer_);
 }
 
 void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
@@ -145,7 +253,7 @@ void ChatServer::Send(ConnectionId to, const SharedText& text, Layout layout) {
 void ChatServer::Close(ConnectionId connection) {
     if (const auto found = sessions_.find(connection); found != sessions_.end()) {
         const auto session = found->second;
-        session->CloseAfterSending();
+        session->CloseAfterSending("refused");
     }
 }
 
@@ -183,12 +291,18 @@ void ChatServer::Sweep() {
 }
 
 void ChatServer::WatchFiles() {
+    watching_ = true;
     watch_.expires_after(kWatchInterval);
     watch_.async_wait([this](const asio::error_code& error) {
         if (error) {
             return;
         }
         files_.Reload(false);
+#if defined(QUIPPET_TLS)
+        if (tls_) {
+            tls_->Reload(false);
+        }
+#endif
         files_.SaveHistory();
         WatchFiles();
     });
@@ -201,7 +315,7 @@ void ChatServer::Backlog(std::ptrdiff_t bytes) {
         return;
     }
     emptiedAt_ = ConnectionDeadlines::Clock::now();
-    if (!releasePending_ && !stopped_) {
+    if (!releasePending_ && !stopping_) {
         releasePending_ = true;
         WaitToRelease();
     }

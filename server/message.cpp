@@ -93,16 +93,6 @@ bool IsValidUserId(std::string_view id) {
            id.back() != ' ' && std::ranges::all_of(id, IsIdCharacter) && !HoldsServerPhrase(id);
 }
 
-std::string FoldedUserId(std::string_view id) {
-    std::string folded(id);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return folded;
-}
-
 bool HoldsServerPhrase(std::string_view text) {
     return std::ranges::any_of(protocol::kReservedPhrases,
                                [text](std::string_view phrase) { return Holds(text, phrase); });
@@ -112,13 +102,26 @@ bool SpeaksAsServer(std::string_view chatLine) {
     return HoldsServerPhrase(chatLine) || Holds(chatLine, protocol::kAwayEntryStart);
 }
 
-Command CommandOf(std::string_view text) {
-    constexpr std::string_view kBlanks = " \t\r\n";
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r\n";
+constexpr std::string_view kMessageCommand = "/msg";
+
+std::string_view Trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(kBlanks);
     if (first == text.npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+Command CommandOf(std::string_view text) {
+    text = Trimmed(text);
+    if (text.empty()) {
         return Command::None;
     }
-    text = text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
     if (text == "/LOGIN") {
         return Command::Login;
     }
@@ -128,7 +131,16 @@ Command CommandOf(std::string_view text) {
     if (text == "/away") {
         return Command::Away;
     }
+    if (text.starts_with(kMessageCommand) &&
+        (text.size() == kMessageCommand.size() || text[kMessageCommand.size()] == ' ')) {
+        return Command::Message;
+    }
     return text.starts_with('/') ? Command::Unknown : Command::None;
+}
+
+std::string_view MessageOf(std::string_view text) {
+    text = Trimmed(text).substr(kMessageCommand.size());
+    return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 bool IsRelayedChatLine(std::string_view message) {

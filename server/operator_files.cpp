@@ -34,6 +34,16 @@ OperatorFiles::OperatorFiles(const ServerOptions& options, ChatRoom& room, Logge
     : room_(room), log_(std::move(log)), historyFile_(options.historyFile) {
     Start(bans_, options.banFile, &OperatorFiles::LoadBans);
     Start(motd_, options.motdFile, &OperatorFiles::LoadMotd);
+    if (!historyFile_.empty()) {
+        RemoveLeftoverTemporaries(historyFile_);
+        // Said at once, as it will stay so: a folder the service makes, say,
+        // missing when the server is started by hand.
+        if (auto problem = CheckWritableBeside(historyFile_)) {
+            log_("error: the history is not kept: " + *problem +
+                 " (make that folder, or name another file with history-file)");
+            saveFailed_ = true;
+        }
+    }
     std::error_code unknown;
     if (historyFile_.empty() || !std::filesystem::exists(historyFile_, unknown)) {
         if (unknown) {  // not "not there": it may be there, and must not be written over
@@ -57,55 +67,115 @@ void OperatorFiles::Start(std::optional<WatchedFile>& file, const std::string& p
     if (path.empty()) {
         return;
     }
-    file.emplace(path).Changed();  // the time and size the room's view is of
-    if (std::string problem; !(this->*load)(problem)) {
-        throw FileProblem(problem);
+    file.emplace(path).TakeNow(WatchedFile::Clock::now());
+    if (Problems problems; !ReadAnew(path, load, problems)) {
+        std::string all = problems.front();
+        for (auto more = problems.begin() + 1; more != problems.end(); ++more) {
+            all += "; " + *more;
+        }
+        throw FileProblem(all);
     }
 }
 
-bool OperatorFiles::LoadBans(std::string& problem) {
+bool OperatorFiles::ReadAnew(const std::string& path, Load load, Problems& problems) {
     std::string text;
-    if (!Read(bans_->Path(), text, problem)) {
-        return false;
+    if (std::string problem; !Read(path, text, problem)) {
+        problems.push_back(problem);
+    } else {
+        problems = (this->*load)(path, text);
     }
-    auto bans = BanList::Parse(text);
-    if (const auto* error = std::get_if<SettingsError>(&bans)) {
-        problem = At(bans_->Path(), *error);
-        return false;
-    }
-    room_.SetBans(std::move(std::get<BanList>(bans)));
-    return true;
+    return problems.empty();
 }
 
-bool OperatorFiles::LoadMotd(std::string& problem) {
-    std::string text;
-    if (!Read(motd_->Path(), text, problem)) {
-        return false;
-    }
-    auto motd = MotdText(text);
-    if (const auto* error = std::get_if<MotdError>(&motd)) {
-        problem = motd_->Path() + ": the message of the day cannot be shown: " + error->reason;
-        return false;
-    }
-    room_.SetMotd(std::move(std::get<0>(motd)));
-    return true;
+void OperatorFiles::Configure(const ServerOptions& options) {
+    Configure(bans_, options.banFile, &OperatorFiles::LoadBans, "ban file: its rules are lifted");
+    Configure(motd_, options.motdFile, &OperatorFiles::LoadMotd,
+              "message of the day: newcomers are shown none");
 }
 
-void OperatorFiles::Reload(bool always) {
-    Reload(bans_, always, &OperatorFiles::LoadBans);
-    Reload(motd_, always, &OperatorFiles::LoadMotd);
-}
-
-void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool always, Load load) {
-    if (!file || (!file->Changed() && !always)) {
+void OperatorFiles::Configure(std::optional<WatchedFile>& file, const std::string& path, Load load,
+                              std::string_view without) {
+    if ((file ? file->Path() : std::string()) == path) {
+        Reload(file, true, load);
         return;
     }
-    std::string problem;
-    if ((this->*load)(problem)) {
-        log_("read " + file->Path() + " again");
-    } else {
-        log_("error: " + problem + "; what it said before still holds");
+    if (path.empty()) {
+        log_("no " + std::string(without));
+        file.reset();
+        (this->*load)(path, "");  // what an empty file holds: no rules, no message
+        return;
     }
+    // Watched from now on, so that one that cannot be taken is taken once it
+    // is mended; the room keeps what it had meanwhile.
+    file.emplace(path).TakeNow(WatchedFile::Clock::now());
+    if (Problems problems; ReadAnew(path, load, problems)) {
+        log_("read " + path);
+    } else {
+        for (const auto& each : problems) {
+            log_("error: " + each);
+        }
+        log_("nothing of " + path + " is taken until it is mended");
+    }
+}
+
+OperatorFiles::Problems OperatorFiles::LoadBans(const std::string& path, std::string_view text) {
+    auto bans = BanList::Parse(text);
+    if (const auto* errors = std::get_if<BanFileErrors>(&bans)) {
+        Problems problems;
+        for (const auto& error : *errors) {
+            problems.push_back(At(path, error));
+        }
+        return problems;
+    }
+    room_.SetBans(std::move(std::get<BanList>(bans)));
+    return {};
+}
+
+OperatorFiles::Problems OperatorFiles::LoadMotd(const std::string& path, std::string_view text) {
+    auto motd = MotdText(text);
+    if (const auto* error = std::get_if<MotdError>(&motd)) {
+        return {path + ": the message of the day cannot be shown: " + error->reason};
+    }
+    room_.SetMotd(std::move(std::get<0>(motd)));
+    return {};
+}
+
+void OperatorFiles::Reload(bool asked) {
+    Reload(bans_, asked, &OperatorFiles::LoadBans);
+    Reload(motd_, asked, &OperatorFiles::LoadMotd);
+}
+
+void OperatorFiles::Reload(std::optional<WatchedFile>& file, bool asked, Load load) {
+    if (!file) {
+        return;
+    }
+    if (asked) {
+        file->AskToRead();
+    }
+    if (!file->Due(WatchedFile::Clock::now())) {
+        if (asked) {
+            log_(file->Path() + " is read again once it has stood still for a second");
+        }
+        return;
+    }
+    std::string text;
+    std::string problem;
+    const bool read = Read(file->Path(), text, problem);
+    if (!file->StillAsLooked()) {
+        return;  // caught while it was written: read once it stands still
+    }
+    file->TookLastLook();
+    const Problems problems = read ? (this->*load)(file->Path(), text) : Problems{problem};
+    if (problems.empty()) {
+        log_("read " + file->Path() + " again");
+        return;
+    }
+    for (const auto& each : problems) {
+        log_("error: " + each);
+    }
+    log_("what " + file->Path() +
+         " said before still holds: nothing of it is taken until it "
+         "is mended");
 }
 
 void OperatorFiles::SaveHistory() {

@@ -3,6 +3,7 @@
 #include <numeric>
 #include <vector>
 
+#include "protocol/lines.h"
 #include "protocol/phrases.h"
 #include "protocol/wire.h"
 
@@ -123,6 +124,17 @@ std::string_view NoticeText(Notice notice) {
             return "Closed: no login in time.";
         case Notice::IdleTimeout:
             return "Closed: nothing received for too long.";
+        case Notice::NoSuchUser:
+            return "Not sent: nobody is logged in under that ID. /users lists who is.";
+        case Notice::EmptyMessage:
+            return "Not sent: write /msg, the ID, a space and the text.";
+        case Notice::TooManyRefused:
+            return "Closed: too many of the lines sent were refused.";
+        case Notice::Stopping:
+            return "Closed: the server is stopping.";
+        case Notice::HeldOff:
+            return "Refused: a connection from your address sent too many lines that were "
+                   "refused. Please try again in a minute.";
     }
     return {};
 }
@@ -163,13 +175,33 @@ std::string_view NoticeLogText(Notice notice) {
             return "no login in time";
         case Notice::IdleTimeout:
             return "idle too long";
+        case Notice::NoSuchUser:
+            return "private message to nobody logged in";
+        case Notice::EmptyMessage:
+            return "private message without a text";
+        case Notice::TooManyRefused:
+            return "too many lines refused in a short time, closed";
+        case Notice::Stopping:
+            return "the server is stopping";
+        case Notice::HeldOff:
+            return "the address is held off for a while: a connection from it had too many "
+                   "lines refused";
     }
     return {};
 }
 
+std::string PrivateLineText(std::string_view from, std::string_view to, std::string_view text) {
+    return protocol::ChatLineText(from, "(to " + std::string(to) + ") " + std::string(text));
+}
+
+std::string LookAlikeRefusal(std::string_view resembled) {
+    return "Refused: that ID looks too much like " + std::string(resembled) +
+           ", who is logged in. Please choose another. Connection closed.";
+}
+
 std::string_view HelpText() {
-    return "Commands: /users lists who is on the server, /away lists the away messages. "
-           "Any other line goes to everyone.";
+    return "Commands: /users lists who is on the server, /away lists the away messages, "
+           "/msg ID text sends the text to that user alone. Any other line goes to everyone.";
 }
 
 }  // namespace quippet::server

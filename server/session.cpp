@@ -20,25 +20,42 @@ std::string Seconds(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-Session::Session(Socket socket, ConnectionId id, SessionHost& host)
-    : socket_(std::move(socket)), id_(id), host_(host), queue_(&host.QueueMemory()) {}
+Session::Session(std::unique_ptr<Channel> channel, ConnectionId id, SessionHost& host)
+    : channel_(std::move(channel)), id_(id), host_(host), queue_(&host.QueueMemory()) {}
 
 void Session::Start() {
-    asio::error_code ignored;
-    socket_.non_blocking(true, ignored);
     host_.Schedule(*this, Phase::LoggingIn);
+    channel_->Open(
+        [self = shared_from_this()](const asio::error_code& error) { self->OnOpen(error); });
+}
+
+// What waits goes out once the channel is open (a refusal, over TLS).
+void Session::OnOpen(const asio::error_code& error) {
+    if (state_ == State::Closed) {
+        return;
+    }
+    if (error) {
+        Leave("TLS handshake failed: " + error.message());
+        return;
+    }
+    open_ = true;
     WaitForMessage();
+    if (state_ == State::Draining && Idle()) {
+        channel_->ShutdownSend();
+    } else {
+        WriteWhenDue();
+    }
 }
 
 void Session::Refuse(Notice notice) {
     Start();
     Send(std::make_shared<const std::string>(NoticeText(notice)), Layout::Joinable);
-    Dismiss("refused");
+    Dismiss("");  // the room's log line about the refusal tells it
 }
 
 void Session::Send(const SharedText& text, Layout layout) {
-    if (state_ == State::Closed) {
-        return;
+    if (state_ != State::Open) {
+        return;  // the room is done with it: its last texts are on their way
     }
     if (queuedBytes_ + text->size() > kMaxQueuedBytes) {
         Leave("output queue full, the client does not read");
@@ -64,7 +81,7 @@ void Session::Flush() {
     }
 }
 
-void Session::CloseAfterSending() { Dismiss("refused"); }
+void Session::CloseAfterSending(std::string_view reason) { Dismiss(reason); }
 
 void Session::Paced() {
     if (state_ != State::Closed) {
@@ -77,38 +94,29 @@ void Session::Stop() {
     ConnectionDeadlines::Leave(*this);
     ConnectionDeadlines::Leave(pace_);
     DropQueue();
-    asio::error_code ignored;
-    socket_.close(ignored);
+    channel_->Close();
 }
 
-// An idle connection holds no buffer: it waits until something can be read,
-// then reads it into the host's buffer.
 void Session::WaitForMessage() {
-    socket_.async_wait(
-        asio::socket_base::wait_read,
-        [self = shared_from_this()](const asio::error_code& error) { self->OnReadable(error); });
+    channel_->Read(
+        [self = shared_from_this()](const asio::error_code& error, std::string_view message) {
+            self->OnRead(error, message);
+        });
 }
 
-void Session::OnReadable(const asio::error_code& error) {
+void Session::OnRead(const asio::error_code& error, std::string_view message) {
     if (state_ == State::Closed) {
         return;
     }
-    ReadBuffer& buffer = host_.SharedReadBuffer();
-    asio::error_code readError = error;
-    const std::size_t length = readError ? 0 : socket_.read_some(asio::buffer(buffer), readError);
-    if (readError == asio::error::would_block || readError == asio::error::try_again) {
-        WaitForMessage();
-        return;
-    }
-    if (readError) {
-        Leave(readError == asio::error::eof ? "closed by the client"
-                                            : "read failed: " + readError.message());
+    if (error) {
+        Leave(error == asio::error::eof ? "closed by the client"
+                                        : "read failed: " + error.message());
         return;
     }
     host_.Deadlines().Heard(*this, Clock::now());
     if (state_ == State::Open) {
         ChatRoom& room = host_.Room();
-        room.Receive(id_, std::string_view(buffer.data(), length));
+        room.Receive(id_, message);
         if (CurrentPhase() == Phase::LoggingIn && room.IsLoggedIn(id_)) {
             host_.Schedule(*this, Phase::LoggedIn);
         }
@@ -127,7 +135,7 @@ void Session::OnReadable(const asio::error_code& error) {
 // reads at its pace anyway: it goes out at once, since losing nothing matters
 // more than the layout of the lines.
 void Session::WriteWhenDue() {
-    if (writing_ || queue_.empty()) {
+    if (!open_ || writing_ || queue_.empty()) {
         return;
     }
     flushing_ = flushing_ || queuedBytes_ > protocol::kMaxTextBytes;
@@ -177,34 +185,19 @@ void Session::WriteNext() {
     StartWrite(std::move(text));
 }
 
+// Nothing may touch the session after a Leave here: it may have been the last
+// to hold it.
 void Session::StartWrite(SharedText text) {
     writing_ = std::move(text);
-    written_ = 0;
     if (host_.Options().pacing.count() != 0) {
         host_.Schedule(pace_, Phase::Pacing);
     }
-    WriteOut();
+    channel_->Write(writing_, [self = shared_from_this()](const asio::error_code& error) {
+        self->OnWritten(error);
+    });
 }
 
-// What the socket takes at once is written at once, which costs no waiting
-// operation; only the rest waits for room. Nothing may touch the session
-// after a Leave here: it may have been the last to hold it.
-void Session::WriteOut() {
-    asio::error_code error;
-    written_ += socket_.write_some(asio::buffer(*writing_) + written_, error);
-    if (error && error != asio::error::would_block && error != asio::error::try_again) {
-        Leave("write failed: " + error.message());
-    } else if (written_ < writing_->size()) {
-        socket_.async_wait(asio::socket_base::wait_write,
-                           [self = shared_from_this()](const asio::error_code& waitError) {
-                               self->OnWritable(waitError);
-                           });
-    } else {
-        OnWritten();
-    }
-}
-
-void Session::OnWritable(const asio::error_code& error) {
+void Session::OnWritten(const asio::error_code& error) {
     if (state_ == State::Closed) {
         return;
     }
@@ -212,10 +205,6 @@ void Session::OnWritable(const asio::error_code& error) {
         Leave("write failed: " + error.message());
         return;
     }
-    WriteOut();
-}
-
-void Session::OnWritten() {
     Count(-static_cast<std::ptrdiff_t>(writing_->size()));
     writing_.reset();
     if (!queue_.empty()) {
@@ -224,8 +213,7 @@ void Session::OnWritten() {
     }
     flushing_ = false;
     if (state_ == State::Draining) {
-        asio::error_code ignored;
-        socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+        channel_->ShutdownSend();
     }
 }
 
@@ -258,9 +246,8 @@ void Session::Dismiss(std::string_view reason) {
     Depart(reason);
     state_ = State::Draining;
     host_.Schedule(*this, Phase::Closing);
-    if (Idle()) {
-        asio::error_code ignored;
-        socket_.shutdown(asio::socket_base::shutdown_send, ignored);
+    if (Idle() && open_) {
+        channel_->ShutdownSend();
     }
 }
 
@@ -275,8 +262,10 @@ void Session::Leave(std::string_view reason) {
 // the room is sending to many connections.
 void Session::Depart(std::string_view reason) {
     ChatRoom& room = host_.Room();
-    host_.Log("close " + room.Label(id_) + ": " + std::string(reason));
-    asio::post(socket_.get_executor(), [&room, id = id_] { room.Disconnect(id); });
+    if (!reason.empty()) {
+        host_.Log("close " + room.Label(id_) + ": " + std::string(reason));
+    }
+    host_.Post([&room, id = id_] { room.Disconnect(id); });
 }
 
 void Session::Finish() {

@@ -4,18 +4,39 @@
 
 namespace quippet::server {
 
-bool WatchedFile::Changed() {
+std::optional<WatchedFile::Stamp> WatchedFile::Look() const {
     std::error_code error;
-    std::optional<Stamp> now = Stamp{std::filesystem::last_write_time(path_, error), 0};
+    Stamp stamp{std::filesystem::last_write_time(path_, error), 0};
     if (!error) {
-        now->size = std::filesystem::file_size(path_, error);
+        stamp.size = std::filesystem::file_size(path_, error);
     }
     if (error) {
-        now.reset();
+        return std::nullopt;
     }
-    const bool changed = now != seen_;
-    seen_ = now;
-    return changed;
+    return stamp;
+}
+
+bool WatchedFile::Due(Clock::time_point now) {
+    const auto stamp = Look();
+    if (stamp != looked_) {
+        looked_ = stamp;
+        lookedSince_ = now;
+        return false;
+    }
+    return (asked_ || stamp != taken_) && now - lookedSince_ >= kSteadyFor;
+}
+
+void WatchedFile::TakeNow(Clock::time_point now) {
+    looked_ = Look();
+    lookedSince_ = now;
+    TookLastLook();
+}
+
+bool WatchedFile::StillAsLooked() const { return Look() == looked_; }
+
+void WatchedFile::TookLastLook() {
+    taken_ = looked_;
+    asked_ = false;
 }
 
 }  // namespace quippet::server

@@ -12,12 +12,20 @@ constexpr int kLongestPollDelay = 450;
 
 }  // namespace
 
-ChatSession::ChatSession(Scheduler& scheduler, Network& network, Files& files,
-                         SessionEvents& events, UnitRandom random)
+ChatSession::ChatSession(Scheduler& scheduler, Network& network, TlsEngine& tls, Files& files,
+                         const CodePage& codePage, SessionEvents& events, UnitRandom random)
     : scheduler_(scheduler),
       files_(files),
+      codePage_(codePage),
       events_(events),
-      link_(scheduler, network, *this, std::move(random)) {}
+      network_(scheduler, network, tls, *this),
+      link_(scheduler, network_, *this, std::move(random)),
+      sendRule_{codePage} {}
+
+void ChatSession::UseTls(bool on, std::string configuredPin) {
+    network_.UseTls(on);
+    configuredPin_ = std::move(configuredPin);
+}
 
 void ChatSession::Change(ConnectionField field, std::string value) {
     switch (field) {
@@ -57,14 +65,30 @@ std::optional<int> ChatSession::StepPollDelay() {
     return delay;
 }
 
-bool ChatSession::LogIn() { return link_.LogIn(settings_.id); }
+ConnectionSettings ChatSession::SettingsNow() {
+    ConnectionSettings now = settings_;
+    now.id = IdBytes(codePage_, settings_.id).value_or(settings_.id);
+    return now;
+}
+
+// The server checks each line's "<ID> " against the login byte for byte, and
+// its checks of look-alike IDs rely on single-byte IDs: an ID the code page
+// cannot carry is refused here, before anything goes out.
+LoginTry ChatSession::LogIn() {
+    const std::optional<std::string> id = IdBytes(codePage_, settings_.id);
+    if (!id) {
+        return LoginTry::IdOutsideCodePage;
+    }
+    idBytes_ = *id;
+    return link_.LogIn(idBytes_) ? LoginTry::Sent : LoginTry::NotSent;
+}
 
 bool ChatSession::SendChatLine(std::string_view text) {
-    return link_.SendChatLine(settings_.id, text);
+    return link_.SendChatLine(idBytes_, sendRule_.Bytes(text));
 }
 
 bool ChatSession::SendAwayLine(std::string_view away) {
-    return link_.SendAwayLine(scheduler_.TimeText(), settings_.id, away);
+    return link_.SendAwayLine(sendRule_.AwayLine(scheduler_.TimeText(), idBytes_, away));
 }
 
 }  // namespace quippet

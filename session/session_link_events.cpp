@@ -2,6 +2,8 @@
 // a connect attempt, its end and the reconnect, the blocks that arrived, the
 // user-list requests they ask for, and the logon watchdog's disconnect.
 #include <array>
+#include <optional>
+#include <string>
 
 #include "records/record_files.h"
 #include "session/chat_session.h"
@@ -16,17 +18,38 @@ struct StopText {
     std::string_view chatLine;
     std::string_view status;
 };
-constexpr std::array<StopText, 3> kStopTexts{{
+constexpr std::array<StopText, 5> kStopTexts{{
     /* UserAction */ {"", ""},
     /* SettingsChanged */ {"", "Reconnecting stopped, the connection settings were changed"},
     /* Refused */
     {"Reconnecting stopped: the server refused the login 3 times", "Reconnecting stopped"},
+    /* ShortLinks */
+    {"Reconnecting stopped: the server closed the connection right after the login 3 times",
+     "Reconnecting stopped"},
+    /* KeyRefused */ {"", "Reconnecting stopped, the server's key was not accepted"},
 }};
 
 // ChatPane's line for each end but the failed attempt's, which names the
 // server. In LinkEnd's order.
 constexpr std::array<std::string_view, 3> kEndLines{"Disconnected from Server", "",
                                                     "Server Disconnected!"};
+
+// Why a TLS attempt failed before its key was shown, in TransportFailure's
+// order; empty for the others (a refused key has told its own lines).
+constexpr std::array<std::string_view, 4> kTlsFailures{"", "the TLS handshake failed",
+                                                       "no TLS handshake within 10 s", ""};
+
+// The failed attempt's line, behind what became of its TLS handshake.
+std::string FailedAttemptLine(const std::string& address, const std::string& port,
+                              std::optional<TransportFailure> failure) {
+    std::string line = "Connection to " + address + "\r\non Port " + port + " Failed!";
+    const std::string_view tls = failure ? kTlsFailures[static_cast<int>(*failure)] : "";
+    if (!tls.empty()) {
+        line = "No TLS connection to " + address + " on Port " + port + ": " + std::string(tls) +
+               " - is that the server's TLS port?\r\n" + line;
+    }
+    return line;
+}
 
 }  // namespace
 
@@ -41,6 +64,10 @@ void ChatSession::OnAddressResolved(const std::string& address) {
 }
 
 void ChatSession::OnAttempting(const std::string& address, const std::string& port) {
+    acceptedKey_.reset();
+    received_.emplace(codePage_);
+    // Until a login, the user-list requests go under the ID the settings hold.
+    idBytes_ = SettingsNow().id;
     if (link_.ReconnectTry() > 0) {
         events_.OnStatus("Reconnecting, try " + std::to_string(link_.ReconnectTry()));
     }
@@ -57,14 +84,22 @@ void ChatSession::OnConnected() {
         events_.OnStatus("Connected!");
     }
     Step(ConnectStepKind::Connected, "Connected!");
+    if (acceptedKey_ && !AttemptIsQuiet()) {
+        events_.OnNotice("Encrypted (" + acceptedKey_->protocol + "), server key " +
+                         acceptedKey_->pin);
+    }
 }
 
 void ChatSession::OnClosed(LinkEnd end) {
+    // The start of a character the link ended in is shown on its own.
+    if (std::string rest = received_ ? received_->AtLinkEnd() : ""; !rest.empty()) {
+        events_.OnBlockArrived({std::move(rest), {}, {}, std::nullopt, std::nullopt});
+    }
     const std::string_view line = kEndLines[static_cast<int>(end)];
     events_.OnLinkEnded({end,
-                         !line.empty() ? std::string(line)
-                                       : "Connection to " + link_.Address() + "\r\non Port " +
-                                             link_.Port() + " Failed!",
+                         !line.empty()
+                             ? std::string(line)
+                             : FailedAttemptLine(link_.Address(), link_.Port(), link_.Failure()),
                          AttemptIsQuiet()});
 }
 
@@ -75,12 +110,26 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
     if (AttemptIsQuiet()) {
         return;
     }
+    // The phrases and the log took the bytes as they came; what is shown is
+    // decoded, line by line.
+    std::string shown = received_->Shown(block);
     const bool chat = !meaning.usersText;
-    events_.OnBlockArrived({block, chat ? MentionsIn(block, settings_.id) : std::vector<Mention>{},
-                            chat ? OwnLinesIn(block, settings_.id) : std::vector<Mention>{},
-                            meaning.usersText, meaning.away});
+    std::vector<Mention> mentions = chat ? MentionsIn(shown, settings_.id) : std::vector<Mention>{};
+    std::vector<Mention> ownLines = chat ? OwnLinesIn(shown, settings_.id) : std::vector<Mention>{};
+    std::optional<std::string> users;
+    if (meaning.usersText) {
+        users = ShownBlock(codePage_, *meaning.usersText);
+    }
+    std::optional<AwayEntry> away;
+    if (meaning.away) {
+        away = AwayEntry{ShownBlock(codePage_, meaning.away->text),
+                         ShownBlock(codePage_, meaning.away->status)};
+    }
+    events_.OnBlockArrived(
+        {std::move(shown), std::move(mentions), std::move(ownLines), std::move(users),
+         std::move(away)});
     for (int i = 0; i < meaning.userListRequests; ++i) {
-        link_.RequestUserList(settings_.id);
+        link_.RequestUserList(idBytes_);
     }
 }
 
@@ -88,7 +137,8 @@ void ChatSession::Record(std::string_view block) {
     if (!recording_) {
         return;
     }
-    const std::string record = LogRecord(scheduler_.DateText(), scheduler_.TimeText(), block);
+    const std::string record = LogRecord(sendRule_.Bytes(scheduler_.DateText()),
+                                         sendRule_.Bytes(scheduler_.TimeText()), block);
     // AppendFile writes all of it or nothing; a record that cannot be
     // written is dropped and the chat goes on, and the user is told once
     // (no colon: the status clock keeps the text as its base).

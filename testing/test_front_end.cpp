@@ -2,8 +2,6 @@
 
 #include "connection/polled_transport.h"
 
-#include "records/text_bound.h"
-
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -24,6 +22,32 @@ std::string ToPaneModel(std::string_view text) {
         model += text[i] == '\n' ? '\r' : text[i];
     }
     return model;
+}
+
+// A pane counts UTF-16 code units: one for each character, two for one past
+// U+FFFF (whose UTF-8 starts with F0 to F4); a continuation byte counts none.
+long Units(std::string_view text) {
+    long units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+// The byte where pane position `position` falls.
+std::size_t ByteAt(std::string_view text, long position) {
+    std::size_t at = 0;
+    for (long units = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) != 0x80) {
+            units += byte >= 0xF0 ? 2 : 1;
+            if (units > position) {
+                break;
+            }
+        }
+    }
+    return at;
 }
 
 std::string FromPaneModel(std::string_view model) {
@@ -123,7 +147,12 @@ void TestFrontEnd::Create(const ControlSpec& entry) {
 }
 
 void TestFrontEnd::Show(Control form, ShowMode mode) {
-    State(form).visible = mode == ShowMode::Normal;
+    State(form).visible = mode != ShowMode::Hide;
+    // A window shown activated takes the foreground, and the keyboard with it.
+    if (mode == ShowMode::Normal && SpecOf(form).kind == ControlKind::Form && inFront != form) {
+        inFront = form;
+        focus.reset();
+    }
 }
 
 void TestFrontEnd::Move(Control c, const Rect& place) {
@@ -197,7 +226,7 @@ void TestFrontEnd::Focus(Control c) {
 
 void TestFrontEnd::SetSelection(Control pane, long start, long end) {
     ControlState& s = State(pane);
-    const long length = static_cast<long>(s.text.size());
+    const long length = Units(s.text);
     auto clamp = [length](long p) { return p < 0 || p > length ? length : p; };
     s.selStart = clamp(start);
     s.selEnd = clamp(end);
@@ -214,8 +243,12 @@ void TestFrontEnd::ClearUndo(Control pane) {
     State(pane).undoTexts.clear();
 }
 
+std::size_t TestFrontEnd::TextLength(Control pane) {
+    return static_cast<std::size_t>(Units(State(pane).text));
+}
+
 void TestFrontEnd::CaretToEnd(Control pane) {
-    const long end = static_cast<long>(State(pane).text.size());
+    const long end = Units(State(pane).text);
     SetSelection(pane, end, end);
     State(pane).viewAtEnd = true;
 }
@@ -229,13 +262,15 @@ void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
     s.undoTexts.push_back(s.text);
     const std::string inserted = ToPaneModel(text);
-    s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
-    s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
+    const std::size_t from = ByteAt(s.text, s.selStart);
+    s.text.replace(from, ByteAt(s.text, s.selEnd) - from, inserted);
+    s.selStart = s.selEnd = s.selStart + Units(inserted);
 }
 
 std::string TestFrontEnd::Selected(Control pane) {
     const ControlState& s = State(pane);
-    return FromPaneModel(std::string_view(s.text).substr(s.selStart, s.selEnd - s.selStart));
+    const std::size_t from = ByteAt(s.text, s.selStart);
+    return FromPaneModel(std::string_view(s.text).substr(from, ByteAt(s.text, s.selEnd) - from));
 }
 
 void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
@@ -245,7 +280,7 @@ void TestFrontEnd::Edit(Control pane, PaneEdit edit) {
             if (!s.undoTexts.empty()) {
                 s.text = std::move(s.undoTexts.back());
                 s.undoTexts.pop_back();
-                s.selStart = s.selEnd = static_cast<long>(s.text.size());
+                s.selStart = s.selEnd = Units(s.text);
             }
             break;
         case PaneEdit::Copy:
@@ -268,40 +303,45 @@ std::size_t TestFrontEnd::AppendText(Control pane, std::string_view text,
                                      std::span<const ColouredSpan> spans, std::size_t bound) {
     ControlState& s = State(pane);
     s.appended.emplace_back(text);
-    const long end = static_cast<long>(s.text.size());
+    const long end = Units(s.text);
     const bool caretAtEnd = s.selStart == end && s.selEnd == end;
     const long start = s.selStart;
     const long stop = s.selEnd;
     SetSelection(pane, end, end);
     InsertAtSelection(pane, text);
     for (const ColouredSpan& span : spans) {
-        s.colouredTexts.emplace_back(
-            FromPaneModel(std::string_view(s.text).substr(end + span.first, span.end - span.first)),
-            span.colour);
+        const std::size_t from = ByteAt(s.text, end + span.first);
+        s.colouredTexts.emplace_back(FromPaneModel(std::string_view(s.text).substr(
+                                         from, ByteAt(s.text, end + span.end) - from)),
+                                     span.colour);
     }
     if (!caretAtEnd) {
         SetSelection(pane, start, stop);
     }
-    const std::size_t before = s.text.size();
+    const long before = Units(s.text);
     DropOldestLines(pane, bound);
-    return before - s.text.size();
+    return static_cast<std::size_t>(before - Units(s.text));
 }
 
 void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
     ControlState& s = State(pane);
-    const std::size_t start = KeptTextStart(s.text, bound, "\r");
-    if (start == 0) {
+    const long length = Units(s.text);
+    if (length <= static_cast<long>(bound)) {
         return;
     }
+    // The kept text starts after the line break that ends the line the cut
+    // falls in (one just before the cut makes the cut a line start).
+    const std::size_t cut = ByteAt(s.text, length - static_cast<long>(bound));
+    const std::size_t lineBreak = s.text.find('\r', cut - 1);
+    const std::size_t start = lineBreak == std::string::npos ? s.text.size() : lineBreak + 1;
     // A view away from the end stays on its lines.
     const auto linesDropped = std::count(s.text.begin(), s.text.begin() + start, '\r');
     s.firstLine = std::max(0L, s.firstLine - static_cast<long>(linesDropped));
+    const long dropped = Units(std::string_view(s.text).substr(0, start));
     s.text.erase(0, start);
     s.lastEditUndoable = false;
     s.undoTexts.clear();
-    const auto kept = [dropped = static_cast<long>(start)](long at) {
-        return std::max(0L, at - dropped);
-    };
+    const auto kept = [dropped](long at) { return std::max(0L, at - dropped); };
     s.selStart = kept(s.selStart);
     s.selEnd = kept(s.selEnd);
 }
@@ -452,10 +492,7 @@ bool TestFrontEnd::StartProgram(const std::string& line, const std::string& fold
 
 // --- Selections --------------------------------------------------------------------
 
-std::string TestFrontEnd::SelectedText(Control pane) {
-    const ControlState& s = State(pane);
-    return FromPaneModel(std::string_view(s.text).substr(s.selStart, s.selEnd - s.selStart));
-}
+std::string TestFrontEnd::SelectedText(Control pane) { return Selected(pane); }
 
 void TestFrontEnd::CollapseSelection(Control pane) {
     ControlState& s = State(pane);
@@ -463,17 +500,16 @@ void TestFrontEnd::CollapseSelection(Control pane) {
 }
 
 CaretLines TestFrontEnd::CaretLinesOf(Control pane) {
-    const std::string& text = State(pane).text;
-    const auto breakIn = [&text](long from, long to) {
-        return std::find(text.begin() + from, text.begin() + to, '\r') != text.begin() + to;
-    };
-    const long length = static_cast<long>(text.size());
-    return {!breakIn(0, State(pane).selStart), !breakIn(State(pane).selEnd, length)};
+    const std::string_view text = State(pane).text;
+    const std::size_t start = ByteAt(text, State(pane).selStart);
+    const std::size_t end = ByteAt(text, State(pane).selEnd);
+    return {text.substr(0, start).find('\r') == std::string_view::npos,
+            text.substr(end).find('\r') == std::string_view::npos};
 }
 
 std::string TestFrontEnd::LineAtSelection(Control pane) {
     const std::string& text = State(pane).text;
-    const auto start = static_cast<std::size_t>(State(pane).selStart);
+    const std::size_t start = ByteAt(text, State(pane).selStart);
     std::size_t first = 0;
     if (const auto lineBreak = start == 0 ? std::string::npos : text.rfind('\r', start - 1);
         lineBreak != std::string::npos) {

@@ -73,6 +73,9 @@ void VirtualEventLoop::Drain() {
         // over, as a platform timer's message is then never delivered.
         const auto timer = timers_.find(next.id);
         if (timer != timers_.end() && timer->second.arming == next.arming) {
+            if (beforeEachFire) {
+                beforeEachFire();
+            }
             runner_->TimerFired(next.id);
         }
     }

@@ -1,8 +1,8 @@
 #include "upgrade/upgrade_utility.h"
 
 #include "common/program_folder.h"
-#include "common/pump_messages.h"
 #include "upgrade/message_lines.h"
+#include "upgrade/upgrade_check.h"
 
 namespace quippet {
 
@@ -13,6 +13,8 @@ std::string CommandLineFor(const std::string& path) {
 UpgradeUtility::UpgradeUtility(UpgradeFrontEnd& frontEnd) : frontEnd_(frontEnd) {
     frontEnd_.SetEvents(this);
 }
+
+UpgradeUtility::~UpgradeUtility() = default;
 
 void UpgradeUtility::StartUp() {
     frontEnd_.RegisterWindowClass();
@@ -45,10 +47,8 @@ void UpgradeUtility::CloseUtility() {
 void UpgradeUtility::AppendMessage(std::string_view text) {
     const long end = frontEnd_.MessageTextLength();
     frontEnd_.SetMessageSelection(end, end);
-    PumpMessages();
     frontEnd_.ReplaceMessageSelection(std::string(text) + "\r\n");
     frontEnd_.FocusMessagePane();
-    PumpMessages();
 }
 
 void UpgradeUtility::AppendWrapped(std::string_view text) {
@@ -56,13 +56,6 @@ void UpgradeUtility::AppendWrapped(std::string_view text) {
         text, [this](std::string_view line) { return frontEnd_.FitsMessageLine(line); }));
 }
 
-void UpgradeUtility::ShowStatus(std::string_view text) {
-    frontEnd_.SetStatusText(text);
-    PumpMessages();
-}
-
-void UpgradeUtility::PumpMessages() {
-    quippet::PumpMessages([this] { frontEnd_.DrainMessages(); });
-}
+void UpgradeUtility::ShowStatus(std::string_view text) { frontEnd_.SetStatusText(text); }
 
 }  // namespace quippet

@@ -6,6 +6,8 @@
 #include "records/log_backup.h"
 #include "records/record_files.h"
 #include "records/text_bound.h"
+#include "text/pane_units.h"
+#include "text/receive_rule.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -45,18 +47,20 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    const std::string& shown = *read;
+    // The log keeps the bytes as they came: each line is read by the rule.
+    const std::string shown = ShownBlock(codePage_, *read);
     panes_.InsertAtSelection(Control::ChatPane, shown);
-    logShare_ =
-        shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));
+    logShare_ = PaneLength(shown);
     lengthWithLogShare_ = panes_.TextLength(Control::ChatPane);
     panes_.CaretToEnd(Control::ChatPane);
     controls_.Focus(Control::InputPane);
 }
 
 void Client::DumpLog() {
-    const DumpOutcome outcome = DumpLogIntoBackup(
-        files_, programFolder_, NewLogText(scheduler_.DateText(), scheduler_.TimeText()));
+    const DumpOutcome outcome =
+        DumpLogIntoBackup(files_, programFolder_,
+                          NewLogText(session_.TextRule().Bytes(scheduler_.DateText()),
+                                     session_.TextRule().Bytes(scheduler_.TimeText())));
     controls_.SetText(Control::StatusBar, DumpStatusText(outcome));
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "text/pane_units.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -14,21 +15,6 @@ namespace {
 constexpr std::array kTypedIn{Control::ChatPane, Control::UsersPane, Control::AwayBox,
                               Control::IpBox,    Control::PortBox,   Control::IdBox,
                               Control::FqdnBox};
-
-}  // namespace
-
-namespace {
-
-// Where a character of a text stands once it is in a pane, which keeps a
-// line end as one character.
-long PaneOffset(std::string_view text, std::size_t at) {
-    long offset = static_cast<long>(at);
-    for (auto crlf = text.find("\r\n"); crlf != std::string_view::npos && crlf < at;
-         crlf = text.find("\r\n", crlf + 2)) {
-        --offset;
-    }
-    return offset;
-}
 
 }  // namespace
 

@@ -13,7 +13,8 @@ Client::Client(FrontEnd frontEnd)
       shell_(frontEnd.shell),
       files_(frontEnd.files),
       scheduler_(frontEnd.scheduler),
-      session_(scheduler_, frontEnd.network, files_, *this) {
+      codePage_(frontEnd.codePage),
+      session_(scheduler_, frontEnd.network, frontEnd.tls, files_, codePage_, *this) {
     sendHold_.interval = 500;
     sendHold_.handler = [this] { EndSendHold(); };
     clock_.interval = 1000;

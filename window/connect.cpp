@@ -1,5 +1,6 @@
 // Opening and closing the connection to the chat server, and connecting again
-// after a drop, as the window shows it.
+// after a drop, as the window shows it; the question whether to trust a TLS
+// server's key.
 #include "window/client.h"
 
 namespace quippet {
@@ -54,6 +55,8 @@ void Client::OnConnectStep(const ConnectStep& step) {
         AppendChatLine(step.line);
     }
     if (step.kind == ConnectStepKind::Connected) {
+        // A new connection has the chat controls of one before its login.
+        SetChatControls(kLoggedOutControls);
         EnableConnectionSettings(false);
         ArmTimer(scheduler_, clock_);
         controls_.Enable(Control::LoginButton, true);
@@ -87,5 +90,10 @@ void Client::OnLinkEnded(const LinkEnding& ending) {
 void Client::OnNotice(const std::string& line) { AppendChatLine(line); }
 
 void Client::OnStatus(const std::string& text) { controls_.SetText(Control::StatusBar, text); }
+
+bool Client::AskToTrust(const std::string& question) {
+    return dialogs_.ShowMessageBox(Control::MainWindow, question, "quippet",
+                                   MessageBoxKind::YesNo) == MessageBoxAnswer::Yes;
+}
 
 }  // namespace quippet

@@ -1,31 +1,9 @@
 // Finding in the conversation: the Find dialog, F3 and Shift+F3.
+#include "text/pane_units.h"
 #include "window/client.h"
 #include "window/find_text.h"
 
 namespace quippet {
-
-namespace {
-
-// A pane keeps a line break as one position; its window text shows it as
-// CR LF.
-long PanePosition(std::string_view text, std::size_t at) {
-    long position = static_cast<long>(at);
-    for (auto crlf = text.find("\r\n"); crlf != std::string_view::npos && crlf < at;
-         crlf = text.find("\r\n", crlf + 2)) {
-        --position;
-    }
-    return position;
-}
-
-std::size_t TextOffset(std::string_view text, long position) {
-    std::size_t at = 0;
-    for (long passed = 0; at < text.size() && passed < position; ++passed) {
-        at += text.substr(at).starts_with("\r\n") ? 2 : 1;
-    }
-    return at;
-}
-
-}  // namespace
 
 void Client::FindNextOrOpenFind() {
     if (findDialogOpen_) {
@@ -68,8 +46,8 @@ void Client::FindInChat(bool down) {
         controls_.SetText(Control::StatusBar, "Cannot find \"" + find_.text + "\"");
         return;
     }
-    panes_.Select(Control::ChatPane, PanePosition(text, found->first),
-                  PanePosition(text, found->end));
+    panes_.Select(Control::ChatPane, PaneOffset(text, found->first),
+                  PaneOffset(text, found->end));
     if (wrapped) {
         controls_.SetText(Control::StatusBar,
                           down ? "Passed the end of the conversation, found from the top"

@@ -65,9 +65,13 @@ void Client::OnBlockArrived(const Arrival& arrival) {
         panes_.InsertAtSelection(Control::AwayHistoryText, arrival.away->text + "\r\n");
         panes_.DropOldestLines(Control::AwayHistoryText, options_.chatPaneLimit);
         if (controls_.IsChecked(Control::AwayListCheck)) {
-            forms_.Show(Control::AwayWindow, ShowMode::Normal);
+            // It tells of the entry; the keyboard stays where the user types.
+            forms_.Show(Control::AwayWindow, ShowMode::NormalInactive);
         }
+        // The entry's time holds colons: it is the clock's base itself, not a
+        // text the clock replaces.
         controls_.SetText(Control::StatusBar, arrival.away->status);
+        state_.statusBase = arrival.away->status;
     }
 
     if (state_.popUp.IsSet()) {

@@ -20,7 +20,9 @@ void Client::LoadClientOptions() {
     const ClientOptionsRead read = ParseClientOptions(*text);
     options_ = read.options;
     session_.SetAutoReconnect(options_.autoReconnect);
-    for (const std::string& line : ClientOptionsErrorLines(read.errors)) {
+    session_.UseTls(options_.useTls, options_.serverKeyPin);
+    session_.SetSendUtf8(options_.sendUtf8);
+    for (const std::string& line : SettingsErrorLines(kClientOptionsFile, read.errors)) {
         AppendChatLine(line);
     }
 }

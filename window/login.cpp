@@ -1,18 +1,30 @@
 // Login (the user's and the link's own after a drop), the keep-alive and the
 // logon watchdog as the window shows them; the polling delay.
+#include "text/send_rule.h"
 #include "window/client.h"
 
 namespace quippet {
 
 // The login goes out as a line the user sent: what was typed in InputPane
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
+// Only a login that went out opens the chat: one tried after a drop enables
+// nothing, so nothing typed can reach the next connection before its login.
+// An ID the code page cannot carry is refused before anything changes.
 void Client::Login() {
+    const LoginTry tried = session_.LogIn();
+    if (tried == LoginTry::IdOutsideCodePage) {
+        AppendChatLine(kIdOutsideCodePage);
+        return;
+    }
     controls_.Enable(Control::LoginButton, false);
     controls_.SetText(Control::UsersPane, "");
     state_.lastLine = "/LOGIN";
     HoldSendButton();
-    AfterSend(session_.LogIn());
-    SetChatControls(kLoggedInControls);
+    const bool sent = tried == LoginTry::Sent;
+    AfterSend(sent);
+    if (sent) {
+        SetChatControls(kLoggedInControls);
+    }
 }
 
 // The link logged in again by itself: what the user typed in InputPane, the

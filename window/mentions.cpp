@@ -3,13 +3,14 @@
 // client is not in front.
 #include <algorithm>
 
+#include "text/utf8.h"
 #include "window/client.h"
 
 namespace quippet {
 
 namespace {
 
-// The most a tray balloon's text holds.
+// The most characters a tray balloon's text holds.
 constexpr std::size_t kBalloonText = 200;
 
 }  // namespace
@@ -32,8 +33,9 @@ std::vector<ColouredTextSpan> Client::MarkLines(const Arrival& arrival, std::siz
         if (inTray_.IsSet()) {
             tray_.ShowTrayBalloon(
                 first.sender + " mentioned you",
-                std::string_view(arrival.block)
-                    .substr(first.first, std::min(first.end - first.first, kBalloonText)));
+                FirstCharacters(
+                    std::string_view(arrival.block).substr(first.first, first.end - first.first),
+                    kBalloonText));
         } else if (!forms_.IsForeground(Control::MainWindow)) {
             forms_.FlashUntilForeground(Control::MainWindow);
         }

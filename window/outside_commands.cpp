@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "records/record_files.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -43,13 +44,14 @@ void Client::SearchSelection() {
 
 void Client::SaveScratch() {
     const std::string selected = panes_.SelectedText(Control::ChatPane);
-    const std::string scratch = programFolder_ + "SCRATCH.TXT";
+    const std::string scratch = programFolder_ + std::string(kScratchFile);
     if (selected.empty()) {
         AppendChatLine("\r\nError! Nothing was Selected (Highlighted) to save!\r\n");
-    } else if (!files_.RewriteFile(scratch, "Data saved in " + scratch +
-                                                "\r\nEdit or SaveAs data below as required!"
-                                                "\r\n\r\n" +
-                                                selected)) {
+    } else if (!files_.RewriteFile(
+                   scratch, ScratchFileBytes(codePage_, "Data saved in " + scratch +
+                                                            "\r\nEdit or SaveAs data below as "
+                                                            "required!\r\n\r\n" +
+                                                            selected))) {
         AppendChatLine("\r\nError! " + scratch + " could not be written!\r\n");
     } else {
         shell_.StartProgram(Quoted(shell_.SystemFolder() + "NOTEPAD.EXE") + " " + Quoted(scratch),

@@ -54,8 +54,8 @@ void Client::LoadSettings() {
         return;
     }
     // A line missing from a cut-short file leaves its value as it is.
-    const SettingsRecord r =
-        ParseSettings(*file, HeldSettings(forms_, controls_, state_, session_.Settings()));
+    const SettingsRecord r = ReadSettingsText(
+        codePage_, *file, HeldSettings(forms_, controls_, state_, session_.Settings()));
 
     SetConnectionBox(Control::IpBox, r.serverAddress);
     SetConnectionBox(Control::IdBox, r.userId);
@@ -130,7 +130,8 @@ void Client::SaveSettings() {
     r.inputPaneWidth = geometry_.inputPaneWidth;
     // The old file stays whole until the new one is: a failed save loses
     // nothing. Nothing is reported either way.
-    files_.RewriteFile(programFolder_ + std::string(kSettingsFile), FormatSettings(r));
+    files_.RewriteFile(programFolder_ + std::string(kSettingsFile),
+                       WriteSettingsText(codePage_, r));
 }
 
 }  // namespace quippet

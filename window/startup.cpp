@@ -5,6 +5,7 @@
 #include "common/trim_blanks.h"
 #include "records/log_backup.h"
 #include "records/record_files.h"
+#include "records/server_pins.h"
 #include "window/client.h"
 
 namespace quippet {
@@ -58,6 +59,7 @@ void Client::StartUp() {
 
     programFolder_ = ProgramFolder(shell_.CommandLine());
     session_.RecordInto(programFolder_ + std::string(kLogFile));
+    session_.KeepServerPinsIn(programFolder_ + std::string(kServerPinsFile));
     RepairLogBackup(files_, programFolder_);
 
     const bool settingsFound = files_.FileExists(programFolder_ + std::string(kSettingsFile));

@@ -7,11 +7,11 @@ import threading
 import time
 
 import linux_processes
+from loopback_server import ACCEPT_TIMEOUT_S, LoopbackServer
 
 BLOCK = 8182
 LOGIN = b"/LOGIN"
 SAMPLE_INTERVAL_S = 0.5
-ACCEPT_TIMEOUT_S = 30
 # Small, so that the feeder's own queue says little and the client's reads set the pace.
 SEND_BUFFER = 8192
 
@@ -26,35 +26,16 @@ def chat_block(number):
     return "".join(lines).encode()
 
 
-class Feeder:
+class Feeder(LoopbackServer):
     def __init__(self, send_blocks):
         self.send_blocks = send_blocks
-        self.listener = socket.create_server(("127.0.0.1", 0))
-        self.port = self.listener.getsockname()[1]
-        self.connection = None
         self.logged_in = threading.Event()
-        self.stop = threading.Event()
         self.sent = 0
         self.lock = threading.Lock()
-        self.reader = threading.Thread(target=self._serve, daemon=True)
-        self.reader.start()
+        super().__init__()
 
-    def __enter__(self):
-        return self
-
-    def __exit__(self, *_):
-        self.stop.set()
-        if self.connection:
-            self.connection.close()
-        self.listener.close()
-
-    def _serve(self):
-        """Accepts the client, notes its login and reads whatever it sends after."""
-        self.listener.settimeout(ACCEPT_TIMEOUT_S)
-        try:
-            connection, _ = self.listener.accept()
-        except OSError:
-            return
+    def serve(self, connection):
+        """Notes the client's login and reads whatever it sends after."""
         connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, SEND_BUFFER)
         self.connection = connection
         received = b""

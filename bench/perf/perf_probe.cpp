@@ -20,6 +20,12 @@
 //                                  answer during each, and how long both took
 //   perf_probe.exe bare-answering SECONDS  the same watch on the idle bare window:
 //                                  "answering <ms>"
+//   perf_probe.exe upgrade-answering REFUSED SLOW  upgrade_qp.exe beside a stand-in client
+//                                  checks 127.0.0.1:REFUSED, where nothing listens, then
+//                                  127.0.0.1:SLOW, which sends its reply slowly:
+//                                  "answering <tries ms> <download ms> <seconds>", the
+//                                  longest a message to its window waited for its answer
+//                                  during each check, and how long both took
 // After "ready" and "done" the probe waits for a line on standard input before it goes on;
 // it ends the programs it started when it ends.
 #include <windows.h>
@@ -41,6 +47,7 @@
 #include "driver/program.h"
 #include "driver/test_folder.h"
 #include "driver/window.h"
+#include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace {
 
@@ -51,6 +58,9 @@ constexpr std::string_view kBareProgram = "bare_window.exe";
 constexpr std::string_view kBareTitle = "Bare Window";
 constexpr std::string_view kFloorProgram = "poll_floor.exe";
 constexpr std::string_view kFloorTitle = "Poll Floor";
+constexpr std::string_view kUtilityProgram = "upgrade_qp.exe";
+// A check against a slow server lasts its ten seconds and more.
+constexpr std::chrono::seconds kCheckTimeout{120};
 // Long enough for Ctrl+J on a large log on a slow machine.
 constexpr std::chrono::seconds kChatLogTimeout{300};
 
@@ -257,6 +267,49 @@ void BareAnswering(int seconds) {
     Say("answering " + std::to_string(LongestUnanswered(bare, [&] { Sleep(seconds * 1000); })));
 }
 
+// One "Check for Upgrade" against 127.0.0.1:port, watched until the window's MessagePane
+// or status bar says the check has ended.
+double WatchedCheck(
+    const driver::TestFolder& folder, const driver::Window& utility, int port,
+    const std::function<bool(const driver::Window& pane, const driver::Window& bar)>& ended) {
+    folder.WriteFile("upgrade_qp.cfg", "UpgradeServerHost = 127.0.0.1\r\nUpgradeServerPort = " +
+                                           std::to_string(port) + "\r\n");
+    const driver::Window pane = utility.Child(upgrade_window::kMessagePaneId);
+    const driver::Window bar = utility.Child(upgrade_window::kStatusBarId);
+    return LongestUnanswered(utility, [&] {
+        utility.Child(upgrade_window::kCheckButtonId).PostClick();
+        const auto begin = Clock::now();
+        while (!ended(pane, bar)) {
+            if (Clock::now() - begin > kCheckTimeout) {
+                throw std::runtime_error("the check did not end: " + pane.Text());
+            }
+            Sleep(20);
+        }
+    });
+}
+
+void UpgradeAnswering(int refusedPort, int slowPort) {
+    driver::TestFolder folder;
+    // The utility only looks for the client's file before a download is installed.
+    folder.WriteFile("quippet.exe", "MZ stand-in client");
+    driver::Program program = driver::Program::Start(folder.CopyProgram(kUtilityProgram));
+    const driver::Window utility = driver::WaitForWindow(program.Id(), upgrade_window::kTitle);
+    if (!utility) {
+        throw std::runtime_error("upgrade_qp.exe showed no window");
+    }
+    const auto begin = Clock::now();
+    const double tries = WatchedCheck(folder, utility, refusedPort, [](auto&, auto& bar) {
+        return bar.Text() == "Could not establish a connection - Aborting";
+    });
+    // The slow reply holds no program the maker signed: the check ends with its refusal.
+    const double download = WatchedCheck(folder, utility, slowPort, [](auto& pane, auto&) {
+        const std::string text = pane.Text();
+        return text.find("Download Failed") != std::string::npos && text.ends_with("\r\n");
+    });
+    Say("answering " + std::to_string(tries) + " " + std::to_string(download) + " " +
+        std::to_string(MillisecondsSince(begin) / 1000));
+}
+
 int Number(int argc, char** argv, int at) {
     if (argc <= at) {
         throw std::invalid_argument("missing number");
@@ -285,11 +338,13 @@ int main(int argc, char** argv) {
             Answering(Number(argc, argv, 2), Number(argc, argv, 3));
         } else if (mode == "bare-answering") {
             BareAnswering(Number(argc, argv, 2));
+        } else if (mode == "upgrade-answering") {
+            UpgradeAnswering(Number(argc, argv, 2), Number(argc, argv, 3));
         } else {
             std::fprintf(stderr,
                          "usage: perf_probe.exe startup N | bare | floor PORT [BOUND] | "
                          "client PORT [LIMIT] | chatlog BYTES | answering PORT REFUSED | "
-                         "bare-answering SECONDS\n");
+                         "bare-answering SECONDS | upgrade-answering REFUSED SLOW\n");
             return 2;
         }
     } catch (const std::exception& error) {

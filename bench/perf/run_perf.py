@@ -19,7 +19,8 @@ Rows (pick them with --rows; all by default, a few minutes in all):
             peak working set
   answering the longest a message to the main window waits for its answer while the
             client sends ten lines, and while it tries a refused connect, against the
-            idle bare window watched as long
+            idle bare window watched as long; and the same for the upgrade utility's
+            window during its tries against a refused port and during a slow download
   server    quippet-server memory per idle logged-in connection against ncat --broker,
             and throughput at 1000 clients through bench/server/run_bench.py
 
@@ -50,6 +51,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 import linux_processes  # noqa: E402
 import server_rows  # noqa: E402
 from feeder import BLOCK, Feeder  # noqa: E402
+from slow_download import SlowDownload  # noqa: E402
 from table import markdown, times  # noqa: E402
 
 REPO = Path(__file__).resolve().parents[2]
@@ -213,10 +215,15 @@ def measure_answering():
         probe = Probe("answering", feeder.port, refused_port())
         send_ms, connect_ms, seconds = map(float, probe.expect("answering"))
         probe.finish()
-    probe = Probe("bare-answering", max(1, round(seconds)))
+    with SlowDownload() as slow:
+        probe = Probe("upgrade-answering", refused_port(), slow.port)
+        tries_ms, download_ms, utility_seconds = map(float, probe.expect("answering"))
+        probe.finish()
+    probe = Probe("bare-answering", max(1, round(seconds), round(utility_seconds)))
     (bare_ms,) = map(float, probe.expect("answering"))
     probe.finish()
-    return {"send": send_ms, "connect": connect_ms, "bare": bare_ms}
+    return {"send": send_ms, "connect": connect_ms, "tries": tries_ms, "download": download_ms,
+            "bare": bare_ms}
 
 
 def poll_cycle_ms(rate):
@@ -292,9 +299,14 @@ def table(results, args):
                                     times(log["after"]["hwm"], CHATLOG_TARGET_MB, 1))))
     if "answering" in results:
         answering = results["answering"]
-        for what, key in (("ten sends", "send"), ("a refused connect", "connect")):
+        for what, key in (("the main window's answer during ten sends", "send"),
+                          ("the main window's answer during a refused connect", "connect"),
+                          ("the upgrade utility's answer during its eleven tries against a "
+                           "port where nothing listens", "tries"),
+                          ("the upgrade utility's answer during a slow download (1 MB in "
+                           "12 s)", "download")):
             rows.append((
-                "longest wait for the main window's answer during %s" % what,
+                "longest wait for %s" % what,
                 "%.0f ms (target %d ms)" % (answering[key], ANSWERING_TARGET_MS),
                 "idle bare window %.0f ms" % answering["bare"],
                 times(answering[key], answering["bare"], 1)))

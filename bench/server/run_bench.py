@@ -31,7 +31,8 @@ import tempfile
 import time
 from pathlib import Path
 
-REPO = Path(__file__).resolve().parents[2]
+from bench_common import REPO, build, free_port
+
 
 # Senders and lines per sender for each client count: about a million
 # deliveries at 100 and 1000 clients, fewer at 10, each run well under a minute.
@@ -54,20 +55,6 @@ FLOOD_ASKERS = 2
 def raise_file_limit():
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-
-
-def build(build_dir):
-    subprocess.run(["cmake", "-S", str(REPO), "-B", str(build_dir), "-G", "Ninja",
-                    "-DCMAKE_BUILD_TYPE=Release", "-DQUIPPET_SANITIZE=OFF"],
-                   check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["ninja", "-C", str(build_dir), "quippet-server", "chat_load"],
-                   check=True, stdout=subprocess.DEVNULL)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def wait_listening(port, process):
@@ -250,7 +237,7 @@ def main():
     args = parser.parse_args()
     build_dir = Path(args.build_dir)
     if not args.no_build:
-        build(build_dir)
+        build(build_dir, "quippet-server", "chat_load")
     bin_dir = build_dir / "bin"
     counts = [int(n) for n in args.clients.split(",")]
     repeat = args.repeat

@@ -1,6 +1,7 @@
 // A web server of the test's own on 127.0.0.1, run on the test's thread: the
-// test front end services it after each sleep of its virtual clock, so what
-// the utility receives, and when, follows the virtual clock alone.
+// test front end services it before each timer of the utility fires on its
+// virtual clock, so what the utility receives, and when, follows the virtual
+// clock alone.
 #pragma once
 
 #include <cstdint>

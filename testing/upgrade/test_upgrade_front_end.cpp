@@ -10,13 +10,18 @@ namespace quippet::testing {
 
 namespace {
 
+// The system deletes a copy that was not moved over its target when its
+// handle closes: when the utility lets it go, or when the process ends, which
+// destroys the utility.
 class MemoryDownloadFile : public DownloadFile {
 public:
     MemoryDownloadFile(TestUpgradeFrontEnd& frontEnd, std::string path)
         : frontEnd_(frontEnd), path_(std::move(path)) {}
 
     ~MemoryDownloadFile() override {
-        EXPECT_TRUE(closed_) << "the download was neither installed nor discarded";
+        if (!installed_) {
+            frontEnd_.files.erase(path_);
+        }
     }
 
     StepResult Write(std::string_view bytes) override {
@@ -60,20 +65,14 @@ public:
         }
         auto node = frontEnd_.files.extract(path_);
         frontEnd_.files[target] = std::move(node.mapped());
-        closed_ = true;
+        installed_ = true;
         return StepResult::Done();
     }
 
-    void Discard() override {
-        ExpectOpen();
-        frontEnd_.files.erase(path_);
-        closed_ = true;
-    }
-
 private:
-    void ExpectOpen() const { EXPECT_FALSE(closed_) << "the download file is closed"; }
+    void ExpectOpen() const { EXPECT_FALSE(installed_) << "the download file is closed"; }
 
-    bool closed_ = false;
+    bool installed_ = false;
     TestUpgradeFrontEnd& frontEnd_;
     std::string path_;
 };
@@ -114,18 +113,36 @@ void TestUpgradeFrontEnd::Deliver(Click click) {
     }
 }
 
+TestUpgradeFrontEnd::TestUpgradeFrontEnd() {
+    beforeEachFire = [this] {
+        if (beforeEachTimer) {
+            beforeEachTimer(TickCount());
+        }
+    };
+}
+
 void TestUpgradeFrontEnd::RunMessageLoop() {
-    // The user can click only once the window shows.
-    while (windowShown && !queue_.empty()) {
-        const auto happening = std::move(queue_.front());
-        queue_.pop_front();
-        happening();
+    // A day of virtual time is more than any check takes.
+    constexpr std::uint64_t kDayMs = 24ULL * 3600 * 1000;
+    while (true) {
+        while (!Idle()) {
+            ASSERT_LT(Now(), kDayMs) << "the utility never comes to rest";
+            RunFor(1000);
+        }
+        if (clicksOnceIdle_.empty()) {
+            return;
+        }
+        Post(clicksOnceIdle_.front());
+        clicksOnceIdle_.pop_front();
     }
 }
 
-void TestUpgradeFrontEnd::DrainMessages() {
-    ++drains;
-    RunMessageLoop();
+void TestUpgradeFrontEnd::SetStatusText(std::string_view text) {
+    statusTexts.emplace_back(text);
+    statusTicks.push_back(TickCount());
+    if (onStatus) {
+        onStatus(statusTexts.back());
+    }
 }
 
 void TestUpgradeFrontEnd::SetMessageSelection(long start, long end) {
@@ -143,13 +160,6 @@ void TestUpgradeFrontEnd::ReplaceMessageSelection(std::string_view text) {
 void TestUpgradeFrontEnd::ClearMessagePane() {
     messageText.clear();
     selectionStart_ = selectionEnd_ = 0;
-}
-
-void TestUpgradeFrontEnd::Sleep(unsigned milliseconds) {
-    tick += milliseconds;
-    if (afterSleep) {
-        afterSleep(tick);
-    }
 }
 
 std::optional<std::string> TestUpgradeFrontEnd::ReadFile(const std::string& path) {

@@ -1,5 +1,6 @@
 // The upgrade utility's test front end: window texts, message boxes, started
-// programs and files in memory, a virtual clock, and real loopback sockets.
+// programs and files in memory, the test platform's virtual clock, and real
+// loopback sockets.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "testing/posix_socket_api.h"
+#include "testing/virtual_scheduler.h"
 #include "upgrade/upgrade_front_end.h"
 
 namespace quippet::testing {
@@ -20,8 +22,9 @@ struct ProcessExited {
     int code = 0;
 };
 
-class TestUpgradeFrontEnd : public UpgradeFrontEnd, public PosixSocketApi {
+class TestUpgradeFrontEnd : public UpgradeFrontEnd, public PosixSocketApi, public VirtualScheduler {
 public:
+    TestUpgradeFrontEnd();
     enum class Click { Check, Close };
 
     // --- What the test sets up ------------------------------------------------
@@ -40,33 +43,44 @@ public:
     // Host names the resolver knows; a dotted address resolves to itself,
     // anything else to nothing, so no test ever asks a real name server.
     std::map<std::string, std::string> hostAddresses;
-    // Runs after every sleep, with the virtual clock already moved on.
-    std::function<void(std::uint32_t tick)> afterSleep;
-    // Queues a click, or anything the user or another program does, for the
-    // message loop or the next drain.
+    // The tick count at the virtual clock's start.
+    std::uint32_t firstTick = 3'600'000;
+    // Runs before each timer's task, with the tick count then: the tests' web
+    // server is serviced there, as the utility waits between its steps.
+    std::function<void(std::uint32_t tick)> beforeEachTimer;
+    // Runs after each status text is shown.
+    std::function<void(const std::string& text)> onStatus;
+    // Queues a click, or anything the user or another program does, behind
+    // what waits for the GUI thread; it runs once the message loop runs.
     void Post(Click click);
+    using VirtualScheduler::Post;
+    // Queues a click for when nothing else is left to happen, as a user
+    // clicks who waits for the end of a check.
+    void ClickOnceIdle(Click click) { clicksOnceIdle_.push_back(click); }
     // Runs a click now, as the window procedure would.
     void Deliver(Click click);
-    void Post(std::function<void()> happening) { queue_.push_back(std::move(happening)); }
 
     // --- What the test looks at ------------------------------------------------
     std::string messageText;
-    std::vector<std::string> statusTexts;  // every text, in order
+    std::vector<std::string> statusTexts;    // every text, in order
+    std::vector<std::uint32_t> statusTicks;  // the tick count as each was shown
     std::vector<std::string> messageBoxes;
     std::vector<std::string> startedPrograms;
     std::vector<std::vector<std::string>> pinsChecked;
     std::vector<std::string> resolvedNames;
+    // Each folder and version RecordInstalledVersion was given.
+    std::vector<std::pair<std::string, std::string>> recordedVersions;
     bool windowBuilt = false;
     bool windowShown = false;
     bool socketsStarted = false;
     bool socketsCleanedUp = false;
     bool messagePaneFocused = false;
-    int drains = 0;
-    std::uint32_t tick = 3'600'000;
 
     // Runs the utility from StartUp to its exit code.
     int Run();
     std::string StatusText() const { return statusTexts.empty() ? "" : statusTexts.back(); }
+    // The tick count when the latest status text was shown.
+    std::uint32_t StatusTick() const { return statusTicks.empty() ? 0 : statusTicks.back(); }
     // MessagePane's lines, without their line ends.
     std::vector<std::string> MessageLines() const;
 
@@ -78,9 +92,6 @@ public:
     void CleanupSockets() override { socketsCleanedUp = true; }
     void BuildWindow() override { windowBuilt = true; }
     void ShowWindow() override { windowShown = true; }
-    // Runs the queued clicks; ends, like a destroyed window, when none is left.
-    void RunMessageLoop() override;
-    void DrainMessages() override;
     void MessageBox(std::string_view text) override { messageBoxes.emplace_back(text); }
     void StartProgram(const std::string& commandLine) override {
         startedPrograms.push_back(commandLine);
@@ -95,22 +106,31 @@ public:
     bool FitsMessageLine(std::string_view text) override {
         return text.size() <= messagePaneColumns;
     }
-    void SetStatusText(std::string_view text) override { statusTexts.emplace_back(text); }
+    void SetStatusText(std::string_view text) override;
 
-    void Sleep(unsigned milliseconds) override;
-    std::uint32_t TickCount() override { return tick; }
+    std::uint32_t TickCount() override { return firstTick + static_cast<std::uint32_t>(Now()); }
 
     bool FileExists(const std::string& path) override { return files.contains(path); }
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                      StepResult& failure) override;
+    void RecordInstalledVersion(const std::string& folder, const std::string& version) override {
+        recordedVersions.emplace_back(folder, version);
+    }
 
     SocketHandle OpenStreamSocket() override;
     std::string ResolveIPv4(const std::string& name) override;
 
+    // --- Scheduler ---------------------------------------------------------
+    // Runs the virtual clock until nothing is left to happen: no click, no
+    // timer and no answer on its way, no click once idle; then the loop
+    // ends, as a destroyed window ends it.
+    Scheduler& Tasks() override { return *this; }
+    void RunMessageLoop() override;
+
 private:
     UpgradeEvents* events_ = nullptr;
-    std::deque<std::function<void()>> queue_;
+    std::deque<Click> clicksOnceIdle_;
     long selectionStart_ = 0;
     long selectionEnd_ = 0;
 };

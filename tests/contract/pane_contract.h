@@ -1,8 +1,9 @@
 // What every rich-edit pane of a front end does, as one table of cases that
 // both front ends run against their own pane: the append with its drop of the
 // oldest whole lines, the user's caret, selection and view kept through it,
-// the insert that Ctrl+J makes and Undo takes back, and the selection and the
-// caret's lines that find and the input history read. A front end's test
+// the insert that Ctrl+J makes and Undo takes back, text of every script
+// with positions in UTF-16 code units, and the selection and the caret's
+// lines that find and the input history read. A front end's test
 // provides a PaneHost and instantiates PaneContractTest.
 #pragma once
 
@@ -130,6 +131,26 @@ TEST_P(PaneContractTest, AnInsertAtTheSelectionIsTakenBackByUndo) {
     EXPECT_EQ(Text(), before + "the log\r\n");
     host->panes().Edit(pane, PaneEdit::Undo);
     EXPECT_EQ(Text(), before);
+}
+
+// Positions count UTF-16 code units, as the core converts them: one for each
+// character, two for one past U+FFFF, one for a line break.
+TEST_P(PaneContractTest, EveryScriptKeepsItsCharactersAndPositionsCountUtf16Units) {
+    const std::string line = "Γειά Привет 日本 😀 café\r\n";
+    host->controls().SetText(pane, "");
+    host->panes().CaretToEnd(pane);
+    const ColouredSpan emoji{15, 17, 0x0000FF};
+    EXPECT_EQ(host->panes().AppendText(pane, line, {&emoji, 1}, 1000), 0u);
+    EXPECT_EQ(Text(), line);
+    EXPECT_EQ(Length(), 23);
+    host->panes().Select(pane, 18, 22);
+    EXPECT_EQ(host->panes().SelectedText(pane), "café");
+    host->panes().Select(pane, 15, 17);
+    EXPECT_EQ(host->panes().SelectedText(pane), "😀");
+    EXPECT_EQ(host->panes().LineAtSelection(pane), "Γειά Привет 日本 😀 café");
+    host->panes().CaretToEnd(pane);
+    EXPECT_EQ(Append("ok\r\n", 3), 23u) << "the whole first line, in units";
+    EXPECT_EQ(Text(), "ok\r\n");
 }
 
 // Lines short enough that no pane wraps them.

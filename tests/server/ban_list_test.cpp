@@ -23,7 +23,8 @@ const std::string kBanFile =
 
 BanList Parsed(const std::string& text) {
     auto parsed = BanList::Parse(text);
-    if (const auto* error = std::get_if<SettingsError>(&parsed)) {
+    if (const auto* errors = std::get_if<BanFileErrors>(&parsed)) {
+        const SettingsError* error = &errors->front();
         ADD_FAILURE() << "line " << error->line << ": " << error->reason;
         return {};
     }
@@ -100,10 +101,11 @@ class BadRuleTest : public ::testing::TestWithParam<BadRule> {};
 
 TEST_P(BadRuleTest, IsNamedWithItsLine) {
     const auto parsed = BanList::Parse("id Eve\n# fine so far\n" + GetParam().text + "\nid Bob\n");
-    ASSERT_TRUE(std::holds_alternative<SettingsError>(parsed));
-    EXPECT_EQ(std::get<SettingsError>(parsed).line, 3);
-    EXPECT_NE(std::get<SettingsError>(parsed).reason.find(GetParam().reason), std::string::npos)
-        << std::get<SettingsError>(parsed).reason;
+    ASSERT_TRUE(std::holds_alternative<BanFileErrors>(parsed));
+    const auto& errors = std::get<BanFileErrors>(parsed);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].line, 3);
+    EXPECT_NE(errors[0].reason.find(GetParam().reason), std::string::npos) << errors[0].reason;
 }
 
 INSTANTIATE_TEST_SUITE_P(

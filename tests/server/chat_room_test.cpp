@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <set>
@@ -120,12 +121,15 @@ TEST_F(ChatRoomTest, BeforeTheLoginNothingButTheLoginIsTaken) {
         EXPECT_THAT(output_.Take(kBob), ElementsAre(std::string(NoticeText(Notice::NotLoggedIn))))
             << message;
     }
+    EXPECT_EQ(log_.back(), "refused #2: line before login") << "the first refusal is logged";
+    now_ += 5s;
     room_.Receive(kBob, "<Bob> \0"s);
     EXPECT_THAT(output_.Take(kBob),
                 ElementsAre(std::string(NoticeText(Notice::ControlCharacters))));
     EXPECT_THAT(output_.Take(kAnn), IsEmpty());
     EXPECT_THAT(output_.closed, IsEmpty());
-    EXPECT_EQ(log_.back(), "refused #2: control characters");
+    EXPECT_EQ(log_.back(),
+              "refused #2: control characters (and 4 more lines refused since the last report)");
 
     room_.Receive(kBob, "<Bob> /LOGIN");
     EXPECT_TRUE(room_.IsLoggedIn(kBob));
@@ -167,6 +171,156 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLogin{"<[Ann]> /LOGIN", Notice::BadId},
         RefusedLogin{"<Users on Server> /LOGIN", Notice::BadId}));
 
+// Two IDs and what the second gets while the first is logged in.
+enum class Second { Taken, LooksAlike, LogsIn };
+
+struct IdPair {
+    std::string first;
+    std::string second;
+    Second answer;
+};
+
+void PrintTo(const IdPair& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.first) << " then " << ::testing::PrintToString(c.second);
+}
+
+class IdPairTest : public ChatRoomTest, public ::testing::WithParamInterface<IdPair> {};
+
+TEST_P(IdPairTest, TheSecondLoginIsTakenAsTheFoldSays) {
+    const IdPair& pair = GetParam();
+    Join(kAnn, pair.first);
+    Connect(kBob);
+    room_.Receive(kBob, "<" + pair.second + "> /LOGIN");
+    const std::vector<std::string> answer = output_.Take(kBob);
+    switch (pair.answer) {
+        case Second::Taken:
+            EXPECT_THAT(answer, ElementsAre(std::string(kIdTakenRefusal)))
+                << "the text a reconnecting client knows";
+            EXPECT_THAT(output_.closed, ElementsAre(kBob));
+            break;
+        case Second::LooksAlike:
+            EXPECT_THAT(answer, ElementsAre(LookAlikeRefusal(pair.first)));
+            EXPECT_EQ(log_.back(), "refused #2: ID looks like that of <" + pair.first + ">");
+            EXPECT_THAT(output_.closed, ElementsAre(kBob));
+            break;
+        case Second::LogsIn:
+            EXPECT_TRUE(room_.IsLoggedIn(kBob));
+            break;
+    }
+
+    // An ID ban covers every ID that reads as it does.
+    room_.Disconnect(kAnn);
+    room_.Disconnect(kBob);
+    room_.SetBans(std::get<BanList>(BanList::Parse("id " + pair.first + "\n")));
+    Connect(kCarl);
+    room_.Receive(kCarl, "<" + pair.second + "> /LOGIN");
+    EXPECT_EQ(room_.IsLoggedIn(kCarl), pair.answer == Second::LogsIn);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Ids, IdPairTest,
+    ::testing::Values(
+        IdPair{"Ann", "aNN", Second::Taken},
+        IdPair{"\xc9MILE", "\xe9mile", Second::Taken},              // an accented capital
+        IdPair{"\x8a\xc1RKA \x9f", "\x9a\xe1rka \xff", Second::Taken},  // beyond Latin-1
+        IdPair{"bob-1", "bob\x96" "1", Second::LooksAlike},          // en dash
+        IdPair{"bob-1", "bob\x97" "1", Second::LooksAlike},          // em dash
+        IdPair{"o'neil", "o\x92neil", Second::LooksAlike},           // right quote
+        IdPair{"o'neil", "O`Neil", Second::LooksAlike},
+        IdPair{"Say \"hi\"", "say \x93hi\x94", Second::LooksAlike},
+        IdPair{"a.b", "a\xb7" "b", Second::LooksAlike},              // middle dot
+        IdPair{"a...b", "a\x85" "b", Second::LooksAlike},            // ellipsis
+        IdPair{"alice", "al\xed" "ce", Second::LooksAlike},             // accented i
+        IdPair{"Zoe", "Zo\xeb", Second::LooksAlike},
+        IdPair{"car1", "carl", Second::LooksAlike},
+        IdPair{"Ian", "lan", Second::LooksAlike},
+        IdPair{"J0e", "Joe", Second::LooksAlike},
+        IdPair{"0laf", "Olaf", Second::LooksAlike},
+        IdPair{"Stra\xdf" "e", "STRASSE", Second::LooksAlike},
+        IdPair{"\x8cuvre", "oeuvre", Second::LooksAlike},
+        IdPair{"\xd8yvind", "oyvind", Second::LooksAlike},
+        IdPair{"Ann", "Anna", Second::LogsIn},
+        IdPair{"bob1", "bob2", Second::LogsIn},
+        IdPair{"a-b", "a.b", Second::LogsIn},
+        IdPair{"Ann Lee", "AnnLee", Second::LogsIn},
+        IdPair{"Ann", "Amn", Second::LogsIn}));
+// clang-format on
+
+TEST_F(ChatRoomTest, ALineRefusedOverAndOverIsLoggedAFewSecondsApartWithItsCount) {
+    Join(kAnn, "Ann");
+    const std::string tooLong = "<Ann> " + std::string(kMaxTextBytes, 'x');
+    // Four a second for a minute: fewer than would close the connection.
+    for (int i = 0; i < 240; ++i) {
+        room_.Receive(kAnn, tooLong);
+        now_ += 250ms;
+    }
+    EXPECT_EQ(output_.Take(kAnn).size(), 240u) << "each is still answered";
+    const std::vector<std::string> lines = Logged("line too long");
+    EXPECT_EQ(lines.size(), 12u) << "one every 5 s";
+    EXPECT_EQ(lines.front(), "refused #1 <Ann>: line too long");
+    EXPECT_EQ(lines.back(),
+              "refused #1 <Ann>: line too long (and 19 more lines refused since the last report)");
+    EXPECT_THAT(output_.closed, IsEmpty());
+
+    room_.Disconnect(kAnn);
+    EXPECT_EQ(log_.back(),
+              "refused #1 <Ann>: 19 more lines since the last report, before the "
+              "connection closed");
+}
+
+TEST_F(ChatRoomTest, AConnectionRefusedOverAndOverIsClosedAndItsAddressHeldOffAWhile) {
+    Join(kAnn, "Ann");
+    Connect(kBob);
+    for (int i = 0; i < 1000; ++i) {
+        room_.Receive(kBob, "junk");
+        now_ += 1ms;
+    }
+    // The room stops at the hundredth; the network would have closed it then.
+    const std::vector<std::string> told = output_.Take(kBob);
+    ASSERT_GE(told.size(), 101u);
+    EXPECT_EQ(told[100], NoticeText(Notice::TooManyRefused));
+    EXPECT_TRUE(told[100].starts_with(kClosingStart));
+    EXPECT_THAT(output_.closed, ElementsAre(kBob));
+    EXPECT_EQ(Logged("too many lines refused"),
+              std::vector<std::string>{"refused #2: too many lines refused in a short time, "
+                                       "closed; new connections from 127.0.0.2 are refused for "
+                                       "60 s"});
+    EXPECT_LE(log_.size(), 5u) << ::testing::PrintToString(log_);
+    room_.Disconnect(kBob);
+
+    // Connections from that address are refused quietly: one log line per 5 s.
+    for (ConnectionId again = 10; again < 1010; ++again) {
+        EXPECT_EQ(room_.Connect(again, "127.0.0.2"), Notice::HeldOff);
+        now_ += 1ms;
+    }
+    EXPECT_EQ(Logged("held off").size(), 1u);
+    EXPECT_EQ(room_.Connect(2000, "127.0.0.3"), std::nullopt) << "another address";
+    now_ += 5s;
+    EXPECT_EQ(room_.Connect(2001, "127.0.0.2"), Notice::HeldOff);
+    EXPECT_EQ(log_.back(),
+              "refused #2001 from 127.0.0.2: the address is held off for a while: a connection "
+              "from it had too many lines refused (and 999 more connections from 127.0.0.2 "
+              "refused since the last report)");
+    now_ += ChatRoom::kHoldOff;
+    EXPECT_EQ(room_.Connect(2002, "127.0.0.2"), std::nullopt) << "the hold-off is over";
+    EXPECT_TRUE(room_.IsLoggedIn(kAnn)) << "a logged-in user is never held off";
+}
+
+TEST_F(ChatRoomTest, ABannedAddressConnectingOverAndOverIsLoggedAFewSecondsApart) {
+    room_.SetBans(std::get<BanList>(BanList::Parse("address 192.0.2.0/24\n")));
+    for (ConnectionId connection = 1; connection <= 1000; ++connection) {
+        EXPECT_EQ(room_.Connect(connection, "192.0.2.7"), Notice::Banned);
+        now_ += 10ms;  // ten seconds in all
+    }
+    EXPECT_EQ(log_.size(), 2u) << ::testing::PrintToString(log_);
+    EXPECT_EQ(log_.front(), "banned #1 by line 1 of the ban file: address 192.0.2.0/24");
+    // Past the last refusal, the count is reported once the address is quiet.
+    now_ += 10s;
+    Connect(1001);
+    EXPECT_EQ(log_.back(), "refused 499 more connections from 192.0.2.7 since the last report");
+}
+
 TEST_F(ChatRoomTest, AChatLineGoesUnchangedToEveryoneAndIntoTheHistory) {
     Join(kAnn, "Ann");
     Join(kBob, "Bob");
@@ -176,6 +330,38 @@ TEST_F(ChatRoomTest, AChatLineGoesUnchangedToEveryoneAndIntoTheHistory) {
     EXPECT_THAT(output_.Take(kBob), ElementsAre(line));
     EXPECT_EQ(History(kCarl, "Carl"),
               "Start of History Buffer\r\n" + line + "\r\nEnd of History Buffer");
+}
+
+// Text in any encoding goes through as bytes, and the limits count bytes.
+TEST_F(ChatRoomTest, Utf8AndCodePageTextIsRelayedByteForByteWithinTheByteLimit) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    const std::string greek = "\xce\x93\xce\xb5\xce\xb9\xce\xac";  // four letters, eight bytes
+    for (const std::string& line : std::vector<std::string>{
+             "<Ann> " + greek +
+                 " \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xf0\x9f\x98\x80",
+             "<Ann> caf\xe9", "<Ann> /msg Bob " + greek}) {
+        room_.Receive(kAnn, line);
+        const std::string relayed =
+            line.find("/msg") == std::string::npos ? line : "<Ann> (to Bob) " + greek;
+        EXPECT_THAT(output_.Take(kBob), ElementsAre(relayed));
+        output_.Take(kAnn);
+    }
+    // 8182 bytes of two-byte letters: 4088 letters, and one more is too many.
+    std::string longest = "<Ann> ";
+    while (longest.size() + 2 <= kMaxTextBytes) {
+        longest += "\xce\xb1";
+    }
+    longest.resize(kMaxTextBytes, 'x');
+    room_.Receive(kAnn, longest);
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(longest));
+    output_.Take(kAnn);
+    room_.Receive(kAnn, longest + "\xce");
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong))));
+    // An ID is bytes too: eight two-byte letters are sixteen, one more than fits.
+    Connect(kCarl);
+    room_.Receive(kCarl, "<" + greek + greek + "> /LOGIN");
+    EXPECT_THAT(output_.Take(kCarl), ElementsAre(std::string(NoticeText(Notice::BadId))));
 }
 
 TEST_F(ChatRoomTest, NobodySpeaksUnderAnotherUsersId) {
@@ -225,6 +411,105 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandAnswer{"/LOGIN", std::string(HelpText())},
                       CommandAnswer{"/nick Robert", std::string(HelpText())},
                       CommandAnswer{"/", std::string(HelpText())}));
+
+struct PrivateMessage {
+    std::string text;   // what Ann sends after "<Ann> "
+    std::string toBob;  // what reaches Bob, "" for nothing
+    std::string toAnn;  // what reaches Ann
+};
+
+void PrintTo(const PrivateMessage& c, std::ostream* out) {
+    *out << ::testing::PrintToString(c.text);
+}
+
+class PrivateMessageTest : public ChatRoomTest,
+                           public ::testing::WithParamInterface<PrivateMessage> {};
+
+TEST_P(PrivateMessageTest, ReachesTheRecipientAndTheSenderAloneAndNeverTheHistory) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob Lee");
+    Join(kCarl, "Carl");
+    room_.Receive(kAnn, "<Ann> " + GetParam().text);
+    const auto heard = [](const std::string& text) {
+        return text.empty() ? std::vector<std::string>{} : std::vector<std::string>{text};
+    };
+    EXPECT_EQ(output_.Take(kBob), heard(GetParam().toBob));
+    EXPECT_EQ(output_.Take(kAnn), heard(GetParam().toAnn));
+    EXPECT_THAT(output_.Take(kCarl), IsEmpty());
+    EXPECT_EQ(History(4, "Dan"), kEmptyHistory);
+}
+
+const std::string kNoSuchUser(NoticeText(Notice::NoSuchUser));
+const std::string kEmptyMessage(NoticeText(Notice::EmptyMessage));
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PrivateMessageTest,
+    ::testing::Values(PrivateMessage{"/msg Bob Lee hello", "<Ann> (to Bob Lee) hello",
+                                     "<Ann> (to Bob Lee) hello"},
+                      PrivateMessage{"/msg bob lee two\r\nlines", "<Ann> (to Bob Lee) two\r\nlines",
+                                     "<Ann> (to Bob Lee) two\r\nlines"},
+                      PrivateMessage{"/msg B0B LEE look-alike", "<Ann> (to Bob Lee) look-alike",
+                                     "<Ann> (to Bob Lee) look-alike"},
+                      PrivateMessage{"\r\n/msg  Bob Lee  spaced", "<Ann> (to Bob Lee)  spaced",
+                                     "<Ann> (to Bob Lee)  spaced"},
+                      PrivateMessage{"/msg Ann a note to myself", "",
+                                     "<Ann> (to Ann) a note to myself"},
+                      PrivateMessage{"/msg Bob hello", "", kNoSuchUser},
+                      PrivateMessage{"/msg Zed hello", "", kNoSuchUser},
+                      PrivateMessage{"/msg", "", kNoSuchUser},
+                      PrivateMessage{"/msg Bob Lee", "", kEmptyMessage},
+                      PrivateMessage{"/msg Bob Lee   ", "", kEmptyMessage},
+                      PrivateMessage{"/msg Bob Lee see > <<BRB", "",
+                                     std::string(NoticeText(Notice::ServerPhrase))},
+                      PrivateMessage{"/msgBob hi", "", std::string(HelpText())}));
+
+TEST_F(ChatRoomTest, APrivateMessageThatTheRecipientsIdMakesTooLongIsRefused) {
+    Join(kAnn, "Ann");
+    Join(kBob, "a...b");
+    const std::string message =
+        "<Ann> /msg a\x85"
+        "b ";  // the ellipsis reads as three dots
+    room_.Receive(kAnn, message + std::string(kMaxTextBytes - message.size(), 'x'));
+    EXPECT_THAT(output_.Take(kAnn), ElementsAre(std::string(NoticeText(Notice::TooLong))));
+    EXPECT_THAT(output_.Take(kBob), IsEmpty());
+}
+
+TEST_F(ChatRoomTest, PrivateMessagesCountAgainstTheFloodLimit) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    for (int i = 0; i < 25; ++i) {
+        room_.Receive(kAnn, "<Ann> /msg Bob " + std::to_string(i));
+    }
+    EXPECT_EQ(output_.Take(kBob).size(), 20u);
+    EXPECT_EQ(output_.Take(kAnn).back(), NoticeText(Notice::Flooding));
+}
+
+class HiddenAddressesTest : public ChatRoomTest {
+protected:
+    HiddenAddressesTest() : ChatRoomTest(Rules()) {}
+
+    static RoomRules Rules() {
+        RoomRules rules;
+        rules.hideAddresses = true;
+        return rules;
+    }
+};
+
+TEST_F(HiddenAddressesTest, TheUsersListShowsADashWhereTheAddressStood) {
+    Join(kAnn, "Ann");
+    Join(kBob, "Bob");
+    room_.Receive(kBob, "<Bob> /users");
+    EXPECT_THAT(output_.Take(kBob),
+                ElementsAre(std::string(kUsersHeader) + "<Ann> - [2024-05-01 09:00:00]\r\n"
+                                                        "<Bob> - [2024-05-01 09:00:00]\r\n"));
+    RoomRules shown;
+    room_.SetRules(shown);
+    room_.Receive(kBob, "<Bob> /users");
+    EXPECT_THAT(output_.Take(kBob), ElementsAre(std::string(kUsersHeader) +
+                                                "<Ann> 127.0.0.1 [2024-05-01 09:00:00]\r\n"
+                                                "<Bob> 127.0.0.2 [2024-05-01 09:00:00]\r\n"))
+        << "the rules of a reload";
+}
 
 TEST_F(ChatRoomTest, AwayLinesAreRelayedAndTheLatestOfEachUserIsListed) {
     Join(kAnn, "Ann");
@@ -405,7 +690,7 @@ TEST_F(FullRoomTest, ANewcomerTakesThePlaceOfTheOldestConnectionNotLoggedIn) {
     // Only logged-in users are left: the next one is refused, and the room
     // does not know it.
     EXPECT_EQ(room_.Connect(6, "127.0.0.6"), Notice::ServerFull);
-    EXPECT_EQ(log_.back(), "refused #6: server full");
+    EXPECT_EQ(log_.back(), "refused #6 from 127.0.0.6: server full");
     EXPECT_EQ(room_.ConnectionCount(), 3u);
     EXPECT_THAT(output_.closed, ElementsAre(2, 3));
 
@@ -422,7 +707,8 @@ TEST_F(FullRoomTest, LimitsTheConnectionsFromOneAddressOnlyUntilTheyLogIn) {
     EXPECT_EQ(room_.Connect(1, nat), std::nullopt);
     EXPECT_EQ(room_.Connect(2, nat), std::nullopt);
     EXPECT_EQ(room_.Connect(3, nat), Notice::AddressBusy);
-    EXPECT_EQ(log_.back(), "refused #3: too many connections from the address not logged in");
+    EXPECT_EQ(log_.back(),
+              "refused #3 from 192.0.2.1: too many connections from the address not logged in");
     room_.Disconnect(2);
     EXPECT_EQ(room_.Connect(4, nat), std::nullopt)
         << "a departure before the login frees its place";
@@ -437,6 +723,60 @@ TEST_F(FullRoomTest, LimitsTheConnectionsFromOneAddressOnlyUntilTheyLogIn) {
     EXPECT_EQ(room_.Connect(8, nat), Notice::ServerFull);
     EXPECT_TRUE(room_.IsLoggedIn(1) && room_.IsLoggedIn(6) && room_.IsLoggedIn(7))
         << "three users behind one address";
+}
+
+// Idle connections churning in, 100 a second, each from an address of its
+// own, each staying until the room closes it or its login time (60 s) runs
+// out, as the network would do with them.
+class ChurnTest : public ChatRoomTest {
+protected:
+    static constexpr auto kLoginTimeout = 60s;
+
+    // Runs the churn with a person connecting after `personAt` and logging
+    // in `loginAfter` later; gives whether the person got in.
+    bool PersonGetsIn(std::chrono::milliseconds personAt, std::chrono::milliseconds loginAfter) {
+        std::deque<std::pair<ConnectionId, Clock::time_point>> idle;
+        const auto start = now_;
+        ConnectionId person = 0;  // connection numbers grow with time, as the server's do
+        for (auto elapsed = 0ms;; elapsed += 10ms) {
+            now_ = start + elapsed;
+            if (person == 0 && elapsed >= personAt) {
+                person = next_++;
+                EXPECT_EQ(room_.Connect(person, "198.51.100.1"), std::nullopt);
+            }
+            if (person != 0 && elapsed >= personAt + loginAfter) {
+                room_.Receive(person, "<Person> /LOGIN");
+                const bool in = room_.IsLoggedIn(person);
+                room_.Disconnect(person);
+                return in;
+            }
+            const ConnectionId churner = next_++;
+            const std::string address = "10." + std::to_string(churner / 65536 % 256) + "." +
+                                        std::to_string(churner / 256 % 256) + "." +
+                                        std::to_string(churner % 256);
+            if (!room_.Connect(churner, address)) {
+                idle.emplace_back(churner, now_);
+            }
+            while (!idle.empty() && now_ - idle.front().second >= kLoginTimeout) {
+                room_.Disconnect(idle.front().first);
+                idle.pop_front();
+            }
+            for (const ConnectionId closed : std::exchange(output_.closed, {})) {
+                room_.Disconnect(closed);
+            }
+            output_.received.clear();
+        }
+    }
+
+    ConnectionId next_ = 1;
+};
+
+// At the old default of 256 places, each idle connection kept its place for
+// 2.5 s.
+TEST_F(ChurnTest, APersonWhoLogsInWithinTheClientsWatchdogGetsInWhileIdleConnectionsChurn) {
+    for (const auto loginAfter : {5s, 29s}) {
+        EXPECT_TRUE(PersonGetsIn(100s, loginAfter)) << loginAfter.count() << " s";
+    }
 }
 
 struct CountedLine {
@@ -492,7 +832,7 @@ TEST_F(ChatRoomTest, ALineOverTheFloodLimitReachesNobodyAndTheSenderIsToldOncePe
     EXPECT_THAT(output_.Take(kBob), ElementsAre("<Ann> one more"));
     EXPECT_THAT(output_.Take(kAnn), ElementsAre("<Ann> one more")) << "told once per flood";
 
-    now_ += 4s;  // the whole burst back: the flood is over
+    now_ += 5s;  // the whole burst back: the flood is over
     for (int i = 0; i < 21; ++i) {
         room_.Receive(kAnn, "<Ann> again " + std::to_string(i));
     }

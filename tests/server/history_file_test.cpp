@@ -20,6 +20,15 @@ TEST(HistoryFile, KeepsEveryLineWithItsLineBreaksAndBackslashes) {
     EXPECT_EQ(std::get<0>(read), std::vector<std::string>(lines.begin(), lines.end()));
 }
 
+TEST(HistoryFile, KeepsUtf8AndCodePageBytesAsTheyCame) {
+    const std::deque<std::string> lines = {
+        "<Ann> \xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xf0\x9f\x98\x80", "<Bob> caf\xe9",
+        "<Ann> \xe6\x97\xa5\xe6\x9c\xac"};
+    const auto read = ParseHistoryFile(HistoryFileText(lines));
+    ASSERT_TRUE(std::holds_alternative<std::vector<std::string>>(read));
+    EXPECT_EQ(std::get<0>(read), std::vector<std::string>(lines.begin(), lines.end()));
+}
+
 TEST(HistoryFile, AnEmptyFileOrHistoryHoldsNoLines) {
     EXPECT_EQ(std::get<0>(ParseHistoryFile("")), std::vector<std::string>{});
     EXPECT_EQ(std::get<0>(ParseHistoryFile(HistoryFileText({}))), std::vector<std::string>{});

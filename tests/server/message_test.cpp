@@ -118,12 +118,6 @@ INSTANTIATE_TEST_SUITE_P(
                       IdCase{"Users on Server", false}, IdCase{"Flash Msgs:", false},
                       IdCase{"Flash Msgs", true}));
 
-TEST(UserId, IdsDifferingOnlyInCaseFoldToOne) {
-    EXPECT_EQ(FoldedUserId("Ann"), FoldedUserId("aNN"));
-    EXPECT_NE(FoldedUserId("Ann"), FoldedUserId("Anne"));
-    EXPECT_EQ(FoldedUserId("J\xd6RG 7"), "j\xd6rg 7") << "only ASCII letters fold";
-}
-
 struct CommandCase {
     std::string text;
     Command expected;
@@ -146,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"/USERS", Command::Unknown}, CommandCase{"/users now", Command::Unknown},
         CommandCase{"/", Command::Unknown}, CommandCase{"hello", Command::None},
         CommandCase{"what is /away?", Command::None}, CommandCase{"", Command::None},
-        CommandCase{"\r\n", Command::None}));
+        CommandCase{"\r\n", Command::None}, CommandCase{"/msg Bob hi", Command::Message},
+        CommandCase{" /msg", Command::Message}, CommandCase{"/msgs", Command::Unknown},
+        CommandCase{"/MSG Bob hi", Command::Unknown}));
 
 }  // namespace
 }  // namespace quippet::server

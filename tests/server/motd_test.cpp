@@ -38,6 +38,9 @@ TEST_P(MotdTest, TakesTheFileWithCrLfLineEndsOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Files, MotdTest,
     ::testing::Values(
+        MotdCase{"# shown to newcomers\nBe kind.\n#\nNo spam.\n", "Be kind.\r\nNo spam.", ""},
+        MotdCase{"\xef\xbb\xbf\xce\x93\xce\xb5\xce\xb9\xce\xac!\n",
+                 "\xce\x93\xce\xb5\xce\xb9\xce\xac!", ""},
         MotdCase{"Welcome!\n", "Welcome!", ""},
         MotdCase{"Welcome!\nBe kind.\n\nRules: none\n", "Welcome!\r\nBe kind.\r\n\r\nRules: none",
                  ""},

@@ -1,5 +1,6 @@
 #include "server/options.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -24,6 +25,11 @@ const std::map<std::string, std::string> kConfigs = {
     {"bad-value.conf", "# fine\nhistory = many\n"},
     {"no-equals.conf", "listen 0.0.0.0:4000\n"},
     {"nested.conf", "config = other.conf\n"},
+    {"bom.conf", "\xef\xbb\xbfhistory = 7\n"},
+    {"twice.conf", "history = 7\nmax-clients = 9\n history = 8\n"},
+    {"huge.conf", std::string(1'200'000, 'x') + " = 1\n"},
+    {"escapes.conf", "\x1b[2J\x1b]0;owned\x07 = 1\n"},
+    {"cut.conf", std::string(100, 'y') + "\n"},
 };
 
 CommandLine Parse(std::vector<std::string_view> arguments) {
@@ -41,7 +47,7 @@ TEST(CommandLine, DefaultsServeTheLoopbackOnTheClientsPort) {
     EXPECT_EQ(options.listenAddress, "127.0.0.1");
     EXPECT_EQ(options.listenPort, 54537);
     EXPECT_EQ(options.room.historyLines, 100u);
-    EXPECT_EQ(options.room.maxClients, 256u);
+    EXPECT_EQ(options.room.maxClients, 4096u);
     EXPECT_EQ(options.room.maxPerAddress, 16u);
     EXPECT_EQ(options.room.flood.linesPerSecond, 5);
     EXPECT_EQ(options.room.flood.bytesPerSecond, 8192);
@@ -106,7 +112,65 @@ TEST(CommandLine, TakesTheConfigFileFirstAndTheCommandLineOverIt) {
     EXPECT_EQ(options.banFile, "/etc/quippet-server/bans");
     EXPECT_EQ(options.room.maxPerAddress, 9u) << "the command line wins, wherever it stands";
     EXPECT_EQ(options.room.historyLines, 5u);
-    EXPECT_EQ(options.room.maxClients, 256u) << "named nowhere: the default";
+    EXPECT_EQ(options.room.maxClients, 4096u) << "named nowhere: the default";
+}
+
+TEST(CommandLine, TlsListensBesideThePlainAddressUnlessToldWhere) {
+    auto options = std::get<ServerOptions>(
+        Parse({"--listen", "0.0.0.0:4000", "--tls-cert", "c.pem", "--tls-key", "k.pem"}));
+    EXPECT_TRUE(options.Tls());
+    EXPECT_EQ(options.TlsListenAt(), (ListenAt{"0.0.0.0", 54538}));
+    options = std::get<ServerOptions>(
+        Parse({"--tls-cert=c.pem", "--tls-key=k.pem", "--tls-listen", "[::1]:443"}));
+    EXPECT_EQ(options.TlsListenAt(), (ListenAt{"::1", 443}));
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({})).Tls());
+}
+
+TEST(CommandLine, PrintKeyPinNamesTheCertificate) {
+    const auto pin = Parse({"--print-key-pin", "--tls-cert", "c.pem"});
+    ASSERT_TRUE(std::holds_alternative<KeyPinRequested>(pin));
+    EXPECT_EQ(std::get<KeyPinRequested>(pin).certificate, "c.pem");
+    EXPECT_EQ(std::get<CommandLineError>(Parse({"--print-key-pin"})).message,
+              "--print-key-pin needs --tls-cert FILE");
+}
+
+TEST(CommandLine, HideAddressesIsAFlagOnTheCommandLineAndYesOrNoInAFile) {
+    EXPECT_TRUE(std::get<ServerOptions>(Parse({"--hide-addresses"})).room.hideAddresses);
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({"--hide-addresses=no"})).room.hideAddresses);
+    EXPECT_FALSE(std::get<ServerOptions>(Parse({})).room.hideAddresses);
+    EXPECT_EQ(std::get<CommandLineError>(Parse({"--hide-addresses=maybe"})).message,
+              "--hide-addresses needs yes or no");
+}
+
+// Which settings a running server takes on SIGHUP, and which wait for a
+// restart.
+TEST(Settings, AReloadTakesWhatCanChangeWhileRunning) {
+    const ServerOptions before = std::get<ServerOptions>(Parse({}));
+    const auto changed = [&](std::vector<std::string_view> arguments) {
+        return ChangedSettings(before, std::get<ServerOptions>(Parse(arguments)));
+    };
+    EXPECT_THAT(changed({}), ::testing::IsEmpty());
+    EXPECT_THAT(changed({"--rate-limit", "2", "--max-per-address", "3", "--hide-addresses"}),
+                ::testing::ElementsAre("max-per-address", "rate-limit", "hide-addresses"));
+    for (const std::string_view running :
+         {"max-clients", "max-per-address", "rate-limit", "rate-bytes", "rate-burst",
+          "hide-addresses", "ban-file", "motd-file", "tls-cert", "tls-key"}) {
+        EXPECT_FALSE(NeedsRestart(running)) << running;
+    }
+    for (const std::string_view restart : {"listen", "tls-listen", "history", "history-file",
+                                           "login-timeout", "idle-timeout", "pacing"}) {
+        EXPECT_TRUE(NeedsRestart(restart)) << restart;
+    }
+}
+
+TEST(CommandLine, AConfigFileMayStartWithAByteOrderMark) {
+    EXPECT_EQ(std::get<ServerOptions>(Parse({"--config", "bom.conf"})).room.historyLines, 7u);
+}
+
+TEST(CommandLine, AHugeBadLineIsShownByItsStartOnly) {
+    const auto parsed = Parse({"--config", "huge.conf"});
+    const std::string& message = std::get<CommandLineError>(parsed).message;
+    EXPECT_EQ(message, "huge.conf:1: unknown setting: \"" + std::string(80, 'x') + "\"...");
 }
 
 TEST(CommandLine, ReadsAnIpv6AddressInBracketsAndAnEphemeralPort) {
@@ -124,11 +188,17 @@ TEST(CommandLine, HelpWinsOverAnythingElse) {
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--help"})));
     EXPECT_TRUE(std::holds_alternative<HelpRequested>(Parse({"--history", "5", "-h"})));
     const std::string usage = UsageText();
-    for (const char* option :
-         {"--config FILE", "--listen ADDR:PORT", "--history N", "--max-clients N",
-          "--max-per-address N", "--login-timeout S", "--idle-timeout S", "--pacing S",
-          "--rate-limit N", "--rate-bytes N", "--rate-burst N", "--ban-file FILE",
-          "--motd-file FILE", "--history-file FILE", "--version", "--help"}) {
+    for (const char* option : {"--config FILE",       "--listen ADDR:PORT",
+                               "--history N",         "--max-clients N",
+                               "--max-per-address N", "--login-timeout S",
+                               "--idle-timeout S",    "--pacing S",
+                               "--rate-limit N",      "--rate-bytes N",
+                               "--rate-burst N",      "--ban-file FILE",
+                               "--motd-file FILE",    "--history-file FILE",
+                               "--hide-addresses",    "--tls-cert FILE",
+                               "--tls-key FILE",      "--tls-listen ADDR:PORT",
+                               "--print-key-pin",     "--check",
+                               "--version",           "--help"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }
@@ -183,12 +253,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--config", "none.conf"},
                        "cannot read none.conf: No such file or directory"},
         BadCommandLine{{"--config"}, "--config needs a value"},
-        BadCommandLine{{"--config", "typo.conf"}, "typo.conf:3: unknown setting rate-limt"},
+        BadCommandLine{{"--config", "typo.conf"},
+                       "typo.conf:3: unknown setting: \"rate-limt = 3\""},
         BadCommandLine{{"--config", "bad-value.conf"},
                        "bad-value.conf:2: history needs a whole number"},
-        BadCommandLine{{"--config", "no-equals.conf"}, "no-equals.conf:1: expected Name = value"},
-        BadCommandLine{{"--config", "nested.conf"}, "nested.conf:1: unknown setting config"},
-        BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"}));
+        BadCommandLine{{"--config", "no-equals.conf"},
+                       "no-equals.conf:1: expected Name = value: \"listen 0.0.0.0:4000\""},
+        BadCommandLine{{"--config", "nested.conf"},
+                       "nested.conf:1: unknown setting: \"config = other.conf\""},
+        BadCommandLine{{"--config", "twice.conf"},
+                       "twice.conf:3: history is given a second time (first on line 1): "
+                       "\" history = 8\""},
+        BadCommandLine{{"--config", "escapes.conf"},
+                       "escapes.conf:1: unknown setting: \"\\x1b[2J\\x1b]0;owned\\x07 = 1\""},
+        BadCommandLine{{"--config", "cut.conf"},
+                       "cut.conf:1: expected Name = value: \"" + std::string(80, 'y') + "\"..."},
+        BadCommandLine{{"--config", "server.conf", "--listen", "x"}, "--listen needs ADDR:PORT"},
+        BadCommandLine{{"--tls-cert", "c.pem"}, "tls-cert and tls-key go together"},
+        BadCommandLine{{"--tls-key", "k.pem"}, "tls-cert and tls-key go together"},
+        BadCommandLine{{"--tls-listen", "127.0.0.1:443"}, "tls-listen needs tls-cert and tls-key"},
+        BadCommandLine{{"--check=yes"}, "--check takes no value"}));
 
 }  // namespace
 }  // namespace quippet::server

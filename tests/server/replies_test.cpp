@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -47,6 +48,20 @@ TEST(Replies, NoticesAndHelpHoldNoPhraseAClientWouldActOn) {
         for (const auto& phrase : kClientPhrases) {
             EXPECT_EQ(text.find(phrase), std::string_view::npos) << text;
         }
+    }
+}
+
+// Every client shows the server's own texts alike, whatever its code page.
+TEST(Replies, TheServersOwnTextsAreAscii) {
+    std::vector<std::string> texts = {std::string(HelpText()), LookAlikeRefusal("Ann"),
+                                      std::string(kUsersHeader), std::string(kAwayHeader)};
+    for (int notice = 0; notice <= static_cast<int>(Notice::Stopping); ++notice) {
+        texts.emplace_back(NoticeText(static_cast<Notice>(notice)));
+    }
+    for (const auto& text : texts) {
+        EXPECT_TRUE(std::ranges::all_of(text, [](char c) {
+            return static_cast<unsigned char>(c) < 0x80;
+        })) << text;
     }
 }
 

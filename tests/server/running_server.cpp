@@ -18,12 +18,18 @@ ServerOptions QuickOptions() {
 RunningServer::RunningServer(ServerOptions options) {
     options.listenAddress = "127.0.0.1";
     options.listenPort = 0;
+    if (options.Tls()) {
+        options.tlsListen = ListenAt{"127.0.0.1", 0};
+    }
     server_ = std::make_unique<ChatServer>(io_, options, [this](std::string_view line) {
         const std::lock_guard lock(mutex_);
         log_.emplace_back(line);
         logged_.notify_all();
     });
     port_ = server_->LocalEndpoint().port();
+    if (const auto tls = server_->TlsEndpoint()) {
+        tlsPort_ = tls->port();
+    }
     thread_ = std::thread([this] { io_.run(); });
 }
 
@@ -37,6 +43,10 @@ RunningServer::~RunningServer() {
         }
         ADD_FAILURE() << "the server's log:\n" << log;
     }
+}
+
+void RunningServer::Reload() {
+    asio::post(io_, [this] { server_->Reload(); });
 }
 
 std::vector<std::string> RunningServer::LinesHolding(std::string_view text) const {

@@ -32,6 +32,11 @@ public:
     ~RunningServer();
 
     std::uint16_t Port() const { return port_; }
+    // The TLS listener's, when the options ask for one (on 127.0.0.1 too).
+    std::uint16_t TlsPort() const { return tlsPort_; }
+
+    // What SIGHUP does to the program.
+    void Reload();
 
     // Waits until a log line holds `text`, and returns that line.
     std::string WaitForLog(std::string_view text);
@@ -45,6 +50,7 @@ private:
     asio::io_context io_{1};
     std::unique_ptr<ChatServer> server_;
     std::uint16_t port_ = 0;
+    std::uint16_t tlsPort_ = 0;
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable logged_;

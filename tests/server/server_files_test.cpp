@@ -1,10 +1,15 @@
 // The real server with the operator's files on loopback sockets: a ban file
 // and a message of the day read again as they change, and a history kept
 // across a restart.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "server/operator_files.h"
 #include "server/replies.h"
@@ -14,6 +19,8 @@
 
 namespace quippet::server::testing {
 namespace {
+
+using namespace std::chrono_literals;
 
 const std::string kEmptyHistory = "Start of History Buffer\r\nEnd of History Buffer\r\n";
 
@@ -29,11 +36,17 @@ std::string StartProblem(const ServerOptions& options) {
     return "";
 }
 
-TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
-    ScratchFolder folder;
-    folder.Write("bans", "# nobody yet\n");
+// The quick options with a ban file of this text in the folder.
+ServerOptions WithBans(const ScratchFolder& folder, std::string_view text) {
+    folder.Write("bans", text);
     ServerOptions options = QuickOptions();
     options.banFile = folder.Path("bans");
+    return options;
+}
+
+TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
+    ScratchFolder folder;
+    const ServerOptions options = WithBans(folder, "# nobody yet\n");
     RunningServer server(options);
     LoopbackClient ann(server.Port());
     ann.Login("Ann");
@@ -64,6 +77,33 @@ TEST(ServerFiles, ABanAddedToTheFileClosesWhomItCoversAndKeepsThemOut) {
     EXPECT_EQ(sameAddress.WaitForClose(), Notice(Notice::Banned));
     ann.Send("<Ann> still here");
     EXPECT_EQ(ann.WaitForText("<Ann> still here"), "<Ann> still here");
+}
+
+TEST(ServerFiles, ABanFileRewrittenSlowlyInPlaceIsTakenOnlyWhole) {
+    ScratchFolder folder;
+    const ServerOptions options = WithBans(folder, "address 127.0.0.99\n");
+    RunningServer server(options);
+    LoopbackClient ann(server.Port(), {.localAddress = "127.0.0.2"});
+    ann.Login("Ann");
+    LoopbackClient target(server.Port(), {.localAddress = "127.0.0.250"});
+    target.Login("Target");
+
+    // The new rules go in a few bytes at a time, with a SIGHUP after each:
+    // one piece ends where the file would ban Ann's address.
+    {
+        std::ofstream file(options.banFile, std::ios::binary | std::ios::trunc);
+        for (const std::string piece : {"# today\n", "address 127", ".0.0.2", "50\n"}) {
+            file << piece << std::flush;
+            server.Reload();
+            std::this_thread::sleep_for(300ms);
+        }
+    }
+    EXPECT_TRUE(target.WaitForClose().ends_with(Notice(Notice::Banned))) << "the whole file";
+    server.WaitForLog("banned #2 <Target> by line 2 of the ban file: address 127.0.0.250");
+    ann.Send("<Ann> still here");
+    ann.WaitFor("<Ann> still here");
+    EXPECT_EQ(server.LogLinesHolding("<Ann>"), std::vector<std::string>{"login #1 <Ann>"})
+        << "no piece was taken: Ann was never closed";
 }
 
 TEST(ServerFiles, NewcomersSeeTheMessageOfTheDayAsTheFileSaysIt) {
@@ -118,6 +158,30 @@ TEST(ServerFiles, TheHistoryOutlivesARestart) {
               "Start of History Buffer\r\n<Ann> before the restart\r\n"
               "<Ann> two\r\nlines, just before the stop\r\nEnd of History Buffer\r\n"
               "<Bob> just Logged In!");
+}
+
+TEST(ServerFiles, TheHistoryIsNeverWrittenThroughALinkPlantedBesideIt) {
+    ScratchFolder folder;
+    folder.Write("victim", "precious\n");
+    ServerOptions options = QuickOptions();
+    options.historyFile = folder.Path("history");
+    for (const char* planted : {"history.new", "history.new-AAAAAA"}) {
+        std::filesystem::create_symlink(folder.Path("victim"), folder.Path(planted));
+    }
+    {
+        RunningServer server(options);
+        LoopbackClient ann(server.Port());
+        ann.Login("Ann");
+        ann.Send("<Ann> kept");
+        ann.WaitFor("<Ann> kept");
+        EXPECT_TRUE(folder.WaitUntilHolds("history", "<Ann> kept"));
+    }
+    EXPECT_EQ(folder.Read("victim"), "precious\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(folder.Path("history")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(""))) {
+        EXPECT_THAT(entry.path().filename().string(), ::testing::AnyOf("history", "victim"))
+            << "the leftovers are gone, and the server left none of its own";
+    }
 }
 
 TEST(ServerFiles, AHistoryFileTheServerDidNotWriteKeepsItFromStartingAndIsLeftAlone) {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "protocol/wire.h"
 #include "server/replies.h"
 #include "tests/server/loopback_client.h"
 #include "tests/server/running_server.h"
@@ -49,7 +50,8 @@ TEST(ServerLimits, ACalmUserPastingTenLinesIsNotLimited) {
 }
 
 TEST(ServerLimits, ConnectionsThatNeverLogInKeepNoRealUserOut) {
-    const ServerOptions options = Defaults();
+    ServerOptions options = Defaults();
+    options.room.maxClients = 256;  // as many connections as this process may open
     RunningServer server(options);
     // As many as the server holds, from as few addresses as the limit per
     // address lets through.
@@ -87,6 +89,53 @@ TEST(ServerLimits, LimitsTheConnectionsNotLoggedInFromOneAddress) {
     }
     LoopbackClient another(server.Port(), behindOneNat);
     another.Login("Another");
+}
+
+// Sends the line until the count is reached or the server has closed.
+void SendUntilClosed(LoopbackClient& client, const std::string& line, int count) {
+    try {
+        for (int i = 0; i < count; ++i) {
+            client.Send(line);
+        }
+    } catch (const std::runtime_error&) {
+        // closed: what it sent after that went nowhere
+    }
+}
+
+// The probe's flood of refused lines from a user and its storm of connections
+// that never log in and come back when closed: the server as it was logged
+// every refusal, tens of thousands of lines a second.
+TEST(ServerLimits, NeitherAFloodOfRefusedLinesNorAStormOfIdleConnectionsFillsTheLog) {
+    RunningServer server(Defaults());
+    // One read takes at most one byte more than the longest line: each of
+    // these is at least one refused read.
+    const std::string tooLong(protocol::kMaxTextBytes + 1, 'x');
+    LoopbackClient flooder(server.Port());
+    flooder.Login("Flooder");
+    SendUntilClosed(flooder, "<Flooder> " + tooLong, 300);
+    EXPECT_TRUE(flooder.WaitForClose().ends_with(Notice(Notice::TooManyRefused)));
+
+    constexpr int kStorm = 16;
+    for (int i = 1; i <= kStorm; ++i) {
+        const ClientSetup from{.localAddress = "127.0.3." + std::to_string(i)};
+        LoopbackClient idle(server.Port(), from);
+        SendUntilClosed(idle, tooLong, 300);
+        EXPECT_TRUE(idle.WaitForClose().ends_with(Notice(Notice::TooManyRefused)));
+        for (int again = 0; again < 50; ++again) {
+            LoopbackClient back(server.Port(), from);
+            EXPECT_EQ(back.WaitForClose(), Notice(Notice::HeldOff));
+        }
+    }
+    // Connections of the storm are numbered from 2, 51 from each address.
+    server.WaitForLog("refused #" + std::to_string(2 + (kStorm - 1) * 51) + ": 99 more lines");
+    const std::vector<std::string> log = server.LogLinesHolding("");
+    std::size_t bytes = 0;
+    for (const auto& line : log) {
+        bytes += line.size() + 1;
+    }
+    EXPECT_LE(log.size(), 7u * (1 + kStorm)) << "a few lines for each connection refused 300 "
+                                                "times, and one for the storm of each address";
+    EXPECT_LE(bytes, 16'000u) << log.size() << " lines";
 }
 
 TEST(ServerLimits, AVanishedPeersIdIsFreeAgain) {

@@ -362,7 +362,7 @@ TEST(Server, TurnsAwayConnectionsBeyondMaxClientsUntilOneLeaves) {
 
     LoopbackClient third(server.Port());
     EXPECT_EQ(third.WaitForClose(), Notice(Notice::ServerFull));
-    server.WaitForLog("refused #3: server full");
+    server.WaitForLog("refused #3 from 127.0.0.1: server full");
 
     first.reset();
     second.WaitFor("[First] Left the Server!");

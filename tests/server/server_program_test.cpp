@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -76,7 +78,8 @@ TEST(ServerProgram, TakesItsSettingsFromAConfigFileAndNamesABadLine) {
     ServerProcess refused({"--config", folder.Path("server.conf")});
     EXPECT_EQ(refused.WaitForExit(), 2);
     EXPECT_EQ(refused.Error(), "quippet-server: " + folder.Path("server.conf") +
-                                   ":2: max-clients needs a whole number of at least 1\n"
+                                   ":2: max-clients needs a whole number of at least 1: "
+                                   "\"max-clients = lots\"\n"
                                    "Try 'quippet-server --help'.\n");
 }
 
@@ -86,13 +89,24 @@ TEST(ServerProgram, DoesNotStartWithABanFileItCannotTake) {
     ServerProcess server({"--listen", "127.0.0.1:0", "--ban-file", folder.Path("bans")});
     EXPECT_EQ(server.WaitForExit(), 1);
     EXPECT_NE(server.Error().find("error: cannot start: " + folder.Path("bans") +
-                                  ":2: not an IPv4 or IPv6 address or CIDR range: 10.0.0.0/33"),
+                                  ":2: not an IPv4 or IPv6 address or CIDR range: "
+                                  "\"address 10.0.0.0/33\""),
               std::string::npos)
         << server.Error();
     EXPECT_EQ(server.Error().find("listening"), std::string::npos) << "it never listened";
 }
 
-TEST(ServerProgram, SighupReadsTheBanFileAndTheMessageOfTheDayAgainAtOnce) {
+// The port the server's log says it listens on.
+std::uint16_t ListeningPort(ServerProcess& server) {
+    const std::string started = server.WaitForError("\n");
+    std::smatch port;
+    if (!std::regex_search(started, port, std::regex(R"(listening on 127\.0\.0\.1:(\d+))"))) {
+        throw std::runtime_error("no port in " + started);
+    }
+    return static_cast<std::uint16_t>(std::stoi(port[1]));
+}
+
+TEST(ServerProgram, SighupReadsTheBanFileAndTheMessageOfTheDayAgain) {
     ScratchFolder folder;
     folder.Write("bans", "id Eve\n");
     folder.Write("motd", "Hello.\n");
@@ -101,12 +115,205 @@ TEST(ServerProgram, SighupReadsTheBanFileAndTheMessageOfTheDayAgainAtOnce) {
     server.WaitForError("listening on");
     server.Signal(SIGHUP);
     const std::string log = server.WaitForError("read " + folder.Path("motd") + " again");
-    EXPECT_NE(log.find("reading the ban file and the message of the day again on SIGHUP\n"),
-              std::string::npos)
-        << log;
     EXPECT_NE(log.find("read " + folder.Path("bans") + " again"), std::string::npos) << log;
+    EXPECT_EQ(log.find("config"), std::string::npos) << "there is none to name: " << log;
     server.Signal(SIGTERM);
     EXPECT_EQ(server.WaitForExit(), 0);
+}
+
+TEST(ServerProgram, SighupWithoutFilesSaysSoAndNothingElse) {
+    ServerProcess server({"--listen", "127.0.0.1:0"});
+    server.WaitForError("listening on");
+    server.Signal(SIGHUP);
+    server.WaitForError("SIGHUP: no config file, ban file or message of the day to read again");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_EQ(server.Error().find("ban file and"), std::string::npos) << server.Error();
+}
+
+TEST(ServerProgram, SighupTakesTheEditedConfigFileAndNamesWhatNeedsARestart) {
+    ScratchFolder folder;
+    folder.Write("server.conf", "listen = 127.0.0.1:0\nmax-per-address = 16\n");
+    folder.Write("bans", "address 127.0.0.7\n");
+    ServerProcess server({"--config", folder.Path("server.conf"), "--pacing", "0"});
+    const std::uint16_t port = ListeningPort(server);
+    LoopbackClient banned(port, {.localAddress = "127.0.0.7"});
+    banned.Login("Seven");
+    LoopbackClient ann(port);
+    ann.Login("Ann");
+
+    folder.Write("server.conf", "listen = 127.0.0.1:1\nmax-per-address = 1\nban-file = " +
+                                    folder.Path("bans") + "\npacing = 0.5\n");
+    server.Signal(SIGHUP);
+    EXPECT_TRUE(banned.WaitForClose().ends_with("Closed: you are banned from this server."));
+    const std::string log = server.WaitForError("took the changed");
+    for (const std::string& line : std::vector<std::string>{
+             "reading " + folder.Path("server.conf") + " again on SIGHUP",
+             "listen needs a restart: the server goes on as it started",
+             "read " + folder.Path("bans"), "took the changed max-per-address, ban-file"}) {
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << " in\n" << log;
+    }
+    EXPECT_EQ(log.find("pacing"), std::string::npos) << "the command line still wins: " << log;
+    // The new limit of one waiting connection from an address.
+    LoopbackClient waiting(port);
+    LoopbackClient oneTooMany(port);
+    EXPECT_TRUE(oneTooMany.WaitForClose().starts_with("Refused: too many connections"));
+    ann.Send("<Ann> still on the old port");
+    ann.WaitFor("<Ann> still on the old port");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+}
+
+TEST(ServerProgram, AReloadedBanFileWithBadLinesNamesEachAndTakesNoneOfIt) {
+    ScratchFolder folder;
+    folder.Write("bans", "address 127.0.0.9\n");
+    ServerProcess server({"--listen", "127.0.0.1:0", "--ban-file", folder.Path("bans")});
+    const std::uint16_t port = ListeningPort(server);
+    LoopbackClient eve(port);
+    eve.Login("Eve");
+    folder.Write("bans", "id Eve\nadress 127.0.0.9\naddress 10.0.0.0/33\n");
+    server.Signal(SIGHUP);
+    const std::string bans = folder.Path("bans");
+    const std::string log = server.WaitForError("is mended");
+    for (const std::string& line : std::vector<std::string>{
+             "error: " + bans + ":2: expected \"id NAME\" or \"address A\": \"adress 127.0.0.9\"",
+             "error: " + bans +
+                 ":3: not an IPv4 or IPv6 address or CIDR range: "
+                 "\"address 10.0.0.0/33\"",
+             "what " + bans +
+                 " said before still holds: nothing of it is taken until it is "
+                 "mended"}) {
+        EXPECT_NE(log.find(line + "\n"), std::string::npos) << line << " in\n" << log;
+    }
+    eve.Send("<Eve> the ban on line 1 is not in force");
+    eve.WaitFor("<Eve> the ban on line 1 is not in force");
+    server.Signal(SIGTERM);
+    EXPECT_EQ(server.WaitForExit(), 0);
+}
+
+TEST(ServerProgram, StoppingTellsEveryClient) {
+    ServerProcess server({"--listen", "127.0.0.1:0"});
+    const std::uint16_t port = ListeningPort(server);
+    LoopbackClient ann(port);
+    ann.Login("Ann");
+    LoopbackClient bob(port);
+    bob.Login("Bob");
+    ann.WaitFor("<Bob> just Logged In!");
+    LoopbackClient waiting(port);
+    server.WaitForError("connect #3");
+    server.Signal(SIGTERM);
+    for (LoopbackClient* client : {&ann, &bob, &waiting}) {
+        EXPECT_EQ(client->WaitForClose(), "Closed: the server is stopping.")
+            << "nothing after it, not even a departure";
+    }
+    EXPECT_EQ(server.WaitForExit(), 0);
+    EXPECT_TRUE(server.Error().ends_with("stopped\n")) << server.Error();
+}
+
+struct CheckCase {
+    std::string name;
+    std::map<std::string, std::string> files;  // in the scratch folder
+    std::vector<std::string> faults;           // each on a line of the error stream
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+class CheckTest : public ::testing::TestWithParam<CheckCase> {};
+
+// The config file names the ban file, the message of the day and the history
+// in the scratch folder; "@" in a text or a fault stands for the folder.
+TEST_P(CheckTest, PrintsEachFaultWithItsFileAndLineAndExitsWithoutServing) {
+    ScratchFolder folder;
+    const auto placed = [&](std::string text) {
+        for (auto at = text.find('@'); at != std::string::npos; at = text.find('@')) {
+            text.replace(at, 1, folder.Path(""));
+        }
+        return text;
+    };
+    for (const auto& [name, text] : GetParam().files) {
+        folder.Write(name, placed(text));
+    }
+    ServerProcess server({"--check", "--config", folder.Path("server.conf")});
+    const int exit = server.WaitForExit();
+    std::string expected;
+    for (const auto& fault : GetParam().faults) {
+        expected += placed(fault) + "\n";
+    }
+    if (GetParam().faults.empty()) {
+        EXPECT_EQ(exit, 0);
+        EXPECT_EQ(server.Error(), "");
+        EXPECT_EQ(server.Output(),
+                  "quippet-server: the settings and the files they name are good\n");
+    } else {
+        EXPECT_EQ(exit, 2);
+        const std::size_t count = GetParam().faults.size();
+        EXPECT_EQ(server.Error(), expected + "quippet-server: " + std::to_string(count) +
+                                      (count == 1 ? " problem found\n" : " problems found\n"));
+    }
+    EXPECT_EQ(server.Error().find("listening"), std::string::npos);
+}
+
+const std::string kGoodConfig =
+    "listen = 127.0.0.1:0\nban-file = @bans\nmotd-file = @motd\nhistory-file = @history\n";
+const std::map<std::string, std::string> kGoodFiles = {
+    {"server.conf", kGoodConfig},
+    {"bans", "id Eve\n"},
+    {"motd", "Hello.\n"},
+    {"history", "quippet-server history 1\n<Ann> hi\n"}};
+
+std::map<std::string, std::string> With(const std::string& name, const std::string& text) {
+    auto files = kGoodFiles;
+    files[name] = text;
+    return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckTest,
+    ::testing::Values(
+        CheckCase{"good", kGoodFiles, {}},
+        CheckCase{"good_without_history_yet",
+                  [] {
+                      auto files = kGoodFiles;
+                      files.erase("history");
+                      return files;
+                  }(),
+                  {}},
+        CheckCase{"config",
+                  With("server.conf", kGoodConfig + "max-clients = lots\nbogus = 1\n"),
+                  {"@server.conf:5: max-clients needs a whole number of at least 1: "
+                   "\"max-clients = lots\"",
+                   "@server.conf:6: unknown setting: \"bogus = 1\""}},
+        CheckCase{"bans",
+                  With("bans", "id Eve\nadress 1.2.3.4\naddress 10.0.0.0/33\n"),
+                  {"@bans:2: expected \"id NAME\" or \"address A\": \"adress 1.2.3.4\"",
+                   "@bans:3: not an IPv4 or IPv6 address or CIDR range: "
+                   "\"address 10.0.0.0/33\""}},
+        CheckCase{"motd",
+                  With("motd", "Hello.\n*Users on Server*\n"),
+                  {"@motd: the message of the day cannot be shown: it holds words the chat "
+                   "program reads as a message of the server"}},
+        CheckCase{"history",
+                  With("history", "quippet-server history 1\n<Ann> hi\nnot a line\n"),
+                  {"@history:3: not a chat line the server relays"}},
+        CheckCase{"missing_ban_file",
+                  [] {
+                      auto files = kGoodFiles;
+                      files.erase("bans");
+                      return files;
+                  }(),
+                  {"cannot read @bans: No such file or directory"}},
+        CheckCase{"history_folder_missing",
+                  With("server.conf", "history-file = @nowhere/history\n"),
+                  {"the history cannot be kept: cannot create a file beside @nowhere/history: No "
+                   "such file or directory"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ServerProgram, CheckOfAConfigFileThatIsNotThere) {
+    ServerProcess server({"--check", "--config", "/nonexistent/server.conf"});
+    EXPECT_EQ(server.WaitForExit(), 2);
+    EXPECT_EQ(server.Error(),
+              "cannot read /nonexistent/server.conf: No such file or directory\n"
+              "quippet-server: 1 problem found\n");
 }
 
 TEST(ServerProgram, UnderSystemdItsLogLinesCarryNoTimeStampOfTheirOwn) {

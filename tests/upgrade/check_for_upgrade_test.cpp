@@ -66,7 +66,9 @@ TEST_F(CheckForUpgradeTest, SameProgramOnTheServerKeepsTheClient) {
 
 struct NewProgramCase {
     const char* name;
+    std::string installed;
     std::string program;
+    std::string version;  // the new client's, for the installed programs' list
 };
 
 void PrintTo(const NewProgramCase& c, std::ostream* os) { *os << c.name; }
@@ -74,8 +76,9 @@ void PrintTo(const NewProgramCase& c, std::ostream* os) { *os << c.name; }
 class InstallTest : public CheckForUpgradeTest,
                     public ::testing::WithParamInterface<NewProgramCase> {};
 
-TEST_P(InstallTest, MakerSignedNewProgramReplacesTheClient) {
+TEST_P(InstallTest, MakerSignedProgramNoOlderThanTheClientReplacesIt) {
     const std::string& program = GetParam().program;
+    frontEnd.files[kClient] = GetParam().installed;
     frontEnd.makerSignedPrograms.insert(program);
     server.Answer(HttpOk(program));
     EXPECT_EQ(CheckOnce(), 0);
@@ -90,13 +93,56 @@ TEST_P(InstallTest, MakerSignedNewProgramReplacesTheClient) {
     EXPECT_THAT(frontEnd.messageBoxes,
                 ElementsAre("Quippet Upgrade Completed\r\nClick OK to run Quippet"));
     EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\QUIPPET.exe"));
+    EXPECT_THAT(frontEnd.recordedVersions, ElementsAre(std::pair(kFolder, GetParam().version)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, InstallTest,
-    ::testing::Values(NewProgramCase{"OneByteDiffers", "MZ installed client build 7.3"},
-                      NewProgramCase{"Longer", kInstalledProgram + "+"},
-                      NewProgramCase{"OlderAndShorter", "MZ installed client build 7"}),
+    ::testing::Values(NewProgramCase{"NewerVersion", kInstalledProgram, kNewProgram, "7.2.2"},
+                      NewProgramCase{"NewerBuildPart", kInstalledProgram,
+                                     ProgramImage({{7, 2, 1, 1}}, "installed client"), "7.2.1.1"},
+                      // An equal version with other bytes is the maker's to ship.
+                      NewProgramCase{"SameVersionOneByteDiffers", kInstalledProgram,
+                                     ProgramImage(kInstalledVersion, "installed clienT"), "7.2.1"},
+                      NewProgramCase{"SameVersionLonger", kInstalledProgram,
+                                     kInstalledProgram + "+", "7.2.1"},
+                      NewProgramCase{"InstalledClientWithoutAVersion", "MZ an old client",
+                                     ProgramImage({{1, 0, 0, 0}}), "1.0.0"}),
+    [](const auto& info) { return info.param.name; });
+
+struct RefusedVersionCase {
+    const char* name;
+    std::string program;
+    std::string reason;
+};
+
+void PrintTo(const RefusedVersionCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedVersionTest : public CheckForUpgradeTest,
+                           public ::testing::WithParamInterface<RefusedVersionCase> {};
+
+TEST_P(RefusedVersionTest, MakerSignedProgramOlderOrWithoutAVersionIsRefused) {
+    frontEnd.makerSignedPrograms.insert(GetParam().program);
+    server.Answer(HttpOk(GetParam().program));
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_THAT(
+        frontEnd.MessageLines(),
+        ElementsAre(kStartUp1, kStartUp2, kStartUp3, "working.....",
+                    "Connect Succesful - checking version", "Version Check Succesful",
+                    "Upgrade Failed", GetParam().reason, "The installed Quippet is unchanged"));
+    EXPECT_THAT(frontEnd.recordedVersions, IsEmpty());
+    ExpectClientKeptAndUtilityOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, RefusedVersionTest,
+    ::testing::Values(
+        RefusedVersionCase{"OlderPatch", ProgramImage({{7, 2, 0, 0}}, "an old build"),
+                           "The download is version 7.2.0, older than the installed version 7.2.1"},
+        RefusedVersionCase{"OlderMinorWithHigherPatch", ProgramImage({{7, 1, 9, 0}}),
+                           "The download is version 7.1.9, older than the installed version 7.2.1"},
+        RefusedVersionCase{"NoVersion", "MZ a build without a version resource",
+                           "The download has no version"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(CheckForUpgradeTest, ProgramWithoutTheMakersSignatureIsRefused) {
@@ -151,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, BadReplyTest,
     ::testing::Values(
         BadReplyCase{"NotFound",
-                     {{0, "HTTP/1.0 404 Not Found\r\nContent-Length: 23\r\n\r\n" + kNewProgram}},
+                     {{0, "HTTP/1.0 404 Not Found\r\n\r\n" + kNewProgram}},
                      true,
                      "The server answered HTTP/1.0 404 Not Found"},
         BadReplyCase{"ServerError",
@@ -161,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadReplyCase{"CutShortThenClosed",
                      {{0, kNewReply.substr(0, kNewReply.size() - 3)}},
                      true,
-                     "The download was cut short: 20 of 23 bytes arrived"},
+                     "The download was cut short: " + std::to_string(kNewProgram.size() - 3) +
+                         " of " + std::to_string(kNewProgram.size()) + " bytes arrived"},
         BadReplyCase{"ErrorPageWithoutProgram",
                      {{0, HttpOk("<html>no such file</html>")}},
                      true,
@@ -217,7 +264,7 @@ TEST_F(CheckForUpgradeTest, DataArrivingEveryPollKeepsTheReceivePhaseGoingPastTe
 TEST_F(CheckForUpgradeTest, SlowLinkThatPausesPastTheTenSecondsStillInstalls) {
     // A third of the reply at once, the next third after 11 s, a pause of 4 s, then the
     // rest: every pause past the tenth second is one a slow link makes.
-    const std::string program = "MZ" + std::string(30'000, 'p');
+    const std::string program = ProgramImage(kNewVersion, std::string(30'000, 'p'));
     frontEnd.makerSignedPrograms.insert(program);
     const std::string reply = HttpOk(program);
     const std::size_t third = reply.size() / 3;
@@ -255,7 +302,7 @@ TEST_P(IdleServerTest, IncompleteReplyFailsOnceTheServerIsSilentForTheIdleTime) 
     WriteSettings(server.port(), "DownloadIdleSeconds = " + std::to_string(c.idleSeconds) + "\r\n");
     frontEnd.makerSignedPrograms.insert(kNewProgram);
     server.Answer(c.chunks, false);
-    const std::uint32_t start = frontEnd.tick;
+    const std::uint32_t start = frontEnd.TickCount();
     EXPECT_EQ(CheckOnce(), 0);
 
     const auto lines = frontEnd.MessageLines();
@@ -263,8 +310,9 @@ TEST_P(IdleServerTest, IncompleteReplyFailsOnceTheServerIsSilentForTheIdleTime) 
     EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
     EXPECT_EQ(lines.back(),
               "The server sent nothing for " + std::to_string(c.idleSeconds) + " seconds");
-    // The try and the pause after the request come before the receive phase.
-    const std::uint32_t receiving = frontEnd.tick - start - 500 - 1000;
+    // The try and the pause after the request come before the receive phase,
+    // which ends with the last count-down text.
+    const std::uint32_t receiving = frontEnd.StatusTick() - start - 500 - 1000;
     EXPECT_GE(receiving, c.failsAtMs);
     EXPECT_LE(receiving, c.failsAtMs + 40);
     EXPECT_EQ(frontEnd.StatusText(), "Waiting on Server: Timeout in 0 seconds.");
@@ -288,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                  27'000}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(CheckForUpgradeTest, OwnMessagesAreBrokenToThePaneWidthThePartsTextsAreNot) {
+TEST_F(CheckForUpgradeTest, OwnMessagesAreBrokenToThePaneWidthTheFixedTextsAreNot) {
     frontEnd.messagePaneColumns = 30;
     frontEnd.files[kSettings] = "UpgradeServerHost = 127.0.0.1\r\nMaxDownloadSeconds = 9\r\n";
     EXPECT_EQ(CheckOnce(), 0);
@@ -329,7 +377,7 @@ TEST_P(OverTimeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
     const std::uint32_t limit = GetParam().limitSeconds;
     WriteSettings(server.port(), "MaxDownloadSeconds = " + std::to_string(limit) + "\r\n");
     server.Answer(GetParam().chunks(), false);
-    const std::uint32_t start = frontEnd.tick;
+    const std::uint32_t start = frontEnd.TickCount();
     EXPECT_EQ(CheckOnce(), 0);
 
     const auto lines = frontEnd.MessageLines();
@@ -337,9 +385,10 @@ TEST_P(OverTimeTest, ServerStillSendingAtTheDownloadTimeLimitFails) {
     EXPECT_EQ(lines[lines.size() - 2], "Download Failed");
     EXPECT_EQ(lines.back(), "The server took longer than " + std::to_string(limit) +
                                 " seconds to send the download");
-    // The try, the pause after the request, the limit and at most one poll.
-    EXPECT_GE(frontEnd.tick - start, 500 + 1000 + limit * 1000);
-    EXPECT_LE(frontEnd.tick - start, 500 + 1000 + limit * 1000 + 20);
+    // The try, the pause after the request, the limit and at most one poll,
+    // up to the last "Bytes Recv ".
+    EXPECT_GE(frontEnd.StatusTick() - start, 500 + 1000 + limit * 1000);
+    EXPECT_LE(frontEnd.StatusTick() - start, 500 + 1000 + limit * 1000 + 20);
     EXPECT_TRUE(frontEnd.StatusText().starts_with("Bytes Recv ")) << frontEnd.StatusText();
     const std::vector<int> countDown = CountDown();
     EXPECT_TRUE(std::all_of(countDown.begin(), countDown.end(), [](int s) { return s >= 0; }));
@@ -363,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThanZero) {
     // Bytes at every poll for about 14 seconds, then the end of the connection.
-    const std::string program = "MZ" + std::string(700 * kPollsBytes, 'x');
+    const std::string program = ProgramImage(kNewVersion, std::string(700 * kPollsBytes, 'x'));
     frontEnd.makerSignedPrograms.insert(program);
     server.Answer(HttpOk(program));
     EXPECT_EQ(CheckOnce(), 0);
@@ -377,7 +426,7 @@ TEST_F(CheckForUpgradeTest, DownloadEndingPastTheTenSecondsCountsDownNoLowerThan
 
 TEST_F(CheckForUpgradeTest, TickCountWrappingDuringTheCountDownEndsItOnTime) {
     // The count wraps 5 seconds into the receive phase.
-    frontEnd.tick = 0xFFFF'FFFFu - 500 - 1000 - 5000;
+    frontEnd.firstTick = 0xFFFF'FFFFu - 500 - 1000 - 5000;
     server.Answer({}, false);
     EXPECT_EQ(CheckOnce(), 0);
 
@@ -386,16 +435,14 @@ TEST_F(CheckForUpgradeTest, TickCountWrappingDuringTheCountDownEndsItOnTime) {
     ASSERT_FALSE(countDown.empty());
     EXPECT_EQ(countDown.front(), 10);
     EXPECT_EQ(countDown.back(), 0);
-    EXPECT_LT(frontEnd.tick, 6'000u);
+    EXPECT_LT(frontEnd.StatusTick(), 6'000u);
     ExpectClientKeptAndUtilityOpen();
 }
 
 TEST_F(CheckForUpgradeTest, ServerThatNeverAnswersFailsAfterTheCountDownAndCanBeAskedAgain) {
     server.Answer({}, false);
-    frontEnd.Post([&] {
-        frontEnd.Deliver(Click::Check);
-        frontEnd.Post(Click::Check);
-    });
+    frontEnd.Post(Click::Check);
+    frontEnd.ClickOnceIdle(Click::Check);
     EXPECT_EQ(frontEnd.Run(), 0);
 
     EXPECT_EQ(server.connections(), 2);
@@ -413,18 +460,24 @@ TEST_F(CheckForUpgradeTest, ServerThatNeverAnswersFailsAfterTheCountDownAndCanBe
     ExpectClientKeptAndUtilityOpen();
 }
 
-TEST_F(CheckForUpgradeTest, UnreachableServerGetsElevenTriesOnEveryCheck) {
+struct UnreachableCase {
+    const char* name;
+    // How long the system takes to report the refused connect.
+    unsigned connectMs;
+    // From one try's text to the next.
+    std::uint32_t tryGapMs;
+};
+
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
+class UnreachableServerTest : public CheckForUpgradeTest,
+                              public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(UnreachableServerTest, GetsElevenTriesOnEveryCheckHalfASecondPlusTheConnectApart) {
     WriteSettings(LoopbackHttpServer::UnusedPort());
-    std::vector<std::uint32_t> tryTicks;
-    frontEnd.afterSleep = [&](std::uint32_t tick) {
-        if (frontEnd.StatusText().starts_with("Connect try # ")) {
-            tryTicks.push_back(tick);
-        }
-    };
-    frontEnd.Post([&] {
-        frontEnd.Deliver(Click::Check);
-        frontEnd.Post(Click::Check);
-    });
+    frontEnd.elsewhereDelayMs = GetParam().connectMs;
+    frontEnd.Post(Click::Check);
+    frontEnd.ClickOnceIdle(Click::Check);
     EXPECT_EQ(frontEnd.Run(), 0);
 
     std::vector<std::string> oneCheck;
@@ -436,8 +489,30 @@ TEST_F(CheckForUpgradeTest, UnreachableServerGetsElevenTriesOnEveryCheck) {
     twoChecks.insert(twoChecks.end(), oneCheck.begin(), oneCheck.end());
     EXPECT_THAT(frontEnd.statusTexts, ElementsAreArray(twoChecks));
     EXPECT_EQ(frontEnd.MessageLines().back(), "working.....");
-    ASSERT_EQ(tryTicks.size(), 22u);
-    EXPECT_EQ(tryTicks[10] - tryTicks[0], 10u * 500);
+    // Each text of the first check, the abort's too, follows the one before
+    // by a try.
+    for (std::size_t i = 1; i < oneCheck.size(); ++i) {
+        EXPECT_EQ(frontEnd.statusTicks[i] - frontEnd.statusTicks[i - 1], GetParam().tryGapMs)
+            << frontEnd.statusTexts[i];
+    }
+    EXPECT_EQ(server.connections(), 0);
+    ExpectClientKeptAndUtilityOpen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, UnreachableServerTest,
+    ::testing::Values(UnreachableCase{"RefusedAtOnce", 0, 500},
+                      // Windows tries a refused connect again before it gives up.
+                      UnreachableCase{"RefusedAfterHalfASecond", 500, 1000}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(CheckForUpgradeTest, HostThatDoesNotResolveGetsElevenTriesWithoutAConnect) {
+    frontEnd.files[kSettings] = "UpgradeServerHost = nowhere.maker.test\r\nUpgradeServerPort = " +
+                                std::to_string(server.port()) + "\r\n";
+    EXPECT_EQ(CheckOnce(), 0);
+    EXPECT_EQ(frontEnd.resolvedNames, std::vector<std::string>(11, "nowhere.maker.test"));
+    EXPECT_EQ(frontEnd.StatusText(), "Could not establish a connection - Aborting");
+    EXPECT_EQ(server.connections(), 0);
     ExpectClientKeptAndUtilityOpen();
 }
 
@@ -445,7 +520,7 @@ TEST_F(CheckForUpgradeTest, HostIsResolvedAfreshOnEveryTry) {
     frontEnd.files[kSettings] = "UpgradeServerHost = updates.maker.test\r\nUpgradeServerPort = " +
                                 std::to_string(server.port()) + "\r\n";
     // The name resolves only from the third try on.
-    frontEnd.afterSleep = [&](std::uint32_t tick) {
+    frontEnd.beforeEachTimer = [&](std::uint32_t tick) {
         if (frontEnd.StatusText() == "Connect try # 3") {
             frontEnd.hostAddresses["updates.maker.test"] = "127.0.0.1";
         }
@@ -488,7 +563,7 @@ TEST_F(CheckForUpgradeTest, NoSocketReportsAndStaysOpen) {
 TEST_F(CheckForUpgradeTest, ClickDuringACheckIsIgnored) {
     server.Answer({}, false);
     bool clicked = false;
-    frontEnd.afterSleep = [&](std::uint32_t tick) {
+    frontEnd.beforeEachTimer = [&](std::uint32_t tick) {
         if (!clicked) {
             clicked = true;
             frontEnd.Post(Click::Check);
@@ -501,20 +576,78 @@ TEST_F(CheckForUpgradeTest, ClickDuringACheckIsIgnored) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "working....."), 1);
 }
 
-TEST_F(CheckForUpgradeTest, CloseDuringADownloadRestartsTheClientAtOnce) {
-    server.Answer({}, false);
-    frontEnd.afterSleep = [&](std::uint32_t tick) {
-        server.Service(tick);
-        if (frontEnd.StatusText() == "Waiting on Server: Timeout in 5 seconds.") {
-            frontEnd.Post(Click::Close);
-        }
-    };
+// Close in the middle of a check: when the user clicks, and what the
+// utility has got to by then.
+struct CloseCase {
+    const char* name;
+    std::function<void(TestUpgradeFrontEnd&)> arrange;
+    // The last status text shown, and since how long before Close.
+    std::string lastStatus;
+    std::uint32_t sinceStatusMs;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseDuringACheckTest : public CheckForUpgradeTest,
+                              public ::testing::WithParamInterface<CloseCase> {};
+
+// The window answers between the steps, so Close ends the program at the
+// moment of the click, whatever the check is waiting for.
+TEST_P(CloseDuringACheckTest, RestartsTheInstalledClientAtOnceAndLeavesNoDownload) {
+    frontEnd.makerSignedPrograms.insert(kNewProgram);
+    server.Answer({{0, HttpOk(kNewProgram).substr(0, 30)}, {3000, HttpOk(kNewProgram).substr(30)}},
+                  false);
+    GetParam().arrange(frontEnd);
     EXPECT_EQ(CheckOnce(), 0);
+
     EXPECT_THAT(frontEnd.startedPrograms, ElementsAre("C:\\Quippet\\quippet.exe"));
-    EXPECT_EQ(frontEnd.StatusText(), "Waiting on Server: Timeout in 5 seconds.");
+    EXPECT_EQ(frontEnd.StatusText(), GetParam().lastStatus);
+    EXPECT_EQ(frontEnd.TickCount() - frontEnd.StatusTick(), GetParam().sinceStatusMs);
     EXPECT_THAT(frontEnd.messageBoxes, IsEmpty());
     EXPECT_EQ(frontEnd.files[kClient], kInstalledProgram);
+    EXPECT_FALSE(frontEnd.files.contains(kDownload));
 }
+
+// Clicks Close `afterMs` after the status bar shows `text`.
+void CloseAt(TestUpgradeFrontEnd& f, const std::string& text, unsigned afterMs) {
+    f.onStatus = [&f, text, afterMs](const std::string& shown) {
+        if (shown == text) {
+            f.StartTimer(afterMs, [&f] { f.Deliver(Click::Close); });
+        }
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, CloseDuringACheckTest,
+    ::testing::Values(
+        CloseCase{"InTheFirstTrysPause",
+                  [](TestUpgradeFrontEnd& f) { CloseAt(f, "Connect try # 1", 200); },
+                  "Connect try # 1", 200},
+        CloseCase{"WhileTheConnectWaits",
+                  [](TestUpgradeFrontEnd& f) {
+                      f.elsewhereDelayMs = 20'000;
+                      CloseAt(f, "Connect try # 1", 600);
+                  },
+                  "Connect try # 1", 600},
+        // The request went out 500 ms after the try; the pause after it is a
+        // second.
+        CloseCase{"InThePauseAfterTheRequest",
+                  [](TestUpgradeFrontEnd& f) { CloseAt(f, "Connect try # 1", 1200); },
+                  "Connect try # 1", 1200},
+        CloseCase{"DuringTheReceivePhase",
+                  [](TestUpgradeFrontEnd& f) {
+                      CloseAt(f, "Waiting on Server: Timeout in 5 seconds.", 10);
+                  },
+                  "Waiting on Server: Timeout in 5 seconds.", 10},
+        // The copy is on disk; the process ends before it is checked.
+        CloseCase{"DuringTheInstall",
+                  [](TestUpgradeFrontEnd& f) {
+                      f.elsewhereDelayMs = 300;
+                      CloseAt(f, "Downloaded " + std::to_string(kNewProgram.size()) + " bytes\r\n",
+                              100);
+                  },
+                  "Downloaded " + std::to_string(kNewProgram.size()) + " bytes\r\n", 100}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace quippet::testing

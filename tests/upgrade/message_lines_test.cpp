@@ -21,6 +21,7 @@ class BreakIntoLinesTest : public ::testing::TestWithParam<LinesCase> {};
 
 TEST_P(BreakIntoLinesTest, EveryLineFits) {
     const LinesCase& c = GetParam();
+    // A column a byte: a part of a character measures less than the whole.
     const std::string lines =
         BreakIntoLines(c.text, [&](std::string_view line) { return line.size() <= c.columns; });
     EXPECT_EQ(lines, c.lines);
@@ -34,13 +35,19 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"AtTheLastBlankThatFits", "The server sent nothing for 30 seconds", 20,
                   "The server sent\r\nnothing for 30\r\nseconds"},
         LinesCase{"BlankRightAtTheWidth", "abcd efgh", 4, "abcd\r\nefgh"},
+        LinesCase{"BlankAtTheEnd", "abcd efgh ", 9, "abcd efgh"},
         LinesCase{"PathBetweenItsFolders",
                   "Cannot replace C:\\Program Files\\quippet\\quippet.exe: Access is denied.", 24,
                   "Cannot replace C:\\\r\nProgram Files\\quippet\\\r\nquippet.exe: Access is\r\n"
                   "denied."},
         LinesCase{"WordLongerThanALineIsCut", "digest 0123456789abcdef0123 ok", 10,
                   "digest\r\n0123456789\r\nabcdef0123\r\nok"},
-        LinesCase{"OneColumn", "ab c", 1, "a\r\nb\r\nc"}),
+        LinesCase{"OneColumn", "ab c", 1, "a\r\nb\r\nc"},
+        LinesCase{"PathOfAFolderNamedInThreeScripts",
+                  "Cannot create C:\\Δοκιμή Тест 試験\\quippet.upg: Access is denied.", 24,
+                  "Cannot create C:\\\r\nΔοκιμή Тест\r\n試験\\quippet.upg:\r\nAccess is denied."},
+        LinesCase{"LongWordCutBetweenCharacters", "Δοκιμή試験😀x", 7, "Δοκ\r\nιμή\r\n試験\r\n😀x"},
+        LinesCase{"OneColumnOfFourByteCharacters", "😀😀", 1, "😀\r\n😀"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "testing/upgrade/loopback_http_server.h"
+#include "testing/upgrade/program_image.h"
 #include "testing/upgrade/test_upgrade_front_end.h"
 
 namespace quippet::testing {
@@ -15,8 +16,10 @@ inline const std::string kFolder = "C:\\Quippet\\";
 inline const std::string kClient = kFolder + "quippet.exe";
 inline const std::string kDownload = kFolder + "quippet.upg";
 inline const std::string kSettings = kFolder + "upgrade_qp.cfg";
-inline const std::string kInstalledProgram = "MZ installed client build 7.2";
-inline const std::string kNewProgram = "MZ new client build 7.3";
+inline const ProgramVersion kInstalledVersion{{7, 2, 1, 0}};
+inline const ProgramVersion kNewVersion{{7, 2, 2, 0}};
+inline const std::string kInstalledProgram = ProgramImage(kInstalledVersion, "installed client");
+inline const std::string kNewProgram = ProgramImage(kNewVersion, "new client");
 inline const std::string kMakerPin = std::string(64, 'a');
 
 inline std::string HttpOk(const std::string& body) {
@@ -29,7 +32,7 @@ protected:
     UpgradeFixture() {
         frontEnd.files[kClient] = kInstalledProgram;
         WriteSettings(server.port());
-        frontEnd.afterSleep = [this](std::uint32_t tick) { server.Service(tick); };
+        frontEnd.beforeEachTimer = [this](std::uint32_t tick) { server.Service(tick); };
     }
 
     void WriteSettings(std::uint16_t port, const std::string& extra = "") {

@@ -94,16 +94,6 @@ TEST(UpgradeWindowTest, AppendMessageAddsAtTheEndWhateverTheSelection) {
     utility.AppendMessage("next");
     EXPECT_EQ(frontEnd.messageText, "typed by the user\r\nmorenext\r\n");
     EXPECT_TRUE(frontEnd.messagePaneFocused);
-    EXPECT_GE(frontEnd.drains, 2);
-}
-
-TEST(UpgradeWindowTest, ShowStatusReplacesTheWholeTextAndPumps) {
-    TestUpgradeFrontEnd frontEnd;
-    UpgradeUtility utility(frontEnd);
-    utility.ShowStatus("one");
-    utility.ShowStatus("two");
-    EXPECT_EQ(frontEnd.StatusText(), "two");
-    EXPECT_EQ(frontEnd.drains, 2);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@ namespace quippet::win32 {
 namespace {
 
 HFONT MakeControlFont(int height) {
-    return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    return CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                       "MS Sans Serif");
+                       L"MS Sans Serif");
 }
 
 }  // namespace
@@ -20,8 +20,8 @@ HFONT CreateControlFont() {
     HFONT font = MakeControlFont(1);
     HDC screen = GetDC(nullptr);
     HGDIOBJ previous = SelectObject(screen, font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(screen, &metrics);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
     const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);

@@ -10,7 +10,7 @@ void Win32Windows::SetBackground(Control c, Colour colour) {
     const int index = static_cast<int>(c);
     HWND window = Handle(c);
     if (SpecOf(c).kind == ControlKind::RichPane) {
-        SendMessageA(window, EM_SETBKGNDCOLOR, 0, ToColorRef(colour));
+        SendMessageW(window, EM_SETBKGNDCOLOR, 0, ToColorRef(colour));
     }
     if (brushes_[index] != nullptr) {
         DeleteObject(brushes_[index]);
@@ -24,10 +24,10 @@ Colour Win32Windows::Background(Control c) { return backgrounds_[static_cast<int
 
 void Win32Windows::SetFont(Control c, const FontSpec& font) {
     const auto choice = fonts_.Use(c, font, [](const FontSpec& spec) {
-        const LOGFONTA description = ToLogFont(spec);
-        return CreateFontIndirectA(&description);
+        const LOGFONTW description = ToLogFont(spec);
+        return CreateFontIndirectW(&description);
     });
-    SendMessageA(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(choice.use), TRUE);
+    SendMessageW(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(choice.use), TRUE);
     if (choice.unused) {
         DeleteObject(*choice.unused);
     }

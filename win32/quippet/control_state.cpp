@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "win32/common/utf16_text.h"
+
 namespace quippet::win32 {
 
 namespace {
@@ -15,8 +17,8 @@ bool IsForm(Control c) { return SpecOf(c).kind == ControlKind::Form; }
 
 void Win32Windows::Show(Control form, ShowMode mode) {
     HWND window = Handle(form);
-    if (mode == ShowMode::Hide) {
-        ShowWindow(window, SW_HIDE);
+    if (mode != ShowMode::Normal) {
+        ShowWindow(window, mode == ShowMode::Hide ? SW_HIDE : SW_SHOWNOACTIVATE);
         return;
     }
     if (form == Control::MainWindow && IsWindowVisible(window) == FALSE &&
@@ -67,11 +69,11 @@ void Win32Windows::SetTopmost(Control form, bool topmost) {
         }
     }
     for (HWND ownedForm : owned) {
-        SetWindowLongPtrA(ownedForm, GWLP_HWNDPARENT, 0);
+        SetWindowLongPtrW(ownedForm, GWLP_HWNDPARENT, 0);
     }
     SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, kZOrderOnly);
     for (HWND ownedForm : owned) {
-        SetWindowLongPtrA(ownedForm, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+        SetWindowLongPtrW(ownedForm, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
     }
     // The hints must show above a topmost main window; they stay where they
     // are when it stops being topmost.
@@ -110,20 +112,20 @@ void Win32Windows::ClientSize(Control form, int& width, int& height) {
 
 Rect Win32Windows::WorkArea() {
     RECT area{};
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0) == FALSE) {
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0) == FALSE) {
         return {};
     }
     return {area.left, area.top, area.right - area.left, area.bottom - area.top};
 }
 
-void Win32Windows::PlaceStatusBar() { SendMessageA(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
+void Win32Windows::PlaceStatusBar() { SendMessageW(Handle(Control::StatusBar), WM_SIZE, 0, 0); }
 
 std::string Win32Windows::Text(Control c) {
     HWND window = Handle(c);
-    std::string text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(
-        GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return Utf8(text);
 }
 
 void Win32Windows::SetText(Control c, std::string_view text) {
@@ -131,7 +133,7 @@ void Win32Windows::SetText(Control c, std::string_view text) {
         companions_.panes.SetPaneText(c, text);
         return;
     }
-    SetWindowTextA(Handle(c), std::string(text).c_str());
+    SetWindowTextW(Handle(c), Utf16(text).c_str());
 }
 
 void Win32Windows::Enable(Control c, bool enabled) { EnableWindow(Handle(c), enabled); }
@@ -139,15 +141,15 @@ void Win32Windows::Enable(Control c, bool enabled) { EnableWindow(Handle(c), ena
 bool Win32Windows::IsEnabled(Control c) { return IsWindowEnabled(Handle(c)) != FALSE; }
 
 void Win32Windows::SetReadOnly(Control c, bool readOnly) {
-    SendMessageA(Handle(c), EM_SETREADONLY, readOnly, 0);
+    SendMessageW(Handle(c), EM_SETREADONLY, readOnly, 0);
 }
 
 bool Win32Windows::IsChecked(Control c) {
-    return SendMessageA(Handle(c), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return SendMessageW(Handle(c), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
 void Win32Windows::SetChecked(Control c, bool checked) {
-    SendMessageA(Handle(c), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(Handle(c), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Win32Windows::Focus(Control c) { SetFocus(Handle(c)); }

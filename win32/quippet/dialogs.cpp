@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "win32/common/utf16_text.h"
 #include "win32/quippet/colours.h"
 #include "win32/quippet/log_font.h"
 
@@ -12,9 +13,8 @@ MessageBoxAnswer Win32Dialogs::ShowMessageBox(std::optional<Control> owner, std:
                                               std::string_view caption, MessageBoxKind kind) {
     constexpr UINT kButtons[] = {MB_OK, MB_YESNO, MB_YESNOCANCEL};
     const UINT buttons = kButtons[static_cast<int>(kind)];
-    const int answer =
-        MessageBoxA(owner ? windows_.Handle(*owner) : nullptr, std::string(text).c_str(),
-                    std::string(caption).c_str(), buttons | MB_SETFOREGROUND);
+    const int answer = MessageBoxW(owner ? windows_.Handle(*owner) : nullptr, Utf16(text).c_str(),
+                                   Utf16(caption).c_str(), buttons | MB_SETFOREGROUND);
     switch (answer) {
         case IDYES:
             return MessageBoxAnswer::Yes;
@@ -30,27 +30,27 @@ MessageBoxAnswer Win32Dialogs::ShowMessageBox(std::optional<Control> owner, std:
 std::optional<Colour> Win32Dialogs::ChooseColour(Colour initial, const Colour (&custom)[16]) {
     COLORREF customColours[16];
     std::transform(std::begin(custom), std::end(custom), customColours, ToColorRef);
-    CHOOSECOLORA dialog{};
+    CHOOSECOLORW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = windows_.Handle(Control::MainWindow);
     dialog.rgbResult = ToColorRef(initial);
     dialog.lpCustColors = customColours;
     dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
-    if (!ChooseColorA(&dialog)) {
+    if (!ChooseColorW(&dialog)) {
         return std::nullopt;
     }
     return FromColorRef(dialog.rgbResult);
 }
 
 bool Win32Dialogs::PickFont(FontSpec& font, Colour& colour) {
-    LOGFONTA chosen = ToLogFont(font);
-    CHOOSEFONTA dialog{};
+    LOGFONTW chosen = ToLogFont(font);
+    CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = windows_.Handle(Control::MainWindow);
     dialog.lpLogFont = &chosen;
     dialog.Flags = CF_BOTH | CF_EFFECTS | CF_FORCEFONTEXIST | CF_INITTOLOGFONTSTRUCT;
     dialog.rgbColors = ToColorRef(colour);
-    if (!ChooseFontA(&dialog)) {
+    if (!ChooseFontW(&dialog)) {
         return false;
     }
     FromLogFont(chosen, font);

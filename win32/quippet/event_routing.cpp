@@ -17,11 +17,11 @@ namespace {
 // The forms' object, kept with each form from WM_NCCREATE on; null before.
 Win32Windows* WindowsOf(HWND window, UINT message, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA,
+        const auto* creation = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
                           reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
     }
-    return reinterpret_cast<Win32Windows*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<Win32Windows*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 // The modifiers held as the message being handled was sent.
@@ -85,7 +85,7 @@ LRESULT CALLBACK Win32Windows::FormProcedure(HWND window, UINT message, WPARAM w
     if (form && self->sink_ != nullptr) {
         return self->FormMessage(*form, window, message, wParam, lParam);
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT Win32Windows::FormMessage(Control form, HWND window, UINT message, WPARAM wParam,
@@ -165,7 +165,7 @@ LRESULT Win32Windows::FormMessage(Control form, HWND window, UINT message, WPARA
         default:
             break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 void Win32Windows::RouteCommand(WPARAM wParam, LPARAM lParam) {

@@ -1,11 +1,13 @@
 // The client's files: existence tests, whole reads and reads of a share,
 // appends that never leave a partial record, replacements that never leave a
 // partial file, and the sizes, cuts, flushes and deletions the chat log's
-// dump makes.
+// dump makes. Paths are UTF-8 here and UTF-16 at the calls, so a folder of
+// any name serves.
 #include "win32/quippet/win32_files.h"
 
 #include <algorithm>
 
+#include "win32/common/utf16_text.h"
 #include "win32/common/whole_files.h"
 
 namespace quippet::win32 {
@@ -16,7 +18,7 @@ namespace {
 class File {
 public:
     File(const std::string& path, DWORD access, DWORD share, DWORD disposition)
-        : handle_(CreateFileA(path.c_str(), access, share, nullptr, disposition,
+        : handle_(CreateFileW(Utf16(path).c_str(), access, share, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {}
     ~File() {
         if (IsOpen()) {
@@ -43,10 +45,10 @@ private:
 
 }  // namespace
 
-bool Win32Files::FileExists(const std::string& path) { return IsFile(path); }
+bool Win32Files::FileExists(const std::string& path) { return IsFile(Utf16(path)); }
 
 std::optional<std::string> Win32Files::ReadFile(const std::string& path) {
-    return ReadWholeFile(path);
+    return ReadWholeFile(Utf16(path));
 }
 
 std::optional<std::string> Win32Files::ReadFilePart(const std::string& path, std::uint64_t offset,
@@ -102,17 +104,17 @@ bool Win32Files::RewriteFile(const std::string& path, std::string_view bytes) {
         const File file(fresh, GENERIC_WRITE, 0, CREATE_ALWAYS);
         whole = file.IsOpen() && file.WriteAll(bytes) && FlushFileBuffers(file.Get());
     }
-    if (whole && MoveFileExA(fresh.c_str(), path.c_str(),
+    if (whole && MoveFileExW(Utf16(fresh).c_str(), Utf16(path).c_str(),
                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;
     }
-    DeleteFileA(fresh.c_str());
+    DeleteFileW(Utf16(fresh).c_str());
     return false;
 }
 
 std::optional<std::uint64_t> Win32Files::FileSize(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+    if (!GetFileAttributesExW(Utf16(path).c_str(), GetFileExInfoStandard, &data) ||
         (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         return std::nullopt;
     }
@@ -133,7 +135,7 @@ bool Win32Files::FlushFile(const std::string& path) {
 }
 
 bool Win32Files::RemoveFile(const std::string& path) {
-    return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
+    return DeleteFileW(Utf16(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
 }  // namespace quippet::win32

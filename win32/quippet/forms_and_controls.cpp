@@ -6,6 +6,7 @@
 
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
+#include "win32/common/utf16_text.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"
@@ -14,9 +15,10 @@ namespace quippet::win32 {
 
 namespace {
 
-constexpr char kFormClass[] = "QuippetForm";
-// The Rich Edit 2.0 class of RICHED20.DLL, ANSI.
-constexpr char kRichEditClass[] = "RichEdit20A";
+constexpr wchar_t kFormClass[] = L"QuippetForm";
+// The Rich Edit 2.0 class of RICHED20.DLL, Unicode: its text keeps every
+// script, where the ANSI class turns what the code page lacks into "?".
+constexpr wchar_t kRichEditClass[] = L"RichEdit20W";
 
 bool Has(const ControlSpec& entry, ControlTrait trait) { return (entry.traits & trait) != 0; }
 
@@ -35,7 +37,7 @@ DWORD FormStyle(const ControlSpec& entry) {
 }
 
 struct ChildClass {
-    const char* name;
+    const wchar_t* name;
     DWORD style;
     DWORD exStyle;
 };
@@ -50,29 +52,29 @@ ChildClass ClassOf(const ControlSpec& entry) {
                     WS_EX_CLIENTEDGE};
         case ControlKind::EditBox:
             return {
-                "EDIT",
+                L"EDIT",
                 ES_AUTOHSCROLL | ES_NOHIDESEL | WS_TABSTOP | StyleIf(entry, kDigitsOnly, ES_NUMBER),
                 WS_EX_CLIENTEDGE};
         case ControlKind::PushButton:
-            return {"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | StyleIf(entry, kLeftAligned, BS_LEFT),
+            return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP | StyleIf(entry, kLeftAligned, BS_LEFT),
                     0};
         case ControlKind::CheckBox:
-            return {"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+            return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
         case ControlKind::Bar:
-            return {"STATIC", SS_NOTIFY | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0};
+            return {L"STATIC", SS_NOTIFY | WS_DLGFRAME | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0};
         case ControlKind::StatusWindow:
-            return {STATUSCLASSNAMEA, 0, 0};
+            return {STATUSCLASSNAMEW, 0, 0};
         case ControlKind::Form:
             break;
     }
-    return {"STATIC", 0, 0};
+    return {L"STATIC", 0, 0};
 }
 
 }  // namespace
 
 Win32Windows::Win32Windows(HINSTANCE instance, Companions companions)
     : instance_(instance), companions_(companions) {
-    LoadLibraryA("RICHED20.DLL");
+    LoadLibraryW(L"RICHED20.DLL");
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     RegisterFormClass();
@@ -92,16 +94,16 @@ Win32Windows::~Win32Windows() {
 }
 
 void Win32Windows::RegisterFormClass() {
-    WNDCLASSEXA form{};
+    WNDCLASSEXW form{};
     form.cbSize = sizeof form;
     form.lpfnWndProc = FormProcedure;
     form.hInstance = instance_;
-    form.hIcon = static_cast<HICON>(LoadImageA(instance_, "AppIco", IMAGE_ICON, 32, 32, 0));
-    form.hIconSm = static_cast<HICON>(LoadImageA(instance_, "AppIco", IMAGE_ICON, 16, 16, 0));
-    form.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    form.hIcon = static_cast<HICON>(LoadImageW(instance_, L"AppIco", IMAGE_ICON, 32, 32, 0));
+    form.hIconSm = static_cast<HICON>(LoadImageW(instance_, L"AppIco", IMAGE_ICON, 16, 16, 0));
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     form.lpszClassName = kFormClass;
-    RegisterClassExA(&form);
+    RegisterClassExW(&form);
 }
 
 void Win32Windows::Create(const ControlSpec& entry) {
@@ -116,7 +118,7 @@ void Win32Windows::Create(const ControlSpec& entry) {
     }
     // The hints' tooltip is activated again after each further form.
     if (form && hintTip_ != nullptr) {
-        SendMessageA(hintTip_, TTM_ACTIVATE, TRUE, 0);
+        SendMessageW(hintTip_, TTM_ACTIVATE, TRUE, 0);
     }
 }
 
@@ -131,16 +133,15 @@ void Win32Windows::CreateHints() {
 
 void Win32Windows::AddHintOf(const ControlSpec& entry) {
     if (hintTip_ != nullptr && !entry.hint.empty()) {
-        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control),
-                std::string(entry.hint).c_str());
+        AddHint(hintTip_, Handle(entry.parent), Handle(entry.control), entry.hint);
     }
 }
 
 HWND Win32Windows::CreateForm(const ControlSpec& entry) {
     const bool main = entry.control == Control::MainWindow;
     const HWND owner = main ? nullptr : Handle(entry.parent);
-    const std::string title(entry.text);
-    return CreateWindowExA(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
+    const std::wstring title = Utf16(entry.text);
+    return CreateWindowExW(0, kFormClass, title.c_str(), FormStyle(entry), entry.place.left,
                            entry.place.top, entry.place.width, entry.place.height, owner,
                            main ? companions_.menus.CreateMenuBar() : nullptr, instance_, this);
 }
@@ -150,24 +151,24 @@ HWND Win32Windows::CreateChild(const ControlSpec& entry) {
     const DWORD style = WS_CHILD | WS_VISIBLE | cls.style | StyleIf(entry, kDisabled, WS_DISABLED);
     // A pane's text goes in as plain text later, never through the class's
     // own text parsing.
-    const std::string text =
-        entry.kind == ControlKind::RichPane ? std::string() : std::string(entry.text);
+    const std::wstring text =
+        entry.kind == ControlKind::RichPane ? std::wstring() : Utf16(entry.text);
     const HWND parent = Handle(entry.parent);
     HWND window =
-        CreateWindowExA(cls.exStyle, cls.name, text.c_str(), style, entry.place.left,
+        CreateWindowExW(cls.exStyle, cls.name, text.c_str(), style, entry.place.left,
                         entry.place.top, entry.place.width, entry.place.height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))),
                         instance_, nullptr);
-    SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
     if (entry.kind == ControlKind::EditBox && entry.textLimit > 0) {
-        SendMessageA(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
+        SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
     }
     return window;
 }
 
 void Win32Windows::StyleRichPane(const ControlSpec& entry) {
     // Line width 0 wraps at the window edge, 1 turns wrapping off.
-    SendMessageA(Handle(entry.control), EM_SETTARGETDEVICE, 0, Has(entry, kWordWrap) ? 0 : 1);
+    SendMessageW(Handle(entry.control), EM_SETTARGETDEVICE, 0, Has(entry, kWordWrap) ? 0 : 1);
     if (entry.control == Control::HotKeysText) {
         SetBackground(entry.control, kHotKeysBackground);
     } else {

@@ -1,13 +1,14 @@
 #include "win32/quippet/log_font.h"
 
 #include <algorithm>
+#include <string>
+
+#include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
 
-static_assert(sizeof(LOGFONTA{}.lfFaceName) == sizeof(FontSpec{}.faceName));
-
-LOGFONTA ToLogFont(const FontSpec& font) {
-    LOGFONTA logFont{};
+LOGFONTW ToLogFont(const FontSpec& font) {
+    LOGFONTW logFont{};
     logFont.lfHeight = font.height;
     logFont.lfWidth = font.width;
     logFont.lfEscapement = font.escapement;
@@ -21,12 +22,12 @@ LOGFONTA ToLogFont(const FontSpec& font) {
     logFont.lfClipPrecision = font.clipPrecision;
     logFont.lfQuality = font.quality;
     logFont.lfPitchAndFamily = font.pitchAndFamily;
-    std::copy(font.faceName.begin(), font.faceName.end(), logFont.lfFaceName);
-    logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+    const std::wstring face = Utf16(font.Face()).substr(0, LF_FACESIZE - 1);
+    std::copy(face.begin(), face.end(), logFont.lfFaceName);
     return logFont;
 }
 
-void FromLogFont(const LOGFONTA& logFont, FontSpec& font) {
+void FromLogFont(const LOGFONTW& logFont, FontSpec& font) {
     font.height = logFont.lfHeight;
     font.width = logFont.lfWidth;
     font.escapement = logFont.lfEscapement;
@@ -40,8 +41,7 @@ void FromLogFont(const LOGFONTA& logFont, FontSpec& font) {
     font.clipPrecision = logFont.lfClipPrecision;
     font.quality = logFont.lfQuality;
     font.pitchAndFamily = logFont.lfPitchAndFamily;
-    std::copy(std::begin(logFont.lfFaceName), std::end(logFont.lfFaceName), font.faceName.begin());
-    font.faceName.back() = '\0';
+    font.SetFace(Utf8(logFont.lfFaceName));
 }
 
 }  // namespace quippet::win32

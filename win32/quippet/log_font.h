@@ -1,4 +1,5 @@
-// FontSpec and the LOGFONTA it describes, field by field.
+// FontSpec and the LOGFONTW it describes, field by field (the face name
+// UTF-8 in the one, UTF-16 in the other).
 #pragma once
 
 #include "win32/quippet/platform.h"
@@ -7,8 +8,8 @@
 
 namespace quippet::win32 {
 
-LOGFONTA ToLogFont(const FontSpec& font);
+LOGFONTW ToLogFont(const FontSpec& font);
 // Takes every field of the description.
-void FromLogFont(const LOGFONTA& logFont, FontSpec& font);
+void FromLogFont(const LOGFONTW& logFont, FontSpec& font);
 
 }  // namespace quippet::win32

@@ -4,21 +4,23 @@
 
 #include <array>
 
+#include "win32/common/utf16_text.h"
+
 namespace quippet::win32 {
 
 std::string Win32Shell::SystemFolder() {
-    std::array<char, MAX_PATH> folder{};
-    const UINT length = GetSystemDirectoryA(folder.data(), folder.size());
+    std::array<wchar_t, MAX_PATH> folder{};
+    const UINT length = GetSystemDirectoryW(folder.data(), folder.size());
     if (length == 0 || length >= folder.size()) {
         return {};
     }
-    return std::string(folder.data(), length) + "\\";
+    return Utf8(std::wstring_view(folder.data(), length)) + "\\";
 }
 
 void Win32Shell::OpenAddress(const std::string& address) {
     // The address is the "file" the shell opens with its scheme's program;
     // no command line is built from it here.
-    ShellExecuteA(nullptr, "open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", Utf16(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 std::string Win32Shell::HostNameOf(const std::string& address) {

@@ -12,13 +12,13 @@ struct EditMessage {
     WPARAM wParam;
 };
 
-// By PaneEdit. A paste takes plain text only: pasted rich text would bring its own
-// fonts and colours.
+// By PaneEdit. A paste takes plain text only, in UTF-16 so that every script
+// comes in: pasted rich text would bring its own fonts and colours.
 constexpr std::array<EditMessage, 5> kEditMessages{{
     {WM_UNDO, 0},
     {WM_CUT, 0},
     {WM_COPY, 0},
-    {EM_PASTESPECIAL, CF_TEXT},
+    {EM_PASTESPECIAL, CF_UNICODETEXT},
     {WM_CLEAR, 0},
 }};
 
@@ -26,12 +26,12 @@ constexpr std::array<EditMessage, 5> kEditMessages{{
 
 void Win32Panes::Edit(Control pane, PaneEdit edit) {
     const EditMessage& m = kEditMessages[static_cast<int>(edit)];
-    SendMessageA(Handle(pane), m.message, m.wParam, 0);
+    SendMessageW(Handle(pane), m.message, m.wParam, 0);
 }
 
 void Win32Panes::Select(Control pane, long start, long end) {
     SetSelection(pane, start, end);
-    SendMessageA(Handle(pane), EM_SCROLLCARET, 0, 0);
+    SendMessageW(Handle(pane), EM_SCROLLCARET, 0, 0);
 }
 
 // The caret's top-left corner; the pane's own when it shows no caret.

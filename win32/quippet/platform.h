@@ -1,5 +1,5 @@
 // The Win32 headers the front end uses. Win32 functions are called by their
-// explicit ...A names.
+// explicit wide ...W names, with UTF-16 text (win32/common/utf16_text.h).
 #pragma once
 
 #include <winsock2.h>

@@ -9,7 +9,7 @@ namespace {
 
 constexpr UINT_PTR kBarSubclass = 1;
 
-LPCSTR CursorOf(PointerShape shape) {
+LPCWSTR CursorOf(PointerShape shape) {
     switch (shape) {
         case PointerShape::UpDownArrow:
             return IDC_SIZENS;
@@ -34,7 +34,7 @@ void Win32Pointer::CapturePointer(Control c) { SetCapture(windows_.Handle(c)); }
 void Win32Pointer::ReleasePointer() { ReleaseCapture(); }
 
 void Win32Pointer::SetPointerShape(Control c, PointerShape shape) {
-    cursors_[static_cast<int>(c)] = LoadCursorA(nullptr, CursorOf(shape));
+    cursors_[static_cast<int>(c)] = LoadCursorW(nullptr, CursorOf(shape));
     // Shown at once when the pointer is over the control, or held by it.
     POINT at{};
     GetCursorPos(&at);

@@ -2,6 +2,9 @@
 #include "win32/quippet/win32_menus.h"
 
 #include <array>
+#include <string>
+
+#include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
 
@@ -31,13 +34,13 @@ constexpr std::array<ItemLabel, static_cast<int>(MenuItem::Count)> kItems{{
     {"About Quippet", nullptr, false},
 }};
 
-std::string MenuText(std::string_view label, const char* accelerator) {
+std::wstring MenuText(std::string_view label, const char* accelerator) {
     std::string text(label);
     if (accelerator != nullptr) {
         text += '\t';
         text += accelerator;
     }
-    return text;
+    return Utf16(text);
 }
 
 }  // namespace
@@ -47,7 +50,7 @@ std::string MenuText(std::string_view label, const char* accelerator) {
 HMENU Win32Menus::CreateMenuBar() {
     popupMenu_ = ::CreatePopupMenu();
     HMENU bar = CreateMenu();
-    AppendMenuA(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), "");
+    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(popupMenu_), L"");
     return bar;
 }
 
@@ -61,10 +64,10 @@ void Win32Menus::CreatePopupMenu() {
 
 void Win32Menus::FillPopupMenu() {
     for (int i = 0; i < static_cast<int>(kItems.size()); ++i) {
-        AppendMenuA(popupMenu_, MF_STRING, kMenuIdBase + i,
+        AppendMenuW(popupMenu_, MF_STRING, kMenuIdBase + i,
                     MenuText(menuLabels_[i], kItems[i].accelerator).c_str());
         if (kItems[i].separatorAfter) {
-            AppendMenuA(popupMenu_, MF_SEPARATOR, 0, nullptr);
+            AppendMenuW(popupMenu_, MF_SEPARATOR, 0, nullptr);
         }
     }
 }
@@ -80,8 +83,8 @@ void Win32Menus::OpenPopupMenu(Point at) {
 void Win32Menus::SetMenuItemText(MenuItem item, std::string_view label) {
     const UINT id = kMenuIdBase + static_cast<UINT>(item);
     menuLabels_[static_cast<int>(item)] = label;
-    const std::string text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
-    ModifyMenuA(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
+    const std::wstring text = MenuText(label, kItems[static_cast<int>(item)].accelerator);
+    ModifyMenuW(popupMenu_, id, MF_BYCOMMAND | MF_STRING, id, text.c_str());
 }
 
 }  // namespace quippet::win32

@@ -17,7 +17,7 @@ FARPROC WINAPI OnDelayLoadFailure(unsigned notice, PDelayLoadInfo) {
     if (notice == dliFailLoadLib) {
         // The program exports nothing, so each function then looked up in it
         // comes to dliFailGetProc.
-        return reinterpret_cast<FARPROC>(GetModuleHandleA(nullptr));
+        return reinterpret_cast<FARPROC>(GetModuleHandleW(nullptr));
     }
     if (notice == dliFailGetProc) {
         return reinterpret_cast<FARPROC>(&FailedCall);

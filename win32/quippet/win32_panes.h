@@ -61,7 +61,7 @@ private:
     // Drops a pane's oldest whole lines past the bound, drawing left as it is.
     struct DroppedLines {
         long characters = 0;
-        LRESULT lines = 0;
+        LONG height = 0;  // in pixels
     };
     DroppedLines DropLinesPast(Control pane, std::size_t bound);
     HWND Handle(Control c) const { return windows_.Handle(c); }

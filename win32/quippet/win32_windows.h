@@ -113,7 +113,7 @@ private:
     bool madeAfterShow_ = false;
     // The message Explorer sends every top-level window when it makes a new
     // taskbar.
-    UINT taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+    UINT taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
 };
 
 }  // namespace quippet::win32

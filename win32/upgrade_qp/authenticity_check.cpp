@@ -5,7 +5,6 @@
 #include <wintrust.h>
 #include <softpub.h>
 #include <imagehlp.h>
-#include <bcrypt.h>
 // clang-format on
 
 #include <algorithm>
@@ -16,6 +15,7 @@
 #include <string_view>
 #include <variant>
 
+#include "win32/common/certificate_digests.h"
 #include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
@@ -33,27 +33,7 @@ StepResult Refuse(const std::string& why) {
     return StepResult::Failed("The download failed its authenticity check: " + why);
 }
 
-std::optional<Bytes> Sha256(const BYTE* data, std::size_t size) {
-    BCRYPT_ALG_HANDLE algorithm = nullptr;
-    if (!BCRYPT_SUCCESS(
-            BCryptOpenAlgorithmProvider(&algorithm, BCRYPT_SHA256_ALGORITHM, nullptr, 0))) {
-        return std::nullopt;
-    }
-    Bytes digest(32, 0);
-    BCRYPT_HASH_HANDLE hash = nullptr;
-    const bool done =
-        BCRYPT_SUCCESS(BCryptCreateHash(algorithm, &hash, nullptr, 0, nullptr, 0, 0)) &&
-        BCRYPT_SUCCESS(
-            BCryptHashData(hash, const_cast<BYTE*>(data), static_cast<ULONG>(size), 0)) &&
-        BCRYPT_SUCCESS(BCryptFinishHash(hash, digest.data(), static_cast<ULONG>(digest.size()), 0));
-    if (hash != nullptr) {
-        BCryptDestroyHash(hash);
-    }
-    BCryptCloseAlgorithmProvider(algorithm, 0);
-    return done ? std::optional<Bytes>(digest) : std::nullopt;
-}
-
-std::string Hex(const Bytes& bytes) {
+std::string Hex(const Sha256Digest& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string text;
     for (const BYTE b : bytes) {
@@ -136,21 +116,11 @@ std::variant<Certificate, StepResult> PlatformVerifiedSigner(HANDLE file, const 
 // --- The pin --------------------------------------------------------------
 
 bool MatchesPin(PCCERT_CONTEXT certificate, const std::vector<std::string>& pins) {
-    const auto matches = [&](const std::optional<Bytes>& digest) {
+    const auto matches = [&](const std::optional<Sha256Digest>& digest) {
         return digest && std::ranges::find(pins, Hex(*digest)) != pins.end();
     };
-    if (matches(Sha256(certificate->pbCertEncoded, certificate->cbCertEncoded))) {
-        return true;
-    }
-    BYTE* publicKey = nullptr;
-    DWORD publicKeySize = 0;
-    if (!CryptEncodeObjectEx(X509_ASN_ENCODING, X509_PUBLIC_KEY_INFO,
-                             &certificate->pCertInfo->SubjectPublicKeyInfo, CRYPT_ENCODE_ALLOC_FLAG,
-                             nullptr, &publicKey, &publicKeySize)) {
-        return false;
-    }
-    const std::unique_ptr<BYTE, LocalMemoryFree> owned(publicKey);
-    return matches(Sha256(publicKey, publicKeySize));
+    return matches(Sha256(certificate->pbCertEncoded, certificate->cbCertEncoded)) ||
+           matches(PublicKeySha256(certificate));
 }
 
 // --- The signature, decoded here -------------------------------------------
@@ -311,7 +281,7 @@ StepResult CheckDecodedSignature(HANDLE file, PCCERT_CONTEXT platformSigner) {
     }
     const auto signedDigest = SignedMessageDigest(signer);
     const auto contentDigest = Sha256(indirect->second.data(), indirect->second.size());
-    if (!signedDigest || !contentDigest || *signedDigest != *contentDigest) {
+    if (!signedDigest || !contentDigest || !std::ranges::equal(*signedDigest, *contentDigest)) {
         return Refuse("its signed digest does not match the signed content");
     }
 

@@ -3,15 +3,23 @@
 #include <algorithm>
 #include <vector>
 
+#include "win32/common/utf16_text.h"
 #include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/system_error_text.h"
-#include "win32/common/utf16_text.h"
 
 namespace quippet::win32 {
 
 namespace {
 
 constexpr DWORD kMaxTransfer = 1u << 30;
+
+// A file marked so is deleted once its last handle closes, by whatever ends
+// it: the utility letting it go, or the end of the process.
+bool MarkForDeletion(HANDLE file, bool deleteOnClose) {
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleteOnClose)};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                      sizeof disposition) != FALSE;
+}
 
 class HandleDownloadFile : public DownloadFile {
 public:
@@ -66,13 +74,16 @@ public:
     StepResult ReplaceTarget(const std::string& target) override {
         // The NT form of the full path, which the rename takes on every
         // version of the system.
-        char full[MAX_PATH];
-        const DWORD length = GetFullPathNameA(target.c_str(), MAX_PATH, full, nullptr);
-        if (length == 0 || length >= MAX_PATH) {
+        const std::wstring wide = Utf16(target);
+        std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+        const DWORD length =
+            GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0 || length >= full.size() || !MarkForDeletion(handle_, false)) {
             return StepResult::Failed("Cannot replace " + target + ": " +
                                       SystemErrorText(GetLastError()));
         }
-        const std::wstring name = L"\\??\\" + Utf16(full);
+        full.resize(length);
+        const std::wstring name = L"\\??\\" + full;
         std::vector<std::byte> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
         auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
         rename->ReplaceIfExists = TRUE;
@@ -81,19 +92,14 @@ public:
         std::copy(name.begin(), name.end(), rename->FileName);
         if (!SetFileInformationByHandle(handle_, FileRenameInfo, rename,
                                         static_cast<DWORD>(buffer.size()))) {
-            return StepResult::Failed("Cannot replace " + target + ": " +
-                                      SystemErrorText(GetLastError()));
+            const DWORD error = GetLastError();
+            MarkForDeletion(handle_, true);
+            return StepResult::Failed("Cannot replace " + target + ": " + SystemErrorText(error));
         }
         // Written through: the new client is on disk before it is reported.
         FlushFileBuffers(handle_);
         Release();
         return StepResult::Done();
-    }
-
-    void Discard() override {
-        FILE_DISPOSITION_INFO disposition{TRUE};
-        SetFileInformationByHandle(handle_, FileDispositionInfo, &disposition, sizeof disposition);
-        Release();
     }
 
 private:
@@ -118,12 +124,20 @@ private:
 
 std::unique_ptr<DownloadFile> CreateHandleDownloadFile(const std::string& path,
                                                        StepResult& failure) {
+    const std::wstring wide = Utf16(path);
     const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+        CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure =
             StepResult::Failed("Cannot create " + path + ": " + SystemErrorText(GetLastError()));
+        return nullptr;
+    }
+    if (!MarkForDeletion(handle, true)) {
+        failure =
+            StepResult::Failed("Cannot create " + path + ": " + SystemErrorText(GetLastError()));
+        CloseHandle(handle);
+        DeleteFileW(wide.c_str());
         return nullptr;
     }
     return std::make_unique<HandleDownloadFile>(handle, path);

@@ -9,9 +9,10 @@
 
 namespace quippet::win32 {
 
-// The download file on one handle with read, write and delete access, shared
-// with others for reading only: nobody else can change, rename or delete it
-// while it is checked, and it is installed by renaming that very handle.
+// The download file on one handle with read, write and delete access, marked
+// for deletion from its creation until it is installed: nobody else can open,
+// change or rename it while it is checked, it is installed by renaming that
+// very handle, and a copy not installed is gone once the handle closes.
 std::unique_ptr<DownloadFile> CreateHandleDownloadFile(const std::string& path,
                                                        StepResult& failure);
 

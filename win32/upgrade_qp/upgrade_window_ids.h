@@ -4,7 +4,7 @@
 
 namespace quippet::upgrade_window {
 
-inline constexpr char kWindowClass[] = "QuippetUpgradeWindow";
+inline constexpr wchar_t kWindowClass[] = L"QuippetUpgradeWindow";
 inline constexpr char kTitle[] = "Quippet Upgrade Utility V1.2";
 inline constexpr int kCheckButtonId = 101;
 inline constexpr int kCloseButtonId = 102;

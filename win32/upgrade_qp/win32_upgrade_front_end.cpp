@@ -6,10 +6,11 @@
 #include <richedit.h>
 
 #include "win32/common/control_font.h"
-#include "win32/common/drain_messages.h"
 #include "win32/common/hint_tip.h"
+#include "win32/common/utf16_text.h"
 #include "win32/common/whole_files.h"
 #include "win32/upgrade_qp/handle_download_file.h"
+#include "win32/upgrade_qp/installed_programs_entry.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace quippet::win32 {
@@ -21,17 +22,18 @@ UpgradeEvents* theEvents = nullptr;
 
 }  // namespace
 
-std::string Win32UpgradeFrontEnd::CommandLine() { return GetCommandLineA(); }
+std::string Win32UpgradeFrontEnd::CommandLine() { return Utf8(GetCommandLineW()); }
 
 void Win32UpgradeFrontEnd::RegisterWindowClass() {
-    WNDCLASSEXA windowClass{};
+    WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = instance_;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    // A resource number, whichever call takes it.
+    windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = upgrade_window::kWindowClass;
-    RegisterClassExA(&windowClass);
+    RegisterClassExW(&windowClass);
     font_ = CreateControlFont();
 }
 
@@ -43,16 +45,16 @@ void Win32UpgradeFrontEnd::StartSockets() {
 void Win32UpgradeFrontEnd::CleanupSockets() { WSACleanup(); }
 
 void Win32UpgradeFrontEnd::Restyle(LONG add, LONG remove) {
-    const LONG style = GetWindowLongA(window_, GWL_STYLE);
-    SetWindowLongA(window_, GWL_STYLE, (style | add) & ~remove);
+    const LONG style = GetWindowLongW(window_, GWL_STYLE);
+    SetWindowLongW(window_, GWL_STYLE, (style | add) & ~remove);
 }
 
-HWND Win32UpgradeFrontEnd::CreateButton(const char* text, int id, int left, const char* hint) {
-    HWND button = CreateWindowExA(
-        0, "BUTTON", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+HWND Win32UpgradeFrontEnd::CreateButton(const wchar_t* text, int id, int left, const char* hint) {
+    HWND button = CreateWindowExW(
+        0, L"BUTTON", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SetWindowTextA(button, text);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SetWindowTextW(button, text);
     MoveWindow(button, left, 10, 100, 20, TRUE);
     AddHint(hintTip_, window_, button, hint);
     return button;
@@ -65,9 +67,9 @@ void Win32UpgradeFrontEnd::BuildWindow() {
     theEvents = events_;
 
     window_ =
-        CreateWindowExA(WS_EX_CONTROLPARENT, upgrade_window::kWindowClass, "", WS_OVERLAPPEDWINDOW,
+        CreateWindowExW(WS_EX_CONTROLPARENT, upgrade_window::kWindowClass, L"", WS_OVERLAPPEDWINDOW,
                         80, 80, 480, 320, nullptr, nullptr, instance_, nullptr);
-    SetWindowTextA(window_, upgrade_window::kTitle);
+    SetWindowTextW(window_, Utf16(upgrade_window::kTitle).c_str());
     Restyle(WS_MAXIMIZE, WS_THICKFRAME);
     hintTip_ = CreateHintTip(instance_);
 
@@ -86,27 +88,28 @@ void Win32UpgradeFrontEnd::BuildWindow() {
     MoveWindow(window_, left, top, 240, height, TRUE);
     MoveWindow(window_, left, top, 240, 150, TRUE);
 
-    CreateButton("Check for Upgrade", upgrade_window::kCheckButtonId, 10,
+    CreateButton(L"Check for Upgrade", upgrade_window::kCheckButtonId, 10,
                  "Check for latest version");
-    CreateButton("Close", upgrade_window::kCloseButtonId, 120, "Exit Program");
+    CreateButton(L"Close", upgrade_window::kCloseButtonId, 120, "Exit Program");
 
-    LoadLibraryA("RICHED20.DLL");
+    LoadLibraryW(L"RICHED20.DLL");
     RECT client;
     GetClientRect(window_, &client);
-    messagePane_ = CreateWindowExA(
-        WS_EX_CLIENTEDGE, "RichEdit20a", "",
+    // The Unicode class of the pane, so that a path in any script shows whole.
+    messagePane_ = CreateWindowExW(
+        WS_EX_CLIENTEDGE, L"RichEdit20W", L"",
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
             ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
         0, 40, client.right, client.bottom - 60, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kMessagePaneId)), instance_,
         nullptr);
-    SendMessageA(messagePane_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(messagePane_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
     statusBar_ =
-        CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
+        CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kStatusBarId)),
                         instance_, nullptr);
-    SendMessageA(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     AddHint(hintTip_, window_, statusBar_, "Program alerts will appear in the Status Bar");
 
     GetWindowRect(window_, &builtPlace_);
@@ -122,20 +125,18 @@ void Win32UpgradeFrontEnd::ShowWindow() {
     UpdateWindow(window_);
 }
 
-void Win32UpgradeFrontEnd::RunMessageLoop() { win32::RunMessageLoop(); }
-
-void Win32UpgradeFrontEnd::DrainMessages() { win32::DrainMessages(); }
+void Win32UpgradeFrontEnd::RunMessageLoop() { scheduler_.RunMessageLoop(); }
 
 void Win32UpgradeFrontEnd::MessageBox(std::string_view text) {
-    ::MessageBoxA(window_, std::string(text).c_str(), "UPGRADE_QP", MB_OK | MB_SETFOREGROUND);
+    ::MessageBoxW(window_, Utf16(text).c_str(), L"UPGRADE_QP", MB_OK | MB_SETFOREGROUND);
 }
 
 void Win32UpgradeFrontEnd::StartProgram(const std::string& commandLine) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    std::string line = commandLine;
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+    std::wstring line = Utf16(commandLine);
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
                        nullptr, nullptr, &startup, &process)) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
@@ -144,58 +145,62 @@ void Win32UpgradeFrontEnd::StartProgram(const std::string& commandLine) {
 
 void Win32UpgradeFrontEnd::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
 
-long Win32UpgradeFrontEnd::MessageTextLength() { return GetWindowTextLengthA(messagePane_); }
+// The pane's own positions, in UTF-16 units, which the selection takes too.
+long Win32UpgradeFrontEnd::MessageTextLength() { return GetWindowTextLengthW(messagePane_); }
 
 void Win32UpgradeFrontEnd::SetMessageSelection(long start, long end) {
     CHARRANGE range{start, end};
-    SendMessageA(messagePane_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
-    SendMessageA(messagePane_, EM_SCROLLCARET, 0, 0);
+    SendMessageW(messagePane_, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SendMessageW(messagePane_, EM_SCROLLCARET, 0, 0);
 }
 
 void Win32UpgradeFrontEnd::ReplaceMessageSelection(std::string_view text) {
-    SendMessageA(messagePane_, EM_REPLACESEL, TRUE,
-                 reinterpret_cast<LPARAM>(std::string(text).c_str()));
+    SendMessageW(messagePane_, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Utf16(text).c_str()));
 }
 
 void Win32UpgradeFrontEnd::FocusMessagePane() { SetFocus(messagePane_); }
 
-void Win32UpgradeFrontEnd::ClearMessagePane() { SetWindowTextA(messagePane_, ""); }
+void Win32UpgradeFrontEnd::ClearMessagePane() { SetWindowTextW(messagePane_, L""); }
 
 bool Win32UpgradeFrontEnd::FitsMessageLine(std::string_view text) {
     // The pane scrolls sideways once a line is wider than its format
     // rectangle, which the vertical scroll bar narrows when it shows.
     RECT format{};
-    SendMessageA(messagePane_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    SendMessageW(messagePane_, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
     LONG width = format.right - format.left;
-    if ((GetWindowLongA(messagePane_, GWL_STYLE) & WS_VSCROLL) == 0) {
+    if ((GetWindowLongW(messagePane_, GWL_STYLE) & WS_VSCROLL) == 0) {
         width -= GetSystemMetrics(SM_CXVSCROLL);
     }
     HDC screen = GetDC(messagePane_);
     const HGDIOBJ previous = SelectObject(screen, font_);
+    const std::wstring wide = Utf16(text);
     SIZE size{};
-    GetTextExtentPoint32A(screen, text.data(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32W(screen, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(screen, previous);
     ReleaseDC(messagePane_, screen);
     return size.cx <= width;
 }
 
 void Win32UpgradeFrontEnd::SetStatusText(std::string_view text) {
-    SendMessageA(statusBar_, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(std::string(text).c_str()));
+    SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Utf16(text).c_str()));
 }
-
-void Win32UpgradeFrontEnd::Sleep(unsigned milliseconds) { SleepEx(milliseconds, TRUE); }
 
 std::uint32_t Win32UpgradeFrontEnd::TickCount() { return GetTickCount(); }
 
-bool Win32UpgradeFrontEnd::FileExists(const std::string& path) { return IsFile(path); }
+bool Win32UpgradeFrontEnd::FileExists(const std::string& path) { return IsFile(Utf16(path)); }
 
 std::optional<std::string> Win32UpgradeFrontEnd::ReadFile(const std::string& path) {
-    return ReadWholeFile(path);
+    return ReadWholeFile(Utf16(path));
 }
 
 std::unique_ptr<DownloadFile> Win32UpgradeFrontEnd::CreateDownloadFile(const std::string& path,
                                                                        StepResult& failure) {
     return CreateHandleDownloadFile(path, failure);
+}
+
+void Win32UpgradeFrontEnd::RecordInstalledVersion(const std::string& folder,
+                                                  const std::string& version) {
+    win32::RecordInstalledVersion(Utf16(folder), Utf16(version));
 }
 
 LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -220,7 +225,7 @@ LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message
             return 0;
         case WM_SIZE:
             if (theFrontEnd != nullptr && theFrontEnd->statusBar_ != nullptr) {
-                SendMessageA(theFrontEnd->statusBar_, WM_SIZE, 0, 0);
+                SendMessageW(theFrontEnd->statusBar_, WM_SIZE, 0, 0);
             }
             break;
         case WM_DESTROY:
@@ -229,7 +234,7 @@ LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message
         default:
             break;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
 }
 
 }  // namespace quippet::win32

@@ -1,18 +1,23 @@
-// The upgrade utility's Win32 front end: UpgradeWindow and its controls,
-// Windows Sockets, the kernel's files, processes and clock.
+// The upgrade utility's Win32 front end: UpgradeWindow and its controls, the
+// message loop, the kernel's files, processes and clock; tasks and timers are
+// the core's Scheduler on the event loop both programs share, sockets come
+// from WinsockApi.
 #pragma once
 
 #include <windows.h>
 
+#include "platform/scheduler.h"
 #include "upgrade/upgrade_front_end.h"
+#include "win32/common/win32_event_loop.h"
 #include "win32/common/winsock_api.h"
 
 namespace quippet::win32 {
 
 class Win32UpgradeFrontEnd : public UpgradeFrontEnd, public WinsockApi {
 public:
-    explicit Win32UpgradeFrontEnd(HINSTANCE instance) : instance_(instance) {}
+    explicit Win32UpgradeFrontEnd(HINSTANCE instance) : instance_(instance), loop_(instance, {}) {}
 
+    Scheduler& Tasks() override { return scheduler_; }
     void SetEvents(UpgradeEvents* events) override { events_ = events; }
     std::string CommandLine() override;
     void RegisterWindowClass() override;
@@ -21,7 +26,6 @@ public:
     void BuildWindow() override;
     void ShowWindow() override;
     void RunMessageLoop() override;
-    void DrainMessages() override;
     void MessageBox(std::string_view text) override;
     void StartProgram(const std::string& commandLine) override;
     [[noreturn]] void ExitProcess(int code) override;
@@ -34,21 +38,23 @@ public:
     bool FitsMessageLine(std::string_view text) override;
     void SetStatusText(std::string_view text) override;
 
-    void Sleep(unsigned milliseconds) override;
     std::uint32_t TickCount() override;
 
     bool FileExists(const std::string& path) override;
     std::optional<std::string> ReadFile(const std::string& path) override;
     std::unique_ptr<DownloadFile> CreateDownloadFile(const std::string& path,
                                                      StepResult& failure) override;
+    void RecordInstalledVersion(const std::string& folder, const std::string& version) override;
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    HWND CreateButton(const char* text, int id, int left, const char* hint);
+    HWND CreateButton(const wchar_t* text, int id, int left, const char* hint);
     void Restyle(LONG add, LONG remove);
 
     HINSTANCE instance_;
+    Win32EventLoop loop_;
+    Scheduler scheduler_{loop_};
     UpgradeEvents* events_ = nullptr;
     HFONT font_ = nullptr;
     HWND window_ = nullptr;

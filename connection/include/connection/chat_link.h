@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,8 @@ public:
     // The address and port of the latest attempt, trimmed of blanks and tabs.
     const std::string& Address() const { return address_; }
     const std::string& Port() const { return port_; }
+    // Why the latest attempt failed; nothing while none has.
+    std::optional<TransportFailure> Failure() const { return failure_; }
 
     // The user's attempt, which ends a reconnect: five completion tests one
     // second apart; reports OnConnected, or OnClosed(FailedAttempt) a second
@@ -52,16 +55,19 @@ public:
     // The reconnect's try waited for or under way, from 1; 0 when none runs.
     int ReconnectTry() const { return reconnect_.Try(); }
 
-    // The sends, each one send of one unframed text. The chat and away lines
-    // go out only when the socket is ready for writing; true when sent.
+    // The sends, each one send of one unframed text, all of them bytes as the
+    // wire carries them. The chat and away lines go out only when the socket
+    // is ready for writing; true when sent.
     bool SendChatLine(std::string_view id, std::string_view text);
-    bool SendAwayLine(std::string_view time, std::string_view id, std::string_view away);
+    // An away line as protocol::AwayLineText makes it.
+    bool SendAwayLine(std::string_view line);
     // The user-list request, sent without a readiness test and not judged.
     void RequestUserList(std::string_view id);
     // The login, the user's and the reconnect's alike: "/LOGIN" goes out
-    // under `id` as a chat line; whether it went out or not, the keep-alive
-    // starts, the logon watchdog stops, an open link is logged in from now on,
-    // and the server's answers are read. True when it went out.
+    // under `id` as a chat line. Once it went out, the keep-alive starts, the
+    // logon watchdog stops, the link is logged in and the server's answers
+    // are read; a login that did not go out changes nothing. True when it
+    // went out.
     bool LogIn(std::string_view id);
 
     // The poll: at most one receive of one block every interval. The link
@@ -94,7 +100,7 @@ private:
 
     // The reconnect (chat_link_reconnect.cpp).
     void TryReconnecting();
-    // After the login was sent (or tried) under the ID the settings hold.
+    // After the login went out under the ID the settings hold.
     void LoginSent();
     // After a connection: a reconnect logs in while the settings are unchanged.
     void ContinueReconnect();
@@ -112,6 +118,7 @@ private:
     LinkState state_ = LinkState::Closed;
     std::string address_;
     std::string port_;
+    std::optional<TransportFailure> failure_;
     unsigned pollIntervalMs_;
     bool polling_ = false;
     bool pollPaused_ = false;
@@ -120,6 +127,7 @@ private:
     UnitRandom random_;
     ReconnectPolicy reconnect_;
     Timer reconnectTimer_;  // the wait before a reconnect's try
+    Timer lastingTimer_;    // how long the announced login has lasted
     LoginAnswer loginAnswer_;
     ConnectionSettings loggedInWith_;  // the settings of the latest login
 };

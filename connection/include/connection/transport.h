@@ -14,7 +14,12 @@
 namespace quippet {
 
 // Why a connection could not be made.
-enum class TransportFailure { NoConnection };
+enum class TransportFailure {
+    NoConnection,       // no connection after the five completion tests
+    HandshakeFailed,    // the TLS handshake failed, or the server closed during it
+    HandshakeTimedOut,  // no TLS handshake within its deadline
+    KeyRefused,         // the server's key was not accepted: it got nothing
+};
 
 class TransportEvents {
 public:

@@ -11,7 +11,10 @@ namespace quippet {
 
 class EventSink;
 
-enum class ShowMode { Hide, Normal };
+// Shown in the normal state; taking the foreground and the keyboard (as a
+// window the user asked for does), or not (as one that only tells of
+// something).
+enum class ShowMode { Hide, Normal, NormalInactive };
 
 class Forms {
 public:

@@ -1,8 +1,9 @@
 // The client's own settings file "quippet.cfg" beside the programs, in
 // "Name = value" lines: the web addresses the outside actions open or write,
 // the bound of the chat panes, the reconnect after a drop, how a line that
-// names the user stands out and whether every text goes out as UTF-8. A setting the file leaves out
-// keeps its built-in default.
+// names the user stands out, whether every text goes out as UTF-8, and the
+// TLS link with the server's pinned key. A setting the file leaves out keeps
+// its built-in default.
 #pragma once
 
 #include <span>
@@ -43,6 +44,11 @@ struct ClientOptions {
     Colour ownLineColour = kDefaultOwnLineColour;
     // Every text goes out as UTF-8, also one that fits the code page.
     bool sendUtf8 = false;
+    // The connection to IpBox and PortBox is a TLS one.
+    bool useTls = false;
+    // The pin of the key the server must show, as its operator handed it out
+    // ("sha256//..."); empty when none is configured.
+    std::string serverKeyPin;
 };
 
 inline constexpr std::string_view kChatPaneLimitName = "ChatPaneLimit";
@@ -54,6 +60,8 @@ inline constexpr std::string_view kMentionColourName = "MentionColour";
 inline constexpr std::string_view kOwnLineColourName = "OwnLineColour";
 inline constexpr std::string_view kFlashOnMentionName = "FlashOnMention";
 inline constexpr std::string_view kSendUtf8Name = "SendUtf8";
+inline constexpr std::string_view kUseTlsName = "UseTls";
+inline constexpr std::string_view kServerKeyPinName = "ServerKeyPin";
 
 // One setting of the file: its name, where its value goes, its default.
 struct ClientOption {
@@ -75,17 +83,20 @@ struct ClientOptionsRead {
 // Reads the file's text over the defaults. An address must be an http or
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
-// kLargestChatPaneLimit; AutoReconnect, FlashOnMention and SendUtf8 0 (off) or 1 (on);
-// MentionColour and OwnLineColour "#RRGGBB". A line that is none of these is ignored and
-// reported: the others still count.
+// kLargestChatPaneLimit; AutoReconnect, FlashOnMention, SendUtf8 and UseTls
+// 0 (off) or 1 (on); MentionColour and OwnLineColour "#RRGGBB"; ServerKeyPin a
+// key pin. A line that is none of these is ignored and reported: the others
+// still count.
 ClientOptionsRead ParseClientOptions(std::string_view text);
 
 // The most lines ignored that ChatPane names one by one; one more line counts
 // the rest.
 inline constexpr std::size_t kReportedOptionErrors = 5;
 
-// What ChatPane says of the lines ignored: "Error! quippet.cfg line N: why -
+// What ChatPane says of the lines of the client's file `fileName` (quippet.cfg,
+// the remembered keys) that were ignored: "Error! quippet.cfg line N: why -
 // the line is ignored", each.
-std::vector<std::string> ClientOptionsErrorLines(const std::vector<SettingsError>& errors);
+std::vector<std::string> SettingsErrorLines(std::string_view fileName,
+                                            const std::vector<SettingsError>& errors);
 
 }  // namespace quippet

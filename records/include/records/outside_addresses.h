@@ -27,9 +27,8 @@ inline constexpr std::size_t kMaxSearchBytes = 512;
 // character the cut falls in left out) and percent-encoded.
 std::string SearchAddress(std::string_view base, std::string_view text);
 
-// The characters [first, end) of a pane's text, counting each CR LF as the
-// one position the rich-edit control gives a line break. Empty when the range
-// lies outside the text.
+// The characters [first, end) of a pane's text, the positions in the pane's
+// own units (text/pane_units.h). Empty when the range lies outside the text.
 std::string LinkText(std::string_view paneText, long first, long end);
 
 // Four decimal numbers of 0 to 255 joined by dots, nothing else.

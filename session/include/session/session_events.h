@@ -34,11 +34,12 @@ struct LinkEnding {
     bool quiet;        // as a connect step's
 };
 
-// A block from the server that is to be shown.
+// A block from the server that is to be shown, its texts as they are shown
+// (UTF-8, by the receive rule).
 struct Arrival {
-    std::string block;  // as received
-    // The lines that name the user, and the user's own; none in a users
-    // list.
+    std::string block;
+    // The lines that name the user and the user's own, at byte offsets of the
+    // block as shown; none in a users list.
     std::vector<Mention> mentions;
     std::vector<Mention> ownLines;
     // UsersPane's new text, when the block is the users list.
@@ -67,6 +68,9 @@ public:
     // A line of the session's own for ChatPane, and a text for StatusBar.
     virtual void OnNotice(const std::string& line) = 0;
     virtual void OnStatus(const std::string& text) = 0;
+    // A server shows a key the client keeps no pin for: the user is asked
+    // `question` (Yes or No); true on Yes.
+    virtual bool AskToTrust(const std::string& question) = 0;
 };
 
 }  // namespace quippet

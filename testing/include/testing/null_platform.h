@@ -1,7 +1,7 @@
-// The event loop, the network and the sockets of a platform that does nothing:
-// timers never fire, posted work never runs, a stream never connects, every
-// socket call fails. A test double starts from the role it fakes and
-// overrides only what it checks.
+// The event loop, the network, the sockets and the TLS engine of a platform
+// that does nothing: timers never fire, posted work never runs, a stream never
+// connects, every socket call fails, no TLS connection is made. A test double starts from the role
+// it fakes and overrides only what it checks.
 #pragma once
 
 #include <optional>
@@ -12,6 +12,7 @@
 #include "platform/event_loop.h"
 #include "platform/scheduler.h"
 #include "platform/socket_api.h"
+#include "platform/tls_engine.h"
 
 namespace quippet::testing {
 
@@ -70,6 +71,11 @@ public:
     int Shutdown(SocketHandle) override { return -1; }
     int Close(SocketHandle) override { return -1; }
     std::string ResolveIPv4(const std::string&) override { return {}; }
+};
+
+class NullTlsEngine : public TlsEngine {
+public:
+    std::unique_ptr<TlsConnection> NewConnection() override { return nullptr; }
 };
 
 }  // namespace quippet::testing

@@ -1,6 +1,8 @@
 // The client's front end for tests: windows and files in memory, a virtual
-// clock for timers and waits, real POSIX sockets. Tests drive it as a user
-// and a clock would: RunFor advances time, Click raises a control's click.
+// clock for timers and waits, real POSIX sockets, OpenSSL's TLS and a Windows
+// code page (1252 unless a test picks another). Tests drive it as a user and a
+// clock would: RunFor advances time, Click raises a control's click. Its panes
+// count positions as a rich-edit pane does: UTF-16 code units, a line break one.
 #pragma once
 
 #include <array>
@@ -13,8 +15,10 @@
 #include <vector>
 
 #include "connection/network.h"
+#include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/scripted_network.h"
+#include "testing/test_code_pages.h"
 #include "testing/virtual_scheduler.h"
 #include "window/font_objects.h"
 #include "window/front_end.h"
@@ -28,7 +32,7 @@ struct ProcessExit {
 
 struct ControlState {
     bool created = false;
-    std::string text;  // edit boxes and captions as is; panes with "\r" line breaks
+    std::string text;  // UTF-8: edit boxes and captions as is; panes with "\r" line breaks
     bool enabled = true;
     bool visible = false;
     bool readOnly = false;
@@ -36,7 +40,7 @@ struct ControlState {
     bool topmost = false;
     int dpi = 96;  // a form's
     Rect place;
-    long selStart = 0;
+    long selStart = 0;  // pane positions
     long selEnd = 0;
     bool viewAtEnd = true;  // a pane's view shows its end (the user has not scrolled up)
     long firstLine = 0;     // the first line in view, while it does not show the end
@@ -90,7 +94,9 @@ class TestFrontEnd : public Forms,
                      public Files,
                      public VirtualScheduler,
                      public PosixSocketApi,
-                     public Network {
+                     public Network,
+                     public OpenSslTlsEngine,
+                     public CodePage {
 public:
     TestFrontEnd();
 
@@ -235,7 +241,7 @@ public:
                            std::size_t bound) override;
     void InsertAtSelection(Control pane, std::string_view text) override;
     void DropOldestLines(Control pane, std::size_t bound) override;
-    std::size_t TextLength(Control pane) override { return State(pane).text.size(); }
+    std::size_t TextLength(Control pane) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
@@ -323,6 +329,13 @@ public:
     ScriptedNetwork scripted;
     bool streamsScripted = false;
 
+    // --- The system's code page: Windows 1252, 1251 or 1253 ----------------------
+    void UseCodePage(int number) { codePage_ = WindowsCodePage(number); }
+    std::string ToUtf8(std::string_view bytes) const override { return codePage_.ToUtf8(bytes); }
+    std::optional<std::string> FromUtf8(std::string_view utf8) const override {
+        return codePage_.FromUtf8(utf8);
+    }
+
 private:
     bool IsPane(Control c) const;
     // The selected text of a pane's model, and the pane's text before an
@@ -332,6 +345,7 @@ private:
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
 
     EventSink* sink_ = nullptr;
+    WindowsCodePage codePage_{1252};
     std::array<ControlState, kControlCount> controls_{};
     // The font objects in use, by description, as the Win32 front end keeps
     // them.

@@ -31,12 +31,17 @@ public:
     bool RunUntil(const std::function<bool()>& done, unsigned maxMs, unsigned stepMs = 100);
     std::uint64_t Now() const { return now_; }
     bool TimerPending() const { return !timers_.empty(); }
+    // Nothing is on its way: no timer armed, no wake-up queued, no answer of
+    // work handed elsewhere still to come.
+    bool Idle() const { return timers_.empty() && queue_.empty() && answers_.empty(); }
     // The intervals of the timers armed and not yet killed.
     std::multiset<unsigned> ArmedIntervals() const;
 
     std::string dateText = "12/21/2011";
     std::string timeText = "3:04:05 PM";
     std::optional<unsigned> elsewhereDelayMs;
+    // Runs before each timer's fire is handed over.
+    std::function<void()> beforeEachFire;
 
     void SetTaskRunner(TaskRunner* runner) override { runner_ = runner; }
     bool SetTimer(TaskId id, unsigned intervalMs) override;
@@ -89,6 +94,7 @@ public:
     }
     std::uint64_t Now() const { return loop.Now(); }
     bool TimerPending() const { return loop.TimerPending(); }
+    bool Idle() const { return loop.Idle(); }
     std::multiset<unsigned> ArmedIntervals() const { return loop.ArmedIntervals(); }
 
     // What the clock texts read; how long work handed elsewhere takes to
@@ -96,6 +102,7 @@ public:
     std::string& dateText = loop.dateText;
     std::string& timeText = loop.timeText;
     std::optional<unsigned>& elsewhereDelayMs = loop.elsewhereDelayMs;
+    std::function<void()>& beforeEachFire = loop.beforeEachFire;
 };
 
 }  // namespace quippet::testing

@@ -150,7 +150,30 @@ TEST_F(LinkReconnectTest, ARefusalQuotedOrReadAfterTheAnnouncementRefusesNothing
         peer.Send(kBanned);
         ASSERT_TRUE(RunUntilEvent("asks for 0 lists"));
     }
+    clock.RunFor(ReconnectPolicy::kLastingMs);
     Drop("waiting 2000 for try 1");  // a new reconnect, not a stop
+}
+
+// A server that drops each login right after announcing it: the waits grow
+// and the third short link in a row ends the reconnect; one that lasted
+// starts the next from the first wait.
+TEST_F(LinkReconnectTest, ShortLinksBackOffAndTheThirdInARowStopsTheReconnect) {
+    LogInAnnounced();
+    clock.RunFor(ReconnectPolicy::kLastingMs);
+    Drop("waiting 2000 for try 1");
+    RunUntilLoggedInAgain();
+    Announce();
+    Drop("waiting 4000 for try 2");
+    RunUntilLoggedInAgain();
+    Announce();
+    Drop("waiting 8000 for try 3");
+    RunUntilLoggedInAgain();
+    Announce();
+    clock.RunFor(ReconnectPolicy::kLastingMs - 1000);
+    Drop("reconnect stopped after short links");
+    clock.RunFor(120000);
+    EXPECT_TRUE(events.events.back().ends_with("reconnect stopped after short links"));
+    EXPECT_TRUE(sockets.OpenSockets().empty());
 }
 
 TEST_F(LinkReconnectTest, ADropOfALoginNotAnnouncedOrTurnedOffIsNotReconnected) {

@@ -177,13 +177,13 @@ TEST_F(ChatLinkTest, ADropShowsTheEmptyBlockThenTheEndAndTheWatchdogNeverFires) 
 TEST_F(ChatLinkTest, SendsGoOutWhenTheSocketCanTakeThem) {
     ConnectToPeer();
     EXPECT_TRUE(link.SendChatLine("Ann", "hello"));
-    EXPECT_TRUE(link.SendAwayLine("3:04:05 PM", "Ann", "BRB "));
+    EXPECT_TRUE(link.SendAwayLine("3:04:05 PM <Ann> <<BRB >>"));
     link.RequestUserList("Ann");
     EXPECT_EQ(Received(), "<Ann> hello3:04:05 PM <Ann> <<BRB >><Ann> /users");
 
     sockets.notWritableTests = 2;
     EXPECT_FALSE(link.SendChatLine("Ann", "lost"));
-    EXPECT_FALSE(link.SendAwayLine("3:04:05 PM", "Ann", "Away"));
+    EXPECT_FALSE(link.SendAwayLine("3:04:05 PM <Ann> <<Away>>"));
     link.RequestUserList("Ann");
     EXPECT_EQ(Received(), "<Ann> /users") << "the list request is sent without a test";
     EXPECT_EQ(link.State(), LinkState::Open) << "a socket not ready is not a drop";

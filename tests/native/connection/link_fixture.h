@@ -62,7 +62,7 @@ public:
     void OnLoggedInAgain() override { Record("logged in again"); }
     void OnReconnectStopped(ReconnectStop why) override {
         static constexpr const char* kWhys[] = {"by the user", "as the settings changed",
-                                                "after refusals"};
+                                                "after refusals", "after short links"};
         Record(std::string("reconnect stopped ") + kWhys[static_cast<int>(why)]);
     }
     ConnectionSettings SettingsNow() override { return settings; }

@@ -43,7 +43,7 @@ TEST(ReconnectPolicyTest, TheJitterStaysWithinAFifthOfTheBackOff) {
 
 // One thing that happens to the link, and the step the policy answers with.
 struct Input {
-    enum Kind { Drop, FailedAttempt, Interrupt, LoggedIn } kind;
+    enum Kind { Drop, FailedAttempt, Interrupt, LoggedIn, Lasted } kind;
     LoginOutcome outcome = LoginOutcome::NotLoggedIn;
     ReconnectStop why = ReconnectStop::UserAction;
 };
@@ -54,6 +54,7 @@ const Input kRefused = DropWith(LoginOutcome::Refused);
 const Input kDropUnanswered = DropWith(LoginOutcome::NotLoggedIn);
 const Input kFailed{Input::FailedAttempt};
 const Input kAnnounced{Input::LoggedIn};
+const Input kLasted{Input::Lasted};
 Input InterruptFor(ReconnectStop why) { return {Input::Interrupt, {}, why}; }
 
 ReconnectWait Wait(int tryNumber) { return {tryNumber, ReconnectPolicy::BackOffMs(tryNumber)}; }
@@ -93,6 +94,9 @@ TEST_P(ReconnectPolicyCaseTest, AnswersEachStepAsItsRowSays) {
                 break;
             case Input::LoggedIn:
                 policy.LoggedIn();
+                break;
+            case Input::Lasted:
+                policy.Lasted();
                 break;
         }
         EXPECT_EQ(got, step.expected) << "step " << number;
@@ -151,17 +155,47 @@ INSTANTIATE_TEST_SUITE_P(
              {{kDropLoggedIn, Wait(1), 1},
               {InterruptFor(ReconnectStop::SettingsChanged), ReconnectStop::SettingsChanged, 0},
               {kIdTaken, kNothing, 0}}},
-        Case{"TheAnnouncedLoginEndsItAndTheNextDropStartsAfresh",
+        Case{"ALoginThatLastedEndsItAndTheNextDropStartsAfresh",
              true,
              {{kDropLoggedIn, Wait(1), 1},
               {kFailed, Wait(2), 2},
               {kRefused, Wait(3), 3},
               {kRefused, Wait(4), 4},
               {kAnnounced, kNothing, 0},
+              {kLasted, kNothing, 0},
               {kDropLoggedIn, Wait(1), 1},
               {kRefused, Wait(2), 2},
               {kRefused, Wait(3), 3},
-              {kRefused, ReconnectStop::Refused, 0}}}),
+              {kRefused, ReconnectStop::Refused, 0}}},
+        // A server that drops each login soon after announcing it.
+        Case{"ShortLinksKeepTheBackOffGrowingAndTheThirdInARowStopsIt",
+             true,
+             {{kDropLoggedIn, Wait(1), 1},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, Wait(2), 2},
+              {kFailed, Wait(3), 3},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, ReconnectStop::ShortLinks, 0},
+              {kFailed, kNothing, 0}}},
+        Case{"ALoginThatLastedBreaksTheRowOfShortLinks",
+             true,
+             {{kDropLoggedIn, Wait(1), 1},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, Wait(2), 2},
+              {kAnnounced, kNothing, 0},
+              {kLasted, kNothing, 0},
+              {kDropLoggedIn, Wait(1), 1},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, Wait(2), 2}}},
+        Case{"TheUsersActionStartsTheCountsAfresh",
+             true,
+             {{kDropLoggedIn, Wait(1), 1},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, Wait(2), 2},
+              {InterruptFor(ReconnectStop::UserAction), ReconnectStop::UserAction, 0},
+              {kDropLoggedIn, Wait(1), 1},
+              {kAnnounced, kNothing, 0},
+              {kDropLoggedIn, Wait(2), 2}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // What every stream under the chat link does, as one table of cases run
-// against each kind of stream, on the virtual clock over loopback: the
-// connect attempt's tries and timing, one block per receive at the receive
-// interval, the peer's close, a close at this end, and holding back.
+// against each kind of stream (the polled one, and the TLS one over it to a
+// TLS peer), on the virtual clock over loopback: the connect attempt's tries
+// and timing, one block per receive at the receive interval, the peer's
+// close, a close at this end, and holding back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,48 +11,42 @@
 #include <vector>
 
 #include "connection/polled_transport.h"
+#include "connection/socket_network.h"
+#include "connection/tls_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
+#include "recording_stream.h"
+#include "testing/openssl_tls_engine.h"
 #include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
+#include "tls_loopback_peer.h"
 
 namespace quippet::testing {
 namespace {
 
-// Each report as "<virtual ms> <what>".
-class RecordingStream : public TransportEvents {
+// Every key is the server's.
+class AcceptingKeys : public ServerKeys {
 public:
-    explicit RecordingStream(const VirtualScheduler& clock) : clock_(clock) {}
-
-    std::vector<std::string> events;
-    std::string received;
-    // Run on the next block, inside the report.
-    std::function<void()> onBlock;
-
-    void OnConnectTry(int tryNumber) override { Record("try " + std::to_string(tryNumber)); }
-    void OnConnected() override { Record("connected"); }
-    void OnFailed(TransportFailure) override { Record("failed"); }
-    void OnReceived(std::string_view block) override {
-        received += block;
-        Record("block of " + std::to_string(block.size()));
-        if (onBlock) {
-            std::exchange(onBlock, {})();
-        }
-    }
-    void OnClosed() override { Record("closed"); }
-
-private:
-    void Record(const std::string& what) {
-        events.push_back(std::to_string(clock_.Now()) + " " + what);
-    }
-    const VirtualScheduler& clock_;
+    bool Accept(const std::string&, std::uint16_t, const ServerKey&) override { return true; }
 };
 
-// A kind of stream: how to make one on the clock and its sockets.
+// What a stream is made on: the clock, its sockets and the plain network on
+// them, a TLS engine and what decides on a server's key.
+struct StreamFooting {
+    VirtualScheduler& clock;
+    PosixSocketApi& sockets;
+    Network& plain;
+    TlsEngine& tls;
+    ServerKeys& keys;
+};
+
+// A kind of stream: how to make one and the peer it talks to, and how long
+// after the plain connection it may take to report its own.
 struct StreamKind {
     const char* name;
-    std::function<std::unique_ptr<Transport>(VirtualScheduler&, PosixSocketApi&, TransportEvents&)>
-        make;
+    std::function<std::unique_ptr<Transport>(StreamFooting, TransportEvents&)> make;
+    std::function<std::unique_ptr<ServerEnd>()> peer;
+    unsigned handshakeMs;
 };
 
 void PrintTo(const StreamKind& kind, std::ostream* os) { *os << kind.name; }
@@ -60,7 +55,10 @@ constexpr unsigned kInterval = 100;
 
 class TransportContractTest : public ::testing::TestWithParam<StreamKind> {
 protected:
-    TransportContractTest() : stream(GetParam().make(clock, sockets, events)) {}
+    TransportContractTest()
+        : peerEnd(GetParam().peer()),
+          peer(*peerEnd),
+          stream(GetParam().make({clock, sockets, plain, tls, keys}, events)) {}
 
     void ConnectToPeer() {
         stream->Connect("127.0.0.1", peer.Port(), kInterval);
@@ -68,9 +66,7 @@ protected:
         ASSERT_TRUE(peer.Accept());
         events.events.clear();
     }
-    bool Saw(const std::string& what) const {
-        return !events.events.empty() && events.events.back().ends_with(" " + what);
-    }
+    bool Saw(const std::string& what) const { return events.Saw(what); }
     // Runs until the stream has received `bytes` in all.
     bool RunUntilReceived(std::size_t bytes) {
         return clock.RunUntil([&] { return events.received.size() >= bytes; }, 5000, 10);
@@ -78,22 +74,33 @@ protected:
 
     VirtualScheduler clock;
     PosixSocketApi sockets;
+    SocketNetwork plain{clock, sockets};
+    OpenSslTlsEngine tls;
+    AcceptingKeys keys;
     RecordingStream events{clock};
-    LoopbackPeer peer;
+    std::unique_ptr<ServerEnd> peerEnd;
+    ServerEnd& peer;
     std::unique_ptr<Transport> stream;
 };
+
+// The virtual time of a report.
+unsigned long At(const std::string& event) { return std::stoul(event); }
 
 TEST_P(TransportContractTest, ConnectsAfterOneTestASecondInAndReportsASecondLater) {
     stream->Connect("127.0.0.1", peer.Port(), kInterval);
     ASSERT_TRUE(clock.RunUntil([&] { return Saw("connected"); }, 10000, 50));
-    EXPECT_EQ(events.events, (std::vector<std::string>{"1000 try 1", "2000 connected"}));
+    ASSERT_EQ(events.events.size(), 2u);
+    EXPECT_EQ(events.events[0], "1000 try 1");
+    EXPECT_GE(At(events.events[1]), 2000u);
+    EXPECT_LE(At(events.events[1]), 2000u + GetParam().handshakeMs) << events.events[1];
 }
 
 TEST_P(TransportContractTest, ARefusedConnectMakesFiveTestsAndFailsASecondAfterTheLast) {
     stream->Connect("127.0.0.1", RefusedPort(), kInterval);
-    ASSERT_TRUE(clock.RunUntil([&] { return Saw("failed"); }, 10000, 50));
-    EXPECT_EQ(events.events, (std::vector<std::string>{"1000 try 1", "2000 try 2", "3000 try 3",
-                                                       "4000 try 4", "5000 try 5", "6000 failed"}));
+    ASSERT_TRUE(clock.RunUntil([&] { return Saw("failed: no connection"); }, 10000, 50));
+    EXPECT_EQ(events.events,
+              (std::vector<std::string>{"1000 try 1", "2000 try 2", "3000 try 3", "4000 try 4",
+                                        "5000 try 5", "6000 failed: no connection"}));
     EXPECT_TRUE(sockets.OpenSockets().empty());
     EXPECT_FALSE(clock.TimerPending());
 }
@@ -102,7 +109,7 @@ TEST_P(TransportContractTest, AnAddressThatIsNoneStillMakesItsTestsAndFails) {
     stream->Connect("not an address", 54537, kInterval);
     clock.RunFor(6000);
     EXPECT_EQ(events.events.size(), 6u);
-    EXPECT_TRUE(Saw("failed"));
+    EXPECT_TRUE(Saw("failed: no connection"));
 }
 
 TEST_P(TransportContractTest, EachTextGoesOutAsOneWrite) {
@@ -121,8 +128,7 @@ TEST_P(TransportContractTest, OneReceiveIsOneBlockOfAtMostTheWireLimitAtTheInter
     ASSERT_GE(events.events.size(), 2u);
     EXPECT_TRUE(events.events[0].ends_with(" block of 8182")) << events.events[0];
     EXPECT_TRUE(events.events[1].ends_with(" block of 100")) << events.events[1];
-    const auto at = [](const std::string& event) { return std::stoul(event); };
-    EXPECT_EQ(at(events.events[1]) - at(events.events[0]), kInterval)
+    EXPECT_EQ(At(events.events[1]) - At(events.events[0]), kInterval)
         << "what waits goes to the next receive, an interval later";
 }
 
@@ -166,14 +172,22 @@ TEST_P(TransportContractTest, AHeldStreamReceivesNothingUntilItGoesOn) {
     EXPECT_TRUE(RunUntilReceived(9));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, TransportContractTest,
-                         ::testing::Values(StreamKind{
-                             "Polled",
-                             [](VirtualScheduler& clock, PosixSocketApi& sockets,
-                                TransportEvents& events) -> std::unique_ptr<Transport> {
-                                 return std::make_unique<PolledTransport>(clock, sockets, events);
-                             }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TransportContractTest,
+    ::testing::Values(
+        StreamKind{"Polled",
+                   [](StreamFooting on, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<PolledTransport>(on.clock, on.sockets, events);
+                   },
+                   [] { return std::make_unique<LoopbackPeer>(); }, 0},
+        // A handshake takes a receive interval or two for each flight.
+        StreamKind{"Tls",
+                   [](StreamFooting on, TransportEvents& events) -> std::unique_ptr<Transport> {
+                       return std::make_unique<TlsTransport>(on.clock, on.plain, on.tls, on.keys,
+                                                             events);
+                   },
+                   [] { return std::make_unique<TlsLoopbackPeer>(); }, 10 * kInterval}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace quippet::testing

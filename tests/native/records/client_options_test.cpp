@@ -58,6 +58,17 @@ TEST(ClientOptionsTest, SendUtf8IsOffUnlessTheFileSaysOne) {
     EXPECT_FALSE(ParseClientOptions("SendUtf8 = 0\r\n").options.sendUtf8);
 }
 
+TEST(ClientOptionsTest, TheLinkIsPlainWithoutAPinUnlessTheFileSaysOtherwise) {
+    const ClientOptions defaults = ParseClientOptions("").options;
+    EXPECT_FALSE(defaults.useTls);
+    EXPECT_EQ(defaults.serverKeyPin, "");
+    const std::string pin = "sha256//47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=";
+    const ClientOptionsRead set = ParseClientOptions("UseTls = 1\r\nServerKeyPin = " + pin);
+    ASSERT_TRUE(set.errors.empty());
+    EXPECT_TRUE(set.options.useTls);
+    EXPECT_EQ(set.options.serverKeyPin, pin);
+}
+
 TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise) {
     const ClientOptions defaults = ParseClientOptions("").options;
     EXPECT_EQ(defaults.mentionColour, kDefaultMentionColour);
@@ -128,7 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
         BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"},
         BadCase{"OwnLineColourName", "OwnLineColour = grey\n", 1,
-                "OwnLineColour must be a colour #RRGGBB"}),
+                "OwnLineColour must be a colour #RRGGBB"},
+        BadCase{"UseTlsWord", "UseTls = yes\n", 1, "UseTls must be 0 (off) or 1 (on)"},
+        BadCase{"ServerKeyPinHex", "ServerKeyPin = sha256:0123abcd\n", 1,
+                "ServerKeyPin must be sha256// and 44 characters of Base64"},
+        BadCase{"ServerKeyPinCut",
+                "ServerKeyPin = sha256//47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuF=\n", 1,
+                "ServerKeyPin must"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) {
@@ -143,7 +160,7 @@ TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) 
     EXPECT_EQ(read.errors[2].line, 4);
     EXPECT_FALSE(read.options.autoReconnect);
 
-    const std::vector<std::string> shown = ClientOptionsErrorLines(read.errors);
+    const std::vector<std::string> shown = SettingsErrorLines(kClientOptionsFile, read.errors);
     ASSERT_EQ(shown.size(), kReportedOptionErrors + 1);
     EXPECT_EQ(shown[0],
               "Error! quippet.cfg line 1: unknown setting HelpServer - the line is ignored");
@@ -152,7 +169,7 @@ TEST(ClientOptionsTest, EveryBadLineIsReportedInTheFilesOrderAndTheRestCounted) 
               "Error! quippet.cfg line 4: FlashOnMention must be 0 (off) or 1 (on) - the line is "
               "ignored");
     EXPECT_EQ(shown.back(), "Error! quippet.cfg has 3 more such lines, ignored too");
-    EXPECT_TRUE(ClientOptionsErrorLines({}).empty());
+    EXPECT_TRUE(SettingsErrorLines(kClientOptionsFile, {}).empty());
 }
 
 }  // namespace

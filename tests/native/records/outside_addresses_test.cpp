@@ -85,6 +85,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"Reversed", 12, 3, ""}, RangeCase{"Negative", -4, 3, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A character past U+FFFF takes two positions, any other one.
+TEST(LinkTextTest, CountsThePanesUtf16Units) {
+    const std::string pane = "Привет 😀 http://a.example/日本\r\nend";
+    EXPECT_EQ(LinkText(pane, 10, 29), "http://a.example/日本");
+    EXPECT_EQ(LinkText(pane, 30, 33), "end");
+}
+
 TEST(IsDottedIPv4Test, TellsFourDecimalNumbersOfAByte) {
     for (const char* good : {"10.0.0.7", "0.0.0.0", "255.255.255.255", "192.168.001.20"}) {
         EXPECT_TRUE(IsDottedIPv4(good)) << good;

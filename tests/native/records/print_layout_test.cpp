@@ -11,6 +11,15 @@ namespace {
 
 std::string Line(std::string text) { return text + "\r\n"; }
 
+// `count` times a text.
+std::string Times(std::size_t count, const std::string& text) {
+    std::string repeated;
+    for (std::size_t i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // 'x' runs with a blank every `every` characters, `length` characters long.
 std::string Words(std::size_t length, std::size_t every) {
     std::string text(length, 'x');
@@ -62,7 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{
             "NarrowPage", Line(std::string(50, 'q')), 20,
             Line(std::string(20, 'q')) + Line(std::string(20, 'q')) + Line(std::string(10, 'q'))},
-        WrapCase{"NothingToCut", "", 80, ""}),
+        WrapCase{"NothingToCut", "", 80, ""},
+        // Columns count characters, whatever bytes UTF-8 gives them.
+        WrapCase{"SeventySevenCyrillicLettersStay", Line(Times(77, "ж")), 80, Line(Times(77, "ж"))},
+        WrapCase{"GreekWithoutBlanksInPiecesOfEighty", Line(Times(100, "λ")), 80,
+                 Line(Times(80, "λ")) + Line(Times(20, "λ"))},
+        WrapCase{"EmojiAtTheCutStaysWhole", Line(Times(79, "a") + "😀😀"), 80,
+                 Line(Times(79, "a") + "😀") + Line("😀")},
+        WrapCase{"CyrillicWordsCutAtTheirBlanks", Line(Times(20, "слово ")), 80,
+                 Line(Times(13, "слово ")) + Line(Times(7, "слово "))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DoubleSpaceTest, FollowsEveryLineByAnEmptyOne) {

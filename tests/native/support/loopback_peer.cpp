@@ -10,12 +10,13 @@
 
 namespace quippet::testing {
 
-namespace {
-
 int ListenOnLoopback(std::uint16_t& port) {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reuse = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 4) != 0) {
@@ -27,8 +28,6 @@ int ListenOnLoopback(std::uint16_t& port) {
     ::fcntl(fd, F_SETFL, O_NONBLOCK);
     return fd;
 }
-
-}  // namespace
 
 LoopbackPeer::LoopbackPeer() { listener_ = ListenOnLoopback(port_); }
 

@@ -8,23 +8,35 @@
 
 namespace quippet::testing {
 
-class LoopbackPeer {
+// The server's end of the client's connection, plain or TLS.
+class ServerEnd {
+public:
+    virtual ~ServerEnd() = default;
+    virtual std::uint16_t Port() const = 0;
+    // Accepts the waiting connection, if any; true once connected.
+    virtual bool Accept() = 0;
+    // Everything received so far (reads what is waiting, never blocks).
+    virtual const std::string& Received() = 0;
+    virtual void Send(std::string_view bytes) = 0;
+    // Closes the accepted connection (the client sees the server drop it).
+    virtual void CloseConnection() = 0;
+    // Stops listening: a later connect is refused.
+    virtual void StopListening() = 0;
+};
+
+class LoopbackPeer : public ServerEnd {
 public:
     LoopbackPeer();  // listens on an ephemeral port
-    ~LoopbackPeer();
+    ~LoopbackPeer() override;
     LoopbackPeer(const LoopbackPeer&) = delete;
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
-    std::uint16_t Port() const { return port_; }
-    // Accepts the waiting connection, if any; true once connected.
-    bool Accept();
-    // Everything received so far (reads what is waiting, never blocks).
-    const std::string& Received();
-    void Send(std::string_view bytes);
-    // Closes the accepted connection (the client sees the server drop it).
-    void CloseConnection();
-    // Stops listening: a later connect is refused.
-    void StopListening();
+    std::uint16_t Port() const override { return port_; }
+    bool Accept() override;
+    const std::string& Received() override;
+    void Send(std::string_view bytes) override;
+    void CloseConnection() override;
+    void StopListening() override;
 
 private:
     int listener_ = -1;
@@ -35,5 +47,9 @@ private:
 
 // A port on which nothing listens.
 std::uint16_t RefusedPort();
+
+// A listener on 127.0.0.1 at `port` (a free one for 0), not blocking; the
+// port it has. Throws when it cannot listen.
+int ListenOnLoopback(std::uint16_t& port);
 
 }  // namespace quippet::testing

@@ -118,6 +118,23 @@ TEST_F(SettingsLoadedIncomingTest, UsersListComesInTheTextColourOnTheChatBackgro
     EXPECT_EQ(fe.State(Control::UsersPane).font.Face(), "System");
 }
 
+// An entry as clients send it, its time in the locale's format, arrives while
+// the user types: it stays in StatusBar behind the clock, and AwayWindow shows
+// without taking the foreground or the keyboard.
+TEST_F(IncomingTest, AnAwayEntryWithItsTimeStaysBehindTheClockAndTakesNoKeyboard) {
+    fe.SetChecked(Control::AwayListCheck, true);
+    fe.Enable(Control::InputPane, true);
+    fe.Focus(Control::InputPane);
+    Deliver("[Bob] 9:30:00 AM <Bob> <<BRB >> back soon");
+    EXPECT_TRUE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_TRUE(fe.IsForeground(Control::MainWindow));
+    EXPECT_TRUE(fe.HasFocus(Control::InputPane));
+    fe.RunFor(1000);
+    EXPECT_EQ(Status(), "3:04:05 PM  |  9:30:00 AM <Bob> <<BRB >> ");
+    fe.RunFor(3000);
+    EXPECT_EQ(Status(), "3:04:05 PM  |  9:30:00 AM <Bob> <<BRB >> ") << "and stays";
+}
+
 TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     fe.SetChecked(Control::AwayListCheck, true);
     Deliver(kAwayAnn + " and more");

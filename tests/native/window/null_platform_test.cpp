@@ -5,6 +5,7 @@
 
 #include "testing/null_platform.h"
 #include "testing/null_roles.h"
+#include "testing/test_code_pages.h"
 #include "window/client.h"
 #include "window/command_table.h"
 
@@ -21,7 +22,9 @@ struct NullPlatform : NullForms,
                       NullShell,
                       NullFiles,
                       NullScheduler,
-                      NullNetwork {};
+                      NullNetwork,
+                      NullTlsEngine,
+                      AsciiCodePage {};
 
 TEST(NullPlatformTest, StartsAndRunsEveryCommand) {
     NullPlatform platform;

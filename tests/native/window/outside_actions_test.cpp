@@ -3,6 +3,7 @@
 #include <string>
 
 #include "client_fixture.h"
+#include "quippet_version.h"
 
 namespace quippet::testing {
 namespace {
@@ -223,10 +224,11 @@ TEST_F(OutsideActionsTest, AFailedUpgradeStartShowsABoxAndTheClientGoesOn) {
     EXPECT_EQ(fe.messageBoxes[0].text, "Error! UPGRADE_QP.EXE could not be started!");
 }
 
-TEST_F(OutsideActionsTest, AboutShowsOneLineWithTheVersion) {
+TEST_F(OutsideActionsTest, AboutShowsOneLineWithTheFullReleaseNumber) {
     fe.ChooseMenuItem(MenuItem::About);
     ASSERT_EQ(fe.messageBoxes.size(), 1u);
-    EXPECT_EQ(fe.messageBoxes[0].text, "Quippet Version 7.2");
+    EXPECT_EQ(fe.messageBoxes[0].text, "Quippet Version " QUIPPET_VERSION_TEXT);
+    EXPECT_TRUE(std::string_view(QUIPPET_VERSION_TEXT).starts_with("7.2."));
     EXPECT_EQ(fe.messageBoxes[0].caption, "quippet");
     EXPECT_EQ(fe.messageBoxes[0].kind, MessageBoxKind::Ok);
 }

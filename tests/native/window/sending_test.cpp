@@ -18,11 +18,13 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     EXPECT_EQ(LastLine(), "hello");
 }
 
-TEST_F(LoggedInTest, IdIsTakenUntrimmedAtTheMomentOfSending) {
+// The server checks each line's "<ID> " against the login: a change of the
+// box after it cannot make the lines go out under another ID.
+TEST_F(LoggedInTest, LinesGoOutUnderTheIdTheLoginSent) {
     fe.SetText(Control::IdBox, " Ann");
     Type("hi");
     fe.Click(Control::SendButton);
-    EXPECT_EQ(Sent(), "< Ann> hi");
+    EXPECT_EQ(Sent(), "<Visitor> hi");
 }
 
 struct LineBreakCase {
@@ -150,6 +152,33 @@ TEST_F(ConnectedTest, LoginSwitchesToTheLoggedInState) {
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_EQ(fe.ArmedIntervals().count(30000), 0u) << "no logon watchdog";
     EXPECT_EQ(fe.ArmedIntervals().count(300000), 1u) << "the keep-alive";
+}
+
+// After a drop before the login, LoginButton is still enabled: its click
+// cannot send, opens nothing and arms nothing, and what the user then types
+// cannot reach the next connection before its own login.
+TEST_F(ConnectedTest, ALoginThatCannotGoOutOpensNothing) {
+    peer.CloseConnection();
+    ASSERT_TRUE(fe.RunUntil([&] { return fe.OpenSockets().empty(); }, 5000));
+    ASSERT_TRUE(fe.IsEnabled(Control::LoginButton));
+    fe.Click(Control::LoginButton);
+    EXPECT_TRUE(Pane(Control::ChatPane).ends_with("Server not Connected\r\n"));
+    for (Control c : kChatControls) {
+        EXPECT_FALSE(fe.IsEnabled(c)) << ControlId(c);
+    }
+    EXPECT_EQ(fe.ArmedIntervals().count(300000), 0u) << "no keep-alive";
+
+    LoopbackPeer next;
+    fe.SetText(Control::PortBox, std::to_string(next.Port()));
+    ClickConnect();
+    ASSERT_TRUE(next.Accept());
+    for (Control c : kChatControls) {
+        EXPECT_FALSE(fe.IsEnabled(c)) << "before the new login: " << ControlId(c);
+    }
+    EXPECT_EQ(fe.ArmedIntervals().count(30000), 1u) << "the watchdog waits for the login";
+    fe.Click(Control::LoginButton);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(next.Received(), "<Visitor> /LOGIN");
 }
 
 TEST_F(ConnectedTest, NoLoginWithinThirtySecondsDisconnects) {

@@ -11,6 +11,7 @@
 #include "driver/test_folder.h"
 #include "driver/wait.h"
 #include "outside_world.h"
+#include "quippet_version.h"
 
 namespace quippet::driver {
 namespace {
@@ -89,9 +90,9 @@ TEST_F(OutsideActionsTest, UpgradeStartsTheUtilityAndTheClientEnds) {
     EXPECT_TRUE(folder.Exists("QuippetC1.cfg"));
 }
 
-TEST_F(OutsideActionsTest, AboutShowsTheVersion) {
+TEST_F(OutsideActionsTest, AboutShowsTheFullReleaseNumber) {
     ChooseMenuItem(main, MenuItem::About);
-    ExpectBox("Quippet Version 7.2");
+    ExpectBox("Quippet Version " QUIPPET_VERSION_TEXT);
 }
 
 // The shell's handler for each scheme is the recorder.

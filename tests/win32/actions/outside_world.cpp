@@ -12,15 +12,13 @@
 
 #include "driver/remote_memory.h"
 #include "driver/wait.h"
+#include "win32/common/utf16_text.h"
 
 namespace quippet::driver {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The menu's command ids, as the client numbers them.
-constexpr UINT kMenuIdBase = 1000;
 
 void SetRegistryText(HKEY root, const std::string& key, const char* name,
                      const std::string& value) {
@@ -87,8 +85,51 @@ void SendClick(const POINT& screen, bool twice) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-// The character a glyph name of the driver stands for.
-std::optional<char> CharacterOf(const std::string& glyph) {
+// A code point as UTF-8.
+std::string Utf8Of(char32_t code) {
+    return win32::Utf8(code < 0x10000
+                           ? std::wstring(1, static_cast<wchar_t>(code))
+                           : std::wstring{static_cast<wchar_t>(0xD7C0 + (code >> 10)),
+                                          static_cast<wchar_t>(0xDC00 | (code & 0x3FF))});
+}
+
+// The glyph names of the Adobe Glyph List for Greek and Cyrillic, as the driver names
+// the letters of those scripts: each Greek letter by its name, with "tonos" for its
+// accented form, and the Cyrillic ones by their "afii" numbers.
+std::map<std::string, char32_t> ScriptGlyphNames() {
+    static const char* const kGreek[] = {
+        "alpha", "beta",   "gamma",   "delta", "epsilon", "zeta",    "eta",  "theta", "iota",
+        "kappa", "lambda", "mu",      "nu",    "xi",      "omicron", "pi",   "rho",   "sigma1",
+        "sigma", "tau",    "upsilon", "phi",   "chi",     "psi",     "omega"};
+    std::map<std::string, char32_t> names;
+    for (char32_t i = 0; i < std::size(kGreek); ++i) {
+        std::string name = kGreek[i];
+        names[name] = U'α' + i;
+        if (name != "sigma1") {
+            name[0] = static_cast<char>(name[0] - 'a' + 'A');
+            names[name] = U'Α' + i;
+        }
+    }
+    for (const auto& [name, code] : {std::pair{"alphatonos", U'ά'},
+                                     {"epsilontonos", U'έ'},
+                                     {"etatonos", U'ή'},
+                                     {"iotatonos", U'ί'},
+                                     {"omicrontonos", U'ό'},
+                                     {"upsilontonos", U'ύ'},
+                                     {"omegatonos", U'ώ'}}) {
+        names[name] = code;
+    }
+    // afii10017 to 10049 are А to Я with Ё after Е, afii10065 to 10097 the small ones.
+    for (char32_t i = 0; i < 33; ++i) {
+        const char32_t offset = i < 6 ? i : i - 1;
+        names["afii" + std::to_string(10017 + i)] = i == 6 ? U'Ё' : U'А' + offset;
+        names["afii" + std::to_string(10065 + i)] = i == 6 ? U'ё' : U'а' + offset;
+    }
+    return names;
+}
+
+// The character a glyph name of the driver stands for, as UTF-8.
+std::optional<std::string> CharacterOf(const std::string& glyph) {
     static const std::map<std::string, char> kNames{
         {"space", ' '},     {"uni00A0", ' '},    {"less", '<'},        {"greater", '>'},
         {"period", '.'},    {"comma", ','},      {"colon", ':'},       {"semicolon", ';'},
@@ -98,11 +139,18 @@ std::optional<char> CharacterOf(const std::string& glyph) {
         {"four", '4'},      {"five", '5'},       {"six", '6'},         {"seven", '7'},
         {"eight", '8'},     {"nine", '9'},
     };
+    static const std::map<std::string, char32_t> kScripts = ScriptGlyphNames();
     if (glyph.size() == 1) {
-        return glyph[0];
+        return glyph;
     }
     if (const auto found = kNames.find(glyph); found != kNames.end()) {
-        return found->second;
+        return std::string(1, found->second);
+    }
+    if (const auto found = kScripts.find(glyph); found != kScripts.end()) {
+        return Utf8Of(found->second);
+    }
+    if (glyph.starts_with("uni") && glyph.size() == 7) {
+        return Utf8Of(static_cast<char32_t>(std::stoul(glyph.substr(3), nullptr, 16)));
     }
     return std::nullopt;
 }
@@ -202,21 +250,18 @@ std::vector<PrintedLine> PrintedLines(std::string_view postScript) {
         if (first == "%%Page:") {
             ++page;
         } else if (third == "moveto") {
+            // A line drawn in runs of several faces moves along its own baseline.
             top = std::stoi(second);
-            startsLine = true;
+            startsLine = lines.empty() || lines.back().page != page || lines.back().top != top;
         } else if (second == "glyphshow" && first.starts_with("/")) {
             if (startsLine) {
                 lines.push_back({page, top, ""});
                 startsLine = false;
             }
-            lines.back().text += CharacterOf(first.substr(1)).value_or('?');
+            lines.back().text += CharacterOf(first.substr(1)).value_or("?");
         }
     }
     return lines;
-}
-
-void ChooseMenuItem(const Window& mainWindow, MenuItem item) {
-    mainWindow.Post(WM_COMMAND, MAKEWPARAM(kMenuIdBase + static_cast<UINT>(item), 0), 0);
 }
 
 bool ClickAtCharacter(const Window& pane, int position, bool twice) {

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/client.h"
 #include "driver/test_folder.h"
 #include "driver/window.h"
-#include "platform/menu_item.h"
 
 namespace quippet::driver {
 
@@ -52,11 +52,8 @@ struct PrintedLine {
 };
 
 // The text lines that Wine's PostScript driver drew in `postScript`, in the
-// order drawn. A line drawn empty leaves no trace.
+// order drawn, as UTF-8. A line drawn empty leaves no trace.
 std::vector<PrintedLine> PrintedLines(std::string_view postScript);
-
-// Chooses a PopupMenu item as the menu does.
-void ChooseMenuItem(const Window& mainWindow, MenuItem item);
 
 // Clicks (twice, when `twice`) with the left button on the character at
 // `position` of a rich-edit pane.

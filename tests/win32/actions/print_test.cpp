@@ -132,6 +132,25 @@ TEST_F(PipePrinterTest, ALongLineIsCutAndEveryPageIsInOneJob) {
     EXPECT_EQ(spooled.find("%%EOF"), spooled.rfind("%%EOF")) << "one job";
 }
 
+// Characters of other scripts print as themselves; those the chat font lacks (Wine's
+// Arial has no Japanese) in a face of the system that has them, whose glyphs the
+// driver names by number.
+TEST_F(PipePrinterTest, GreekAndCyrillicPrintAsTheirCharactersAndJapaneseInAFaceThatHasIt) {
+    const std::string chat = "<Ann> Γειά σου κόσμε\r\n<Bob> Привет, мир\r\n<Cy> 日本\r\n";
+    ControlOf(main, Control::ChatPane).SetText(chat);
+    ChooseMenuItem(main, MenuItem::PrintChat);
+    AnswerPrintMethod(IDNO);
+    PrintInTheDialog();
+    const std::vector<PrintedLine> lines = Printout();
+    ASSERT_EQ(lines.size(), 3u) << Spooled();
+    EXPECT_EQ(lines[0].text, "<Ann> Γειά σου κόσμε") << Spooled();
+    EXPECT_EQ(lines[1].text, "<Bob> Привет, мир");
+    EXPECT_EQ(lines[2].text, "<Cy> ??") << "two glyphs";
+    EXPECT_EQ(Spooled().find("/.notdef glyphshow"), std::string::npos)
+        << "no character without one";
+    EXPECT_EQ(ControlOf(main, Control::ChatPane).Text(), chat);
+}
+
 TEST_F(PrintTest, WithoutAPrinterSaysSoAndKeepsThePane) {
     StartClient();
     ChooseMenuItem(main, MenuItem::PrintChat);

@@ -10,6 +10,7 @@
 
 #include "chat_client.h"
 #include "driver/chat_server.h"
+#include "driver/keyboard.h"
 #include "driver/loopback.h"
 #include "local_clock.h"
 
@@ -79,6 +80,17 @@ TEST(AwayTest, ABrbFromOneClientReachesTheOthersAwayWindow) {
     EXPECT_TRUE(annAway.Visible());
 }
 
+// The window of the control's thread that has the keyboard focus.
+HWND FocusOf(const driver::Window& control) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(control.Handle(), nullptr), &info);
+    return info.hwndFocus;
+}
+
+// An entry as clients send it, its time in the locale's format (colons and
+// all), arrives while the user types: it stays in the status bar behind the
+// clock, and AwayWindow shows without taking the keyboard.
 TEST(AwayTest, TheAwayEntryStaysInTheStatusBarBehindTheClock) {
     driver::LoopbackListener listener;
     ChatClient ann;
@@ -88,15 +100,18 @@ TEST(AwayTest, TheAwayEntryStaysInTheStatusBarBehindTheClock) {
     ASSERT_TRUE(peer);
     ASSERT_TRUE(ann.LogIn());
 
-    // An entry whose time holds no colon: the status clock keeps it as its base.
-    const std::string block = "[Bob] 0930 <Bob> <<BRB >> back soon";
+    const driver::Window input = ann[Control::InputPane];
+    ASSERT_TRUE(driver::FocusControl(input));
+    const std::string block = "[Bob] 9:30:00 AM <Bob> <<BRB >> back soon";
     ClockSpan arrival;
     ASSERT_TRUE(peer->Send(block));
     EXPECT_TRUE(ann.WaitForText(Control::AwayHistoryText, block + "\r\n"))
         << ann[Control::AwayHistoryText].Text();
     EXPECT_TRUE(ann[Control::AwayWindow].Visible());
+    EXPECT_EQ(GetForegroundWindow(), ann[Control::MainWindow].Handle());
+    EXPECT_EQ(FocusOf(input), input.Handle()) << "the keyboard stays in InputPane";
     // From after the "]" to one character past the ">>".
-    const std::string shown = "  |  0930 <Bob> <<BRB >> ";
+    const std::string shown = "  |  9:30:00 AM <Bob> <<BRB >> ";
     ASSERT_TRUE(driver::WaitUntil([&] { return ann.Status().ends_with(shown); })) << ann.Status();
     const std::string status = ann.Status();
     arrival.End();

@@ -13,21 +13,26 @@ namespace {
 constexpr int kSettingsLines = 25;
 constexpr std::string_view kLineEnd = "\r\n";
 
-driver::Program StartIn(const driver::TestFolder& folder) {
-    return driver::Program::Start(folder / driver::kClientProgram);
+// `name` in the folder `home` of `folder` (the folder itself when empty).
+std::string InFolder(const std::string& home, std::string_view name) {
+    return home.empty() ? std::string(name) : home + "/" + std::string(name);
 }
 
-driver::Program CopyAndStart(const driver::TestFolder& folder,
+driver::Program StartIn(const driver::TestFolder& folder, const std::string& home) {
+    return driver::Program::Start(folder / InFolder(home, driver::kClientProgram));
+}
+
+driver::Program CopyAndStart(const driver::TestFolder& folder, const std::string& home,
                              const std::optional<std::string>& settings,
                              const std::optional<std::string>& options) {
-    folder.CopyProgram(driver::kClientProgram);
+    folder.CopyProgram(driver::kClientProgram, home);
     if (settings) {
-        folder.WriteFile(kSettingsFile, *settings);
+        folder.WriteFile(InFolder(home, kSettingsFile), *settings);
     }
     if (options) {
-        folder.WriteFile(kClientOptionsFile, *options);
+        folder.WriteFile(InFolder(home, kClientOptionsFile), *options);
     }
-    return StartIn(folder);
+    return StartIn(folder, home);
 }
 
 // The lines of the settings file a first start saves, by line number.
@@ -78,13 +83,16 @@ std::optional<driver::LoopbackConnection> LogInAs(std::uint16_t port, std::strin
     return connection;
 }
 
-ChatClient::ChatClient(std::optional<std::string> settings, std::optional<std::string> options)
-    : program_(CopyAndStart(folder_, settings, options)) {
+ChatClient::ChatClient(std::optional<std::string> settings, std::optional<std::string> options,
+                       std::string home)
+    : home_(std::move(home)), program_(CopyAndStart(folder_, home_, settings, options)) {
     Start();
 }
 
+std::string ChatClient::InHome(std::string_view name) const { return InFolder(home_, name); }
+
 void ChatClient::Restart() {
-    program_ = StartIn(folder_);
+    program_ = StartIn(folder_, home_);
     Start();
 }
 

@@ -39,14 +39,16 @@ std::optional<driver::LoopbackConnection> LogInAs(std::uint16_t port, std::strin
 
 class ChatClient {
 public:
-    // Copies quippet.exe into a new folder, writes `settings` there as the settings
-    // file and `options` as quippet.cfg when given, starts it and waits for
-    // MainWindow. The client of a test that starts another one must be made
-    // multi-instance first (MakeMultiInstance).
+    // Copies quippet.exe into a new folder (into its folder `home`, a UTF-8 name, when
+    // given), writes `settings` there as the settings file and `options` as
+    // quippet.cfg when given, starts it and waits for MainWindow. The client of a test
+    // that starts another one must be made multi-instance first (MakeMultiInstance).
     explicit ChatClient(std::optional<std::string> settings = std::nullopt,
-                        std::optional<std::string> options = std::nullopt);
+                        std::optional<std::string> options = std::nullopt, std::string home = {});
 
     const driver::TestFolder& Folder() const { return folder_; }
+    // The name of a file beside quippet.exe, for Folder().
+    std::string InHome(std::string_view name) const;
     driver::Program& Process() { return program_; }
     DWORD Id() const { return program_.Id(); }
     // MainWindow under either of its titles.
@@ -102,6 +104,7 @@ private:
     void Start();
 
     driver::TestFolder folder_;  // outlives the program started in it
+    std::string home_;           // quippet.exe's folder in it; empty: the folder itself
     driver::Program program_;
     Window main_;
 };

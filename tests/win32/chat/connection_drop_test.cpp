@@ -74,10 +74,15 @@ TEST_P(PeerClosesTest, TheDropIsShownAndTheClientConnectsAgain) {
     peer->Close();
     ExpectDropped(ann, mark, loggedIn);
     if (!loggedIn) {
-        // LOGIN is still there to click, and its line finds no connection.
+        // LOGIN is still there to click; its line finds no connection, and it
+        // opens nothing a user could type into before the next login.
         mark = ann.ChatMark();
-        ASSERT_TRUE(ann.LogIn());
+        ann[Control::LoginButton].PostClick();
         EXPECT_TRUE(ann.WaitForChat("Server not Connected\r\n", mark)) << ann.ChatText();
+        for (const Control c : {Control::InputPane, Control::PollingButton, Control::SendButton,
+                                Control::AwayFlashButton, Control::AwaySendButton}) {
+            EXPECT_FALSE(ann[c].Enabled()) << "control " << ControlId(c);
+        }
     }
 
     ASSERT_TRUE(ann.ClickConnect()) << ann.ChatText();

@@ -31,4 +31,10 @@ void PostTrayMouse(const Window& mainWindow, UINT mouseMessage) {
     mainWindow.Post(kTrayCallbackMessage, 0, mouseMessage);
 }
 
+void ChooseMenuItem(const Window& mainWindow, MenuItem item) {
+    // The menu's command ids, as the client numbers them.
+    constexpr UINT kMenuIdBase = 1000;
+    mainWindow.Post(WM_COMMAND, MAKEWPARAM(kMenuIdBase + static_cast<UINT>(item), 0), 0);
+}
+
 }  // namespace quippet::driver

@@ -9,6 +9,7 @@
 
 #include "driver/wait.h"
 #include "driver/window.h"
+#include "platform/menu_item.h"
 #include "window/controls.h"
 
 namespace quippet::driver {
@@ -32,5 +33,8 @@ Window ControlOf(const Window& mainWindow, Control control);
 
 // What a click on the tray icon sends: `mouseMessage` is WM_LBUTTONUP, WM_RBUTTONDOWN, ...
 void PostTrayMouse(const Window& mainWindow, UINT mouseMessage);
+
+// Chooses a PopupMenu item as the menu does.
+void ChooseMenuItem(const Window& mainWindow, MenuItem item);
 
 }  // namespace quippet::driver

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "driver/remote_memory.h"
+#include "win32/common/utf16_text.h"
 
 namespace quippet::driver {
 
@@ -20,24 +21,26 @@ std::vector<Hint> ToolsOf(const Window& tooltip) {
         return hints;
     }
     // One record for the tooltip to fill, then the text buffer it points to.
-    RemoteMemory remote(tooltip.ProcessId(), sizeof(TOOLINFOA) + kTextCapacity);
-    auto* remoteText = remote.At<char>(sizeof(TOOLINFOA));
+    constexpr std::size_t kTextBytes = kTextCapacity * sizeof(wchar_t);
+    RemoteMemory remote(tooltip.ProcessId(), sizeof(TOOLINFOW) + kTextBytes);
+    auto* remoteText = remote.At<wchar_t>(sizeof(TOOLINFOW));
     for (int index = 0; index < count; ++index) {
-        TOOLINFOA info{};
+        TOOLINFOW info{};
         info.cbSize = sizeof info;
         remote.Write(0, &info, sizeof info);
-        if (!tooltip.Send(TTM_ENUMTOOLSA, index, reinterpret_cast<LPARAM>(remote.Address()))) {
+        if (!tooltip.Send(TTM_ENUMTOOLSW, index, reinterpret_cast<LPARAM>(remote.Address()))) {
             continue;
         }
         remote.Read(0, &info, sizeof info);
         info.lpszText = remoteText;
-        const char empty = '\0';
-        remote.Write(sizeof(TOOLINFOA), &empty, 1);
+        const wchar_t empty = L'\0';
+        remote.Write(sizeof(TOOLINFOW), &empty, sizeof empty);
         remote.Write(0, &info, sizeof info);
-        tooltip.Send(TTM_GETTEXTA, kTextCapacity, reinterpret_cast<LPARAM>(remote.Address()));
-        std::string text(kTextCapacity, '\0');
-        remote.Read(sizeof(TOOLINFOA), text.data(), text.size());
-        text.resize(strnlen(text.data(), text.size()));
+        tooltip.Send(TTM_GETTEXTW, kTextCapacity, reinterpret_cast<LPARAM>(remote.Address()));
+        std::wstring wide(kTextCapacity, L'\0');
+        remote.Read(sizeof(TOOLINFOW), wide.data(), kTextBytes);
+        wide.resize(wcsnlen(wide.data(), wide.size()));
+        std::string text = win32::Utf8(wide);
         const HWND tool =
             (info.uFlags & TTF_IDISHWND) ? reinterpret_cast<HWND>(info.uId) : info.hwnd;
         hints.push_back({tooltip, Window(tool), info.uFlags, std::move(text)});
@@ -49,7 +52,7 @@ std::vector<Hint> ToolsOf(const Window& tooltip) {
 
 std::vector<Hint> HintsOf(DWORD processId) {
     std::vector<Hint> hints;
-    for (const Window& tooltip : TopLevelWindows(processId, TOOLTIPS_CLASSA)) {
+    for (const Window& tooltip : TopLevelWindows(processId, "tooltips_class32")) {
         for (Hint& hint : ToolsOf(tooltip)) {
             hints.push_back(std::move(hint));
         }

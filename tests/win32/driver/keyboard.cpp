@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver/wait.h"
+#include "win32/common/utf16_text.h"
 
 namespace quippet::driver {
 
@@ -15,7 +16,7 @@ namespace {
 template <typename Action>
 bool WithInputOf(const Window& control, Action action) {
     MSG message;
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);  // gives this thread its queue
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // gives this thread its queue
     const DWORD self = GetCurrentThreadId();
     const DWORD target = GetWindowThreadProcessId(control.Handle(), nullptr);
     const bool attached = AttachThreadInput(self, target, TRUE) != FALSE;
@@ -55,7 +56,7 @@ INPUT KeyInput(WORD key, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
-    input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
     input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
     // The right-hand Ctrl and Alt (AltGr) are the keyboard's extended keys.
     if (key == VK_RCONTROL || key == VK_RMENU) {
@@ -88,6 +89,20 @@ bool SendChord(const Window& control, std::initializer_list<WORD> keys) {
     }
     for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
         inputs.push_back(KeyInput(*key, true));
+    }
+    return SendInputs(control, std::move(inputs));
+}
+
+bool TypeText(const Window& control, std::string_view text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t unit : win32::Utf16(text)) {
+        for (const bool up : {false, true}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = unit;
+            input.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            inputs.push_back(input);
+        }
     }
     return SendInputs(control, std::move(inputs));
 }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string_view>
 
 #include "driver/window.h"
 
@@ -19,6 +20,11 @@ bool FocusControl(const Window& control);
 // {VK_LCONTROL, VK_RMENU, 'Q'}. Returns once the input is queued; wait for its effect.
 // False when the focus or the input was refused.
 bool SendChord(const Window& control, std::initializer_list<WORD> keys);
+
+// Focuses `control`, then types the UTF-8 text as the input system's own characters
+// (KEYEVENTF_UNICODE, a character past U+FFFF as its two UTF-16 units), as an input
+// method types them.
+bool TypeText(const Window& control, std::string_view text);
 
 // Focuses `control`, then presses and releases each of the virtual keys `keys` in turn,
 // all queued at once, as a fast typist types them.

@@ -3,11 +3,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "win32/common/utf16_text.h"
+
 namespace quippet::driver {
 
 Program Program::Start(const std::filesystem::path& exe, std::string_view arguments,
                        const StartOptions& options) {
-    std::string commandLine = "\"" + exe.string() + "\"";
+    std::string commandLine = "\"" + win32::Utf8(exe.wstring()) + "\"";
     if (!arguments.empty()) {
         commandLine.append(" ").append(arguments);
     }
@@ -19,7 +21,7 @@ Program Program::Start(const std::filesystem::path& exe, std::string_view argume
 }
 
 Program Program::StartCommandLine(std::string commandLine, const StartOptions& options) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     std::unique_ptr<ProgramOutput> output;
     if (options.captureOutput) {
@@ -30,9 +32,10 @@ Program Program::StartCommandLine(std::string commandLine, const StartOptions& o
         startup.hStdError = output->WriteEnd();
     }
     PROCESS_INFORMATION info{};
-    const std::string folder = options.workingFolder.value_or(".").string();
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, output != nullptr, 0,
-                        nullptr, folder.c_str(), &startup, &info)) {
+    const std::wstring folder = options.workingFolder.value_or(".").wstring();
+    std::wstring wide = win32::Utf16(commandLine);
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, output != nullptr, 0, nullptr,
+                        folder.c_str(), &startup, &info)) {
         throw std::runtime_error("cannot start " + commandLine + ": error " +
                                  std::to_string(GetLastError()));
     }

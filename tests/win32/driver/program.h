@@ -25,12 +25,13 @@ struct StartOptions {
 
 class Program {
 public:
-    // Runs `exe` with the command line `"<exe>" arguments` (just the quoted path when
-    // `arguments` is empty). Throws when the program cannot be started.
+    // Runs `exe`, whose folder may be named in any script, with the command line
+    // `"<exe>" arguments` (just the quoted path when `arguments` is empty). Throws when
+    // the program cannot be started.
     static Program Start(const std::filesystem::path& exe, std::string_view arguments = {},
                          const StartOptions& options = {});
-    // Runs a program with exactly `commandLine`, e.g. a bare file name as its first item
-    // (then give the working folder: the executable is looked for there).
+    // Runs a program with exactly `commandLine` (UTF-8), e.g. a bare file name as its
+    // first item (then give the working folder: the executable is looked for there).
     static Program StartCommandLine(std::string commandLine, const StartOptions& options);
 
     Program(Program&& other) noexcept;

@@ -20,10 +20,12 @@ public:
     TestFolder& operator=(const TestFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+    // A name (UTF-8, folders apart by "/") in this folder.
+    std::filesystem::path operator/(std::string_view name) const;
 
-    // Copies `fileName` from the build output folder; returns the copy's path.
-    std::filesystem::path CopyProgram(std::string_view fileName) const;
+    // Copies `fileName` from the build output folder, into the folder `into` of this
+    // one (made when missing) when given; returns the copy's path.
+    std::filesystem::path CopyProgram(std::string_view fileName, std::string_view into = {}) const;
 
     // Whole-file access for the files a program reads and writes here, byte for byte.
     void WriteFile(std::string_view name, std::string_view content) const;

@@ -4,7 +4,12 @@
 
 #include <stdexcept>
 
+#include "win32/common/utf16_text.h"
+
 namespace quippet::driver {
+
+using win32::Utf16;
+using win32::Utf8;
 
 namespace {
 
@@ -15,7 +20,7 @@ constexpr UINT kSendTimeoutMs = static_cast<UINT>(kDefaultTimeout.count());
 // Repeat count 1 and the key's scan code; a release also carries the previous-state
 // and transition bits.
 LPARAM KeyData(UINT key, bool up) {
-    const LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16);
+    const LPARAM data = 1 | (static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16);
     return up ? data | (LPARAM{1} << 30) | (LPARAM{1} << 31) : data;
 }
 
@@ -28,30 +33,30 @@ DWORD Window::ProcessId() const {
 }
 
 std::string Window::ClassName() const {
-    char name[256];
-    const int length = GetClassNameA(handle_, name, sizeof name);
-    return std::string(name, length > 0 ? length : 0);
+    wchar_t name[256];
+    const int length = GetClassNameW(handle_, name, std::size(name));
+    return Utf8(std::wstring_view(name, length > 0 ? length : 0));
 }
 
 std::string Window::Text() const {
     // A rich edit's length may count a line break once while its text holds CR LF:
     // grow the buffer until the text fits with room to spare.
-    std::string text(static_cast<std::size_t>(Send(WM_GETTEXTLENGTH)) + 2, '\0');
+    std::wstring text(static_cast<std::size_t>(Send(WM_GETTEXTLENGTH)) + 2, L'\0');
     for (;;) {
         const auto copied = static_cast<std::size_t>(
             Send(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
         if (copied + 1 < text.size()) {
             text.resize(copied);
-            return text;
+            return Utf8(text);
         }
-        text.assign(text.size() * 2, '\0');
+        text.assign(text.size() * 2, L'\0');
     }
 }
 
 Rect Window::Place() const {
     RECT r{};
     GetWindowRect(handle_, &r);
-    if (GetWindowLongPtrA(handle_, GWL_STYLE) & WS_CHILD) {
+    if (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_CHILD) {
         MapWindowPoints(HWND_DESKTOP, GetParent(handle_), reinterpret_cast<POINT*>(&r), 2);
     }
     return {r.left, r.top, r.right - r.left, r.bottom - r.top};
@@ -66,8 +71,8 @@ Rect Window::ClientArea() const {
 Window Window::Child(int id) const { return Window(GetDlgItem(handle_, id)); }
 
 void Window::SetText(std::string_view text) const {
-    const std::string copy(text);
-    Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()));
+    const std::wstring wide = Utf16(text);
+    Send(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void Window::Click() const { Send(BM_CLICK); }
@@ -86,8 +91,8 @@ std::pair<int, int> Window::Selection() const {
 void Window::Select(int start, int end) const { Send(EM_SETSEL, start, end); }
 
 void Window::ReplaceSelection(std::string_view text) const {
-    const std::string copy(text);
-    Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(copy.c_str()));
+    const std::wstring wide = Utf16(text);
+    Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
 void Window::PostKeyDown(UINT key) const { Post(WM_KEYDOWN, key, KeyData(key, false)); }
@@ -101,7 +106,7 @@ void Window::PostKey(UINT key) const {
 
 LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutA(handle_, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs,
+    if (!SendMessageTimeoutW(handle_, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs,
                              &result)) {
         throw std::runtime_error("window " + std::to_string(reinterpret_cast<UINT_PTR>(handle_)) +
                                  " did not answer message " + std::to_string(message));
@@ -110,7 +115,7 @@ LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
 }
 
 void Window::Post(UINT message, WPARAM wParam, LPARAM lParam) const {
-    PostMessageA(handle_, message, wParam, lParam);
+    PostMessageW(handle_, message, wParam, lParam);
 }
 
 std::vector<Window> TopLevelWindows(DWORD processId, std::string_view className) {
@@ -135,9 +140,9 @@ std::vector<Window> TopLevelWindows(DWORD processId, std::string_view className)
 
 Window FindWindowOf(DWORD processId, std::string_view title) {
     for (const Window& window : TopLevelWindows(processId)) {
-        char text[512];
-        const int length = GetWindowTextA(window.Handle(), text, sizeof text);
-        if (std::string_view(text, length > 0 ? length : 0) == title) {
+        wchar_t text[512];
+        const int length = GetWindowTextW(window.Handle(), text, std::size(text));
+        if (Utf8(std::wstring_view(text, length > 0 ? length : 0)) == title) {
             return window;
         }
     }

@@ -1,6 +1,7 @@
 // A window or control of another process, read and operated through window messages
-// the way a user's actions arrive. A Window holding no handle stands for "not found" and
-// tests false.
+// the way a user's actions arrive, with the wide (W) calls: texts are UTF-8 here and
+// UTF-16 in the messages. A Window holding no handle stands for "not found" and tests
+// false.
 #pragma once
 
 #include <windows.h>
@@ -63,7 +64,8 @@ public:
     void PostKeyUp(UINT key) const;
     void PostKey(UINT key) const;
 
-    // Any message, sent (waits for the target, up to a few seconds) or posted.
+    // Any message, sent (waits for the target, up to a few seconds) or posted, as a
+    // wide message: a text it carries is UTF-16.
     LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
     void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
 

@@ -93,6 +93,30 @@ TEST_F(ReadingTest, ALineArrivingLeavesAViewScrolledBackWhereItIs) {
     EXPECT_GT(FirstVisibleLine(Pane()), atTheEnd);
 }
 
+// Read back from the middle of the conversation, with the wheel or the scroll bar,
+// which move no caret: the caret is still at the end, or where the user put it.
+TEST_F(ReadingTest, ALineArrivingLeavesAViewScrolledToTheMiddleOnItsLines) {
+    FillThePane();
+    for (const bool caretAtEnd : {true, false}) {
+        SCOPED_TRACE(caretAtEnd ? "caret at the end" : "caret in the third line");
+        if (!caretAtEnd) {
+            Pane().Select(20, 20);
+        }
+        Pane().Send(WM_VSCROLL, SB_TOP);
+        for (int i = 0; i < 28; ++i) {
+            Pane().Send(WM_VSCROLL, SB_LINEDOWN);
+        }
+        const LRESULT reading = FirstVisibleLine(Pane());
+        ASSERT_GT(reading, 20);
+        const std::pair<int, int> selection = Pane().Selection();
+        BobSays("while you read the middle");
+        EXPECT_EQ(FirstVisibleLine(Pane()), reading) << "neither thrown to the top nor the end";
+        if (!caretAtEnd) {
+            EXPECT_EQ(Pane().Selection(), selection);
+        }
+    }
+}
+
 TEST_F(ReadingTest, ALineArrivingLeavesTheFocusInAwayBox) {
     const Window away = ann[Control::AwayBox];
     ASSERT_TRUE(driver::FocusControl(away));

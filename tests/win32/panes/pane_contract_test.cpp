@@ -3,13 +3,22 @@
 #include "win32/quippet/platform.h"
 
 #include "pane_contract.h"
-#include "win32/common/drain_messages.h"
+#include "win32/common/utf16_text.h"
 #include "win32/quippet/win32_front_end.h"
 
 namespace quippet::win32 {
 namespace {
 
 using contract::PaneContractTest;
+
+// Lets what the pane posted itself run, as the message loop would.
+void DrainMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
 
 // Events go nowhere: the contract is about the pane alone.
 class NoEvents : public EventSink {
@@ -42,8 +51,14 @@ public:
         roles_.forms.Create(SpecOf(Control::MainWindow));
         roles_.forms.Create(SpecOf(Control::ChatPane));
         roles_.forms.Show(Control::MainWindow, ShowMode::Normal);
-        window_ = FindWindowExA(FindWindowA(nullptr, std::string(kNormalTitle).c_str()), nullptr,
-                                "RichEdit20A", nullptr);
+        // The chat font, whose lines are taller than the control's own.
+        FontSpec chat;
+        chat.SetFace("Arial");
+        chat.height = -16;
+        chat.weight = 700;
+        roles_.controls.SetFont(Control::ChatPane, chat);
+        window_ = FindWindowExW(FindWindowW(nullptr, win32::Utf16(kNormalTitle).c_str()), nullptr,
+                                L"RichEdit20W", nullptr);
         SetForegroundWindow(GetParent(window_));
         SetFocus(window_);
         DrainMessages();
@@ -55,13 +70,17 @@ public:
     Panes& panes() override { return roles_.panes; }
     Controls& controls() override { return roles_.controls; }
     Control pane() override { return Control::ChatPane; }
+    // Line by line, as the wheel and the scroll bar's arrows scroll.
     void UserScrollsTo(long line) override {
+        SendMessageW(window_, WM_VSCROLL, SB_TOP, 0);
+        for (long i = 0; i < line; ++i) {
+            SendMessageW(window_, WM_VSCROLL, SB_LINEDOWN, 0);
+        }
         DrainMessages();
-        SendMessageA(window_, EM_LINESCROLL, 0, line - FirstVisibleLine());
     }
     long FirstVisibleLine() override {
         DrainMessages();
-        return static_cast<long>(SendMessageA(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
+        return static_cast<long>(SendMessageW(window_, EM_GETFIRSTVISIBLELINE, 0, 0));
     }
     bool ShowsEnd() override {
         DrainMessages();
@@ -71,13 +90,13 @@ public:
     }
     std::pair<long, long> Selection() override {
         CHARRANGE range{};
-        SendMessageA(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        SendMessageW(window_, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
         return {range.cpMin, range.cpMax};
     }
 
 private:
     NoEvents events_;
-    Win32FrontEnd frontEnd_{GetModuleHandleA(nullptr)};
+    Win32FrontEnd frontEnd_{GetModuleHandleW(nullptr)};
     FrontEnd roles_ = frontEnd_.Roles();
     HWND window_ = nullptr;
 };

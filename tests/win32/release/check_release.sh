@@ -4,13 +4,14 @@
 # in the shipped settings, version records, the client's built-in addresses, and the
 # refusals with their reasons.
 #
-#   check_release.sh RELEASES_DIR VERSION_N MAKER_SITE IP_TRACER
+#   check_release.sh RELEASES_DIR VERSION_N VERSION_N+1 MAKER_SITE IP_TRACER
 set -uo pipefail
 
 releases=$1
 version=$2
-maker_site=$3
-ip_tracer=$4
+next_version=$3
+maker_site=$4
+ip_tracer=$5
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 keys=$releases/keys
 unpacked=$releases/unpacked
@@ -71,6 +72,8 @@ done
 for program in "${shipped[@]/#/$unpacked/}" "$releases/N/quippet-$version-setup.exe"; do
     expect "${program##*/} carries version $version" same_lines "$version" product_version "$program"
 done
+expect "N1's upgrade body carries version $next_version" \
+    same_lines "$next_version" product_version "$releases/N1/quippet.txt"
 expect "quippet.exe's manifest names version $version.0" \
     grep -qF "name=\"Quippet.Client\" version=\"$version.0\"" "$unpacked/quippet.exe"
 for address in "$maker_site" "$ip_tracer"; do
@@ -116,6 +119,7 @@ refusals=(
     "exclude each other|-|--unsigned|--pkcs12|$keys/maker.p12"
     "not of the form 7.2.N|-|--unsigned|--version|7.2"
     "is not empty|-|--unsigned|--out|$releases/N"
+    "quippet.exe is version $version, not 7.2.999|-|--unsigned|--version|7.2.999"
 )
 # The command must fail, give `reason` and leave no output folder behind.
 fails_saying() {  # reason, command...
@@ -146,13 +150,21 @@ package_refused() {  # reason, environment, package.sh options...
 }
 expect_refusals "package refused" package_refused "${refusals[@]}"
 
-# What release.sh refuses for the tree it stands in, checked in a scratch repository
-# holding its version file. Columns: reason | tag on HEAD | uncommitted change | options
+# What release.sh refuses for the tree it stands in, and for its options before it
+# builds anything, checked in a scratch repository holding its version file, the
+# scripts it runs first and the packaging, but nothing to build.
+# Columns: reason | tag on HEAD | uncommitted change | options
 tree_refusals=(
     "the tree is version $version, not 7.2.999||no|--version|7.2.999|--unsigned"
     "HEAD is tagged v7.2.9 but the tree is version $version|v7.2.9|no|--unsigned"
     "no release version: tag HEAD v$version or give --version $version||no|--unsigned"
     "uncommitted changes|v$version|yes|--pkcs12|$keys/maker.p12"
+    "no signing key|v$version|no|--upgrade-host|127.0.0.1|--ip-tracer|$ip_tracer"
+    "no upgrade host|v$version|no|$maker|--ip-tracer|$ip_tracer"
+    "cannot open|v$version|no|--pkcs12|$keys/maker.p12|--password-file|$keys/other.pass|$site"
+    "neither a PEM certificate nor a PEM public key|v$version|no|$maker|$site|--next-key|$keys/maker.pass"
+    "is not empty|v$version|no|--unsigned|--out|$releases/N"
+    "unknown option --frobnicate|v$version|no|--frobnicate|1|--unsigned"
 )
 tree_refused() {  # reason, tag, uncommitted change, release.sh options...
     local reason=$1 tag=$2 changed=$3 tree=$scratch/tree
@@ -160,7 +172,8 @@ tree_refused() {  # reason, tag, uncommitted change, release.sh options...
     rm -rf "$tree"
     mkdir -p "$tree/scripts"
     cp "$repo/CMakeLists.txt" "$tree/"
-    cp "$repo/scripts/release.sh" "$tree/scripts/"
+    cp "$repo/scripts/release.sh" "$repo/scripts/install-deps.sh" "$tree/scripts/"
+    cp -r "$repo/packaging" "$tree/"
     git -C "$tree" init -q && git -C "$tree" add . &&
         git -C "$tree" -c user.name=test -c user.email=test@invalid commit -qm tree || return 1
     [[ -z $tag ]] || git -C "$tree" tag "$tag"

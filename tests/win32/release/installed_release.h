@@ -20,8 +20,8 @@ inline constexpr std::chrono::seconds kInstallTimeout{120};
 // The programs a release installs, and the user's files the client writes beside them.
 inline const std::vector<std::string> kShippedFiles{"quippet-server.exe", "quippet.exe",
                                                     "upgrade_qp.cfg", "upgrade_qp.exe"};
-inline const std::vector<std::string> kUserFiles{"QUIPPETLOG.TXT", "QUIPPETLOG_BAK.TXT",
-                                                 "QuippetC1.cfg", "SCRATCH.TXT"};
+inline const std::vector<std::string> kUserFiles{
+    "QUIPPETLOG.TXT", "QUIPPETLOG_BAK.TXT", "QuippetC1.cfg", "SCRATCH.TXT", "quippet_pins.txt"};
 
 // A folder of the test releases: "N", "N1", "other", "unpacked" (N's zip unpacked) or
 // "keys".

@@ -2,11 +2,14 @@
 # Makes the signed programs the upgrade tests serve, with keys made afresh on
 # every run; nothing private leaves the build tree.
 #
-#   make_signed_fixtures.sh OUT_DIR NEW_CLIENT.exe FOREIGN.exe
+#   make_signed_fixtures.sh OUT_DIR NEW_CLIENT.exe FOREIGN.exe OLDER.exe SAME_VERSION.exe \
+#                           UNVERSIONED.exe
 #
 # OUT_DIR receives:
 #   maker.pin, maker-key.pin   SHA-256 of the maker's certificate / public key
 #   maker-signed.exe           NEW_CLIENT signed by the maker
+#   maker-signed-older.exe, maker-signed-same-version.exe, maker-signed-unversioned.exe
+#                              OLDER, SAME_VERSION and UNVERSIONED signed by the maker
 #   unsigned.exe               NEW_CLIENT without a signature
 #   other-signed.exe           NEW_CLIENT signed by someone else
 #   other-with-maker-cert.exe  signed by someone else, the maker's certificate in its bag
@@ -20,6 +23,9 @@ set -euo pipefail
 out=$1
 new_client=$2
 foreign=$3
+older=$4
+same_version=$5
+unversioned=$6
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$out/keys
 rm -rf "$out"
@@ -46,6 +52,9 @@ openssl x509 -in "$work/maker.crt" -pubkey -noout | openssl pkey -pubin -outform
     sha256sum | cut -d' ' -f1 >"$out/maker-key.pin"
 
 sign maker "$new_client" "$out/maker-signed.exe"
+sign maker "$older" "$out/maker-signed-older.exe"
+sign maker "$same_version" "$out/maker-signed-same-version.exe"
+sign maker "$unversioned" "$out/maker-signed-unversioned.exe"
 cp "$new_client" "$out/unsigned.exe"
 sign other "$new_client" "$out/other-signed.exe"
 sign other "$new_client" "$out/other-with-maker-cert.exe" -ac "$work/maker.crt"

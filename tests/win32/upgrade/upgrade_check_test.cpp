@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include "driver/message_box.h"
 #include "driver/wait.h"
@@ -53,19 +54,27 @@ TEST(UpgradeCheckTest, SameProgramOnTheServerKeepsTheClientAndRunsIt) {
     EXPECT_EQ(folder.Folder().ReadFile("quippet.exe"), program);
 }
 
-TEST(UpgradeCheckTest, InstallsTheMakersNewClientPinnedByCertificateOrKey) {
-    const std::string program = Fixture("maker-signed.exe");
+// Over the installed stand-in, version 7.2.1: a newer build, and a build of
+// the same version with other bytes.
+TEST(UpgradeCheckTest, InstallsTheMakersClientOfANewerOrTheSameVersionPinnedByCertificateOrKey) {
     struct Run {
+        std::string program;
+        std::string build;
         std::unique_ptr<ReplyServer> server;
         std::unique_ptr<UtilityFolder> folder;
         std::unique_ptr<UtilityUnderTest> utility;
     };
     std::vector<Run> runs;
-    for (const std::string pinFile : {"maker.pin", "maker-key.pin"}) {
+    for (const auto& [pinFile, fixture, build] :
+         {std::tuple("maker.pin", "maker-signed.exe", "build-2"),
+          std::tuple("maker-key.pin", "maker-signed.exe", "build-2"),
+          std::tuple("maker.pin", "maker-signed-same-version.exe", "build-5")}) {
         std::string pin = Fixture(pinFile);
         pin.erase(pin.find_last_not_of("\r\n") + 1);
         Run run;
-        run.server = std::make_unique<ReplyServer>(HttpOk(program));
+        run.program = Fixture(fixture);
+        run.build = build;
+        run.server = std::make_unique<ReplyServer>(HttpOk(run.program));
         run.folder =
             std::make_unique<UtilityFolder>(BuiltFile(kInstalled), run.server->Port(), pin);
         run.utility = std::make_unique<UtilityUnderTest>(*run.folder);
@@ -81,14 +90,14 @@ TEST(UpgradeCheckTest, InstallsTheMakersNewClientPinnedByCertificateOrKey) {
                   "Quippet Upgrade Completed\r\nClick OK to run Quippet");
         EXPECT_TRUE(run.utility->MessageText().ends_with(
             "Version Check Succesful\r\nQuippet Upgrade Completed\r\n"));
-        EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), program);
+        EXPECT_EQ(run.folder->Folder().ReadFile("quippet.exe"), run.program);
         EXPECT_FALSE(run.folder->Folder().Exists("quippet.upg"));
         driver::AnswerMessageBox(box, IDOK);
         EXPECT_EQ(run.utility->Process().WaitForExit(), 0u);
         ASSERT_TRUE(driver::WaitUntil([&] { return !run.folder->ClientStarts().empty(); }));
-        EXPECT_EQ(
-            run.folder->ClientStarts(),
-            std::vector<std::string>{"build-2 " + (run.folder->Folder() / "QUIPPET.exe").string()});
+        EXPECT_EQ(run.folder->ClientStarts(),
+                  std::vector<std::string>{run.build + " " +
+                                           (run.folder->Folder() / "QUIPPET.exe").string()});
     }
 }
 
@@ -136,6 +145,15 @@ std::vector<Refusal> Refusals() {
          [] { return Serve("spliced-digest.exe"); },
          {"Download Failed"},
          kCheckFailed},
+        // Over the installed 7.2.1.
+        {"OlderBuild",
+         [] { return Serve("maker-signed-older.exe"); },
+         {"Version Check Succesful", "Upgrade Failed"},
+         "The download is version 7.2.0, older than the installed version 7.2.1"},
+        {"BuildWithoutAVersion",
+         [] { return Serve("maker-signed-unversioned.exe"); },
+         {"Version Check Succesful", "Upgrade Failed"},
+         "The download has no version"},
         {"NotFound",
          [] {
              return std::optional<std::string>("HTTP/1.0 404 Not Found\r\n\r\n" +
@@ -259,7 +277,7 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                 << *first;
             EXPECT_TRUE(Shown(texts, "Waiting on Server: Timeout in 0 seconds."));
         }
-        if (run.refusal.clientRunning) {
+        if (ending.back() == "Upgrade Failed") {
             // The reason's line comes first, this one right after it.
             EXPECT_TRUE(driver::WaitUntil([&] {
                 return utility.MessageText().ends_with("The installed Quippet is unchanged\r\n");

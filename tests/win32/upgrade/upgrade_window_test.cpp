@@ -55,7 +55,7 @@ TEST(UpgradeWindowTest, ShowsItsWindowBesideTheClient) {
 
     const driver::Window pane = utility.Control(ids::kMessagePaneId);
     const Rect client = window.ClientArea();
-    EXPECT_EQ(pane.ClassName(), "RichEdit20A");
+    EXPECT_EQ(pane.ClassName(), "RichEdit20W");
     EXPECT_EQ(pane.Place(), (Rect{0, 40, client.width, client.height - 60}));
     EXPECT_EQ(utility.MessageText(),
               "Is Quippet currently running? If YES\r\n"

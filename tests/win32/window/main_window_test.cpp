@@ -34,7 +34,7 @@ std::string Lower(std::string text) {
 std::string ClassOfKind(ControlKind kind) {
     switch (kind) {
         case ControlKind::RichPane:
-            return "richedit20a";
+            return "richedit20w";
         case ControlKind::EditBox:
             return "edit";
         case ControlKind::PushButton:
@@ -139,6 +139,7 @@ TEST_F(MainWindowTest, ShowsEveryControlWithItsClassTextAndState) {
         const Window control = Find(entry.control);
         ASSERT_TRUE(control);
         EXPECT_EQ(Lower(control.ClassName()), ClassOfKind(entry.kind));
+        EXPECT_TRUE(IsWindowUnicode(control.Handle())) << "made by the wide calls";
         EXPECT_TRUE(control.Visible());
         // AwayFlashButton is disabled once the controls exist.
         const bool enabled =

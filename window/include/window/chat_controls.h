@@ -21,6 +21,8 @@ using ChatControlsRow = std::array<Enabling, kChatControls.size()>;
 
 inline constexpr ChatControlsRow kLoggedInControls{Enabling::On, Enabling::On, Enabling::On,
                                                    Enabling::On, Enabling::On};
+inline constexpr ChatControlsRow kLoggedOutControls{Enabling::Off, Enabling::Off, Enabling::Off,
+                                                    Enabling::Off, Enabling::Off};
 
 struct EndView {
     std::string_view connectCaption;  // empty: the caption stays

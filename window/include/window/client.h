@@ -163,6 +163,7 @@ private:
     void OnLogonTimedOut() override;
     void OnNotice(const std::string& line) override;
     void OnStatus(const std::string& text) override;
+    bool AskToTrust(const std::string& question) override;
 
     // The status clock, while the link is open.
     void ShowClock();
@@ -246,6 +247,7 @@ private:
     Shell& shell_;
     Files& files_;
     Scheduler& scheduler_;
+    const CodePage& codePage_;
     ChatSession session_;
     Timer sendHold_;
     Timer clock_;

@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include "quippet_version.h"
+
 #include "platform/colour.h"
 #include "platform/control.h"
 #include "records/settings_file.h"
 
 namespace quippet {
 
-inline constexpr std::string_view kVersionText = "7.2";
+// The full release number (7.2.N), which About names; the titles keep "V7.2".
+inline constexpr std::string_view kVersionText = QUIPPET_VERSION_TEXT;
 inline constexpr std::string_view kNormalTitle = "Quippet V7.2 - Private Chat";
 inline constexpr std::string_view kMultiInstanceTitle = "Quippet V7.2 (MI) - Private Chat";
 inline constexpr std::string_view kDefaultServerAddress = "127.0.0.1";
