@@ -125,9 +125,8 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
         away = AwayEntry{ShownBlock(codePage_, meaning.away->text),
                          ShownBlock(codePage_, meaning.away->status)};
     }
-    events_.OnBlockArrived(
-        {std::move(shown), std::move(mentions), std::move(ownLines), std::move(users),
-         std::move(away)});
+    events_.OnBlockArrived({std::move(shown), std::move(mentions), std::move(ownLines),
+                            std::move(users), std::move(away)});
     for (int i = 0; i < meaning.userListRequests; ++i) {
         link_.RequestUserList(idBytes_);
     }

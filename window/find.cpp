@@ -46,8 +46,7 @@ void Client::FindInChat(bool down) {
         controls_.SetText(Control::StatusBar, "Cannot find \"" + find_.text + "\"");
         return;
     }
-    panes_.Select(Control::ChatPane, PaneOffset(text, found->first),
-                  PaneOffset(text, found->end));
+    panes_.Select(Control::ChatPane, PaneOffset(text, found->first), PaneOffset(text, found->end));
     if (wrapped) {
         controls_.SetText(Control::StatusBar,
                           down ? "Passed the end of the conversation, found from the top"

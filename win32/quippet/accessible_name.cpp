@@ -25,7 +25,9 @@ public:
     NamedAccessible(const NamedAccessible&) = delete;
     NamedAccessible& operator=(const NamedAccessible&) = delete;
 
-    // --- IUnknown: the other interfaces of the standard object are its own
+    // --- IUnknown: only the accessible interfaces, so that COM marshals
+    // this object itself (the standard object's other interfaces, such as
+    // its marshaller, would stand in for it)
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (object == nullptr) {
             return E_POINTER;
@@ -36,7 +38,8 @@ public:
             AddRef();
             return S_OK;
         }
-        return standard_->QueryInterface(iid, object);
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&references_); }
     ULONG STDMETHODCALLTYPE Release() override {
@@ -151,6 +154,9 @@ LRESULT CALLBACK AccessibleNameProcedure(HWND control, UINT message, WPARAM wPar
                                          UINT_PTR /*id*/, DWORD_PTR data) {
     auto* name = reinterpret_cast<std::wstring*>(data);
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
+        // The object goes to the asking process through COM, on this thread.
+        static const HRESULT kComReady = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        (void)kComReady;
         IAccessible* standard = nullptr;
         if (SUCCEEDED(CreateStdAccessibleObject(control, OBJID_CLIENT, IID_IAccessible,
                                                 reinterpret_cast<void**>(&standard)))) {

@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "driver/keyboard.h"
 #include "keys/logged_in_test.h"
@@ -53,6 +55,21 @@ const bool kAt144Dpi = [] {
     return ::testing::AssertionSuccess();
 }
 
+// Presses and releases each key in turn, wherever the keyboard's focus is.
+bool PressKeys(std::initializer_list<WORD> keys) {
+    std::vector<INPUT> input;
+    for (const WORD key : keys) {
+        for (const DWORD flags : {DWORD{0}, DWORD{KEYEVENTF_KEYUP}}) {
+            INPUT event{};
+            event.type = INPUT_KEYBOARD;
+            event.ki.wVk = key;
+            event.ki.dwFlags = flags;
+            input.push_back(event);
+        }
+    }
+    return SendInput(static_cast<UINT>(input.size()), input.data(), sizeof(INPUT)) == input.size();
+}
+
 // The window of the client's GUI thread that has the keyboard focus.
 HWND FocusOf(const ChatClient& client) {
     GUITHREADINFO info{};
@@ -90,11 +107,7 @@ TEST(DesktopTest, F6GoesRoundTheControlsAndPassesTheDisabledInputPane) {
     ASSERT_TRUE(FocusControl(ann[Control::IpBox]));
     for (Control next : {Control::IdBox, Control::UsersPane, Control::PortBox, Control::FqdnBox,
                          Control::AwayBox, Control::ChatPane, Control::IpBox}) {
-        INPUT keys[2]{};
-        keys[0].type = keys[1].type = INPUT_KEYBOARD;
-        keys[0].ki.wVk = keys[1].ki.wVk = VK_F6;
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+        ASSERT_TRUE(PressKeys({VK_F6}));
         EXPECT_TRUE(WaitUntil([&] { return FocusOf(ann) == ann[next].Handle(); }))
             << "not at " << static_cast<int>(next);
     }
@@ -127,7 +140,7 @@ TEST(DesktopTest, F3OpensTheFindDialogAndEnterFindsAndSelects) {
         return false;
     }));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == find.Handle(); }));
-    ASSERT_TRUE(TypeKeys(find, {'B', 'E', 'T', 'A', VK_RETURN}));
+    ASSERT_TRUE(PressKeys({'B', 'E', 'T', 'A', VK_RETURN}));
     EXPECT_TRUE(WaitUntil([&] {
         return chat.Selection() == std::pair{6, 10};
     })) << chat.Selection().first
@@ -154,9 +167,10 @@ TEST(DesktopTest, TheShortButtonsAndTheBoxesHaveNamesAScreenReaderReads) {
     };
     for (const auto& c : cases) {
         IAccessible* accessible = nullptr;
-        ASSERT_TRUE(SUCCEEDED(AccessibleObjectFromWindow(ann[c.control].Handle(), OBJID_CLIENT,
-                                                         IID_IAccessible,
-                                                         reinterpret_cast<void**>(&accessible))));
+        const HRESULT found =
+            AccessibleObjectFromWindow(ann[c.control].Handle(), OBJID_CLIENT, __uuidof(IAccessible),
+                                       reinterpret_cast<void**>(&accessible));
+        ASSERT_TRUE(SUCCEEDED(found)) << std::hex << found;
         VARIANT self{};
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
