@@ -62,8 +62,9 @@ bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
             return true;
         }
     }
-    if (c == Control::InputPane && !held.ctrl && (key == Key::Up || key == Key::Down) &&
-        WalkHistory(key == Key::Up ? -1 : 1)) {
+    // Shift with them extends the selection, Ctrl scrolls.
+    if (c == Control::InputPane && !held.ctrl && !held.shift &&
+        (key == Key::Up || key == Key::Down) && WalkHistory(key == Key::Up ? -1 : 1)) {
         return true;
     }
     if (IsChatPane(c)) {

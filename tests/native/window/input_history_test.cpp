@@ -92,6 +92,17 @@ TEST_F(InputHistoryTest, InsideATextOfSeveralLinesTheKeysMoveTheCaret) {
     EXPECT_EQ(Input(), "first\r\nsecond") << "the draft of two lines comes back whole";
 }
 
+TEST_F(InputHistoryTest, ShiftUpSelectsAndCtrlUpScrollsAsTheyDid) {
+    SendTyped("earlier");
+    Type("draft");
+    for (const Modifiers held : {Modifiers{false, true, false}, Modifiers{true, false, false}}) {
+        fe.held = held;
+        EXPECT_FALSE(fe.KeyDown(Control::InputPane, Key::Up));
+        fe.held = {};
+        EXPECT_EQ(Input(), "draft");
+    }
+}
+
 TEST(InputHistory, KeepsTheNewestHundredLinesAndARepeatOnce) {
     InputHistory history;
     for (int i = 0; i <= 100; ++i) {
