@@ -41,6 +41,7 @@ public:
     Rect WindowRect(Control c) override;
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
+    // In screen pixels, as a form's place on the screen.
     Rect WorkArea() override { return screen_.WorkArea(); }
     // The DPI the form's controls are laid out at.
     int Dpi(Control form) override { return dpi_[static_cast<int>(FormOf(form))]; }
