@@ -1,7 +1,7 @@
 // The client on a 150 % display (the test's own Wine prefix at 144 DPI, which new
 // processes take): the controls at 1.5 times their places, F6 round the controls,
 // Up in InputPane, F3 with the Find dialog, the accessible names read through oleacc,
-// and Ctrl+H from IdBox.
+// InputPane grey until the login, and Ctrl+H from IdBox.
 #include <gtest/gtest.h>
 
 #include <oleacc.h>
@@ -182,6 +182,30 @@ TEST(DesktopTest, TheShortButtonsAndTheBoxesHaveNamesAScreenReaderReads) {
     }
     EXPECT_EQ(ann[Control::AwayCycleButton].Text(), "T") << "the caption stays";
     CoUninitialize();
+}
+
+// The colour drawn on the screen at the middle of a control, below any cue.
+COLORREF ColourAtTheMiddleOf(const Window& control) {
+    RECT place{};
+    GetWindowRect(control.Handle(), &place);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour =
+        GetPixel(screen, (place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+// The rich-edit control does not grey itself: the client does, until the login.
+TEST(DesktopTest, InputPaneIsGreyUntilTheLoginAndThenTakesThePanesColour) {
+    driver::ChatServer server;
+    ChatClient ann;
+    const Window input = ann[Control::InputPane];
+    EXPECT_TRUE(WaitUntil([&] { return ColourAtTheMiddleOf(input) == GetSysColor(COLOR_BTNFACE); }))
+        << std::hex << ColourAtTheMiddleOf(input);
+    ASSERT_TRUE(ann.Connect(server.Port(), "Ann"));
+    ASSERT_TRUE(ann.LogIn());
+    EXPECT_TRUE(WaitUntil([&] { return ColourAtTheMiddleOf(input) == RGB(254, 251, 180); }))
+        << std::hex << ColourAtTheMiddleOf(input);
 }
 
 // An edit box would take Ctrl+H as a backspace.
