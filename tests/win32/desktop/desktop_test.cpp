@@ -78,10 +78,9 @@ HWND FocusOf(const ChatClient& client) {
     return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
 }
 
-TEST(DesktopTest, ThePrefixIsAt144Dpi) { ASSERT_TRUE(kAt144Dpi); }
-
 // The panes that follow the window's size keep their left and top.
 TEST(DesktopTest, TheControlsStandAtOneAndAHalfTimesTheirPlaces) {
+    ASSERT_TRUE(kAt144Dpi) << "the prefix was not set to 144 DPI";
     ChatClient ann;
     for (const ControlSpec& entry : kControlTable) {
         if (entry.parent != Control::MainWindow || entry.kind == ControlKind::Form ||
