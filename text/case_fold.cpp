@@ -38,9 +38,18 @@ char32_t FoldedCase(char32_t c) {
     return c;
 }
 
+// A chat is mostly ASCII: its bytes fold without a look at the table.
 FoldedText FoldCase(std::string_view text) {
     FoldedText folded;
+    folded.characters.reserve(text.size());
+    folded.starts.reserve(text.size() + 1);
     for (std::size_t at = 0; at < text.size();) {
+        if (const auto byte = static_cast<unsigned char>(text[at]); byte < 0x80) {
+            folded.characters +=
+                static_cast<char32_t>(byte >= 'A' && byte <= 'Z' ? byte + 32 : byte);
+            folded.starts.push_back(at++);
+            continue;
+        }
         const Utf8Read read = ReadUtf8(text.substr(at));
         const bool whole = read.step == Utf8Step::Character;
         folded.characters += FoldedCase(whole ? read.code : static_cast<unsigned char>(text[at]));
