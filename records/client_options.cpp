@@ -74,12 +74,18 @@ std::optional<std::string> ApplyOption(ClientOptions& options, std::string_view 
         options.*(entry->second) = *on;
         return std::nullopt;
     }
-    if (name == kMentionColourName) {
+    static constexpr std::array<std::pair<std::string_view, Colour ClientOptions::*>, 2> kColours{{
+        {kMentionColourName, &ClientOptions::mentionColour},
+        {kOwnLineColourName, &ClientOptions::ownLineColour},
+    }};
+    if (const auto entry =
+            std::ranges::find(kColours, name, &decltype(kColours)::value_type::first);
+        entry != kColours.end()) {
         const std::optional<Colour> colour = ColourOf(value);
         if (!colour) {
             return std::string(name) + " must be a colour #RRGGBB";
         }
-        options.mentionColour = *colour;
+        options.*(entry->second) = *colour;
         return std::nullopt;
     }
     if (name == kServerKeyPinName) {

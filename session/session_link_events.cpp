@@ -93,7 +93,7 @@ void ChatSession::OnConnected() {
 void ChatSession::OnClosed(LinkEnd end) {
     // The start of a character the link ended in is shown on its own.
     if (std::string rest = received_ ? received_->AtLinkEnd() : ""; !rest.empty()) {
-        events_.OnBlockArrived({std::move(rest), {}, std::nullopt, std::nullopt});
+        events_.OnBlockArrived({std::move(rest), {}, {}, std::nullopt, std::nullopt});
     }
     const std::string_view line = kEndLines[static_cast<int>(end)];
     events_.OnLinkEnded({end,
@@ -113,8 +113,9 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
     // The phrases and the log took the bytes as they came; what is shown is
     // decoded, line by line.
     std::string shown = received_->Shown(block);
-    std::vector<Mention> mentions =
-        meaning.usersText ? std::vector<Mention>{} : MentionsIn(shown, settings_.id);
+    const bool chat = !meaning.usersText;
+    std::vector<Mention> mentions = chat ? MentionsIn(shown, settings_.id) : std::vector<Mention>{};
+    std::vector<Mention> ownLines = chat ? OwnLinesIn(shown, settings_.id) : std::vector<Mention>{};
     std::optional<std::string> users;
     if (meaning.usersText) {
         users = ShownBlock(codePage_, *meaning.usersText);
@@ -124,8 +125,8 @@ void ChatSession::OnBlockReceived(const std::string& block, const BlockMeaning& 
         away = AwayEntry{ShownBlock(codePage_, meaning.away->text),
                          ShownBlock(codePage_, meaning.away->status)};
     }
-    events_.OnBlockArrived(
-        {std::move(shown), std::move(mentions), std::move(users), std::move(away)});
+    events_.OnBlockArrived({std::move(shown), std::move(mentions), std::move(ownLines),
+                            std::move(users), std::move(away)});
     for (int i = 0; i < meaning.userListRequests; ++i) {
         link_.RequestUserList(idBytes_);
     }

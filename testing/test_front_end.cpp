@@ -138,6 +138,7 @@ void TestFrontEnd::Create(const ControlSpec& entry) {
     s.visible = entry.kind != ControlKind::Form;
     s.readOnly = (entry.traits & kReadOnly) != 0;
     s.place = entry.place;
+    s.dpi = displayDpi;
     if (entry.kind == ControlKind::RichPane) {
         s.background = entry.control == Control::HotKeysText ? kHotKeysBackground : kPaneBackground;
         s.selectionColour = kPaneText;
@@ -166,11 +167,21 @@ void TestFrontEnd::Move(Control c, const Rect& place) {
     }
 }
 
-// A frame of 8 pixels each side, and a caption with the menu bar of 50.
+// A frame of 8 pixels each side, and a caption with the menu bar of 50, at
+// 96 DPI; the system draws them larger at a larger DPI.
 void TestFrontEnd::ClientSize(Control form, int& width, int& height) {
     const Rect& r = State(form).place;
-    width = std::max(0, r.width - 16);
-    height = std::max(0, r.height - 58);
+    const int dpi = State(form).dpi;
+    width = std::max(0, r.width - 16 * dpi / 96);
+    height = std::max(0, r.height - 58 * dpi / 96);
+}
+
+void TestFrontEnd::MoveToDisplayOfDpi(Control form, int dpi) {
+    ControlState& s = State(form);
+    const Rect suggested{s.place.left, s.place.top, s.place.width * dpi / s.dpi,
+                         s.place.height * dpi / s.dpi};
+    s.dpi = dpi;
+    sink_->OnDpiChanged(form, dpi, suggested);
 }
 
 void TestFrontEnd::ExitProcess(int code) { throw ProcessExit{code}; }
@@ -486,6 +497,14 @@ std::string TestFrontEnd::SelectedText(Control pane) { return Selected(pane); }
 void TestFrontEnd::CollapseSelection(Control pane) {
     ControlState& s = State(pane);
     s.selStart = s.selEnd;
+}
+
+CaretLines TestFrontEnd::CaretLinesOf(Control pane) {
+    const std::string_view text = State(pane).text;
+    const std::size_t start = ByteAt(text, State(pane).selStart);
+    const std::size_t end = ByteAt(text, State(pane).selEnd);
+    return {text.substr(0, start).find('\r') == std::string_view::npos,
+            text.substr(end).find('\r') == std::string_view::npos};
 }
 
 std::string TestFrontEnd::LineAtSelection(Control pane) {

@@ -36,7 +36,7 @@ void Client::AwayFlashClick() {
     }
     ToggleAwayWindow();
     controls_.SetText(Control::InputPane, "/away");
-    SendClick();
+    SendLine(LineFrom::Client);
 }
 
 void Client::ToggleAwayWindow() {

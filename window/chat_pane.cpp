@@ -20,14 +20,13 @@ constexpr std::array kTypedIn{Control::ChatPane, Control::UsersPane, Control::Aw
 
 void Client::AppendChatLine(std::string_view line) { AppendChatLine(line, {}); }
 
-void Client::AppendChatLine(std::string_view line, const std::vector<TextSpan>& mentions) {
+void Client::AppendChatLine(std::string_view line, const std::vector<ColouredTextSpan>& marked) {
     std::string text(line);
     text += "\r\n";
     std::vector<ColouredSpan> spans;
-    spans.reserve(mentions.size());
-    for (const TextSpan& mention : mentions) {
-        spans.push_back({PaneOffset(text, mention.first), PaneOffset(text, mention.end),
-                         options_.mentionColour});
+    spans.reserve(marked.size());
+    for (const auto& [span, colour] : marked) {
+        spans.push_back({PaneOffset(text, span.first), PaneOffset(text, span.end), colour});
     }
     // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
     // the pane's own again. Until then the conversation stays whole beside

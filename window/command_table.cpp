@@ -69,6 +69,12 @@ constexpr std::array kBindings{
     Binding{KeyDownIn{Key::F8}, &Client::InsertLineBreak},
     Binding{KeyDownIn{Key::ContextMenu}, &Client::ShowPopupMenuAtCaret},
 
+    // Moving about the window and finding in the conversation.
+    Binding{KeyInMainWindow{Key::F6}, &Client::FocusNextControl},
+    Binding{KeyInMainWindow{Key::F6, true}, &Client::FocusPreviousControl},
+    Binding{KeyInMainWindow{Key::F3}, &Client::FindNextOrOpenFind},
+    Binding{KeyInMainWindow{Key::F3, true}, &Client::FindPrevious},
+
     Binding{TrayMouse{kLeftUp}, &Client::RestoreFromTray},
     Binding{TrayMouse{kRightDown}, &Client::ConfirmExit},
 

@@ -7,14 +7,17 @@ namespace {
 
 bool IsChatPane(Control c) { return c == Control::ChatPane || c == Control::InputPane; }
 
-// The pane's own meaning of a key that runs a command is not wanted: the
-// rich-edit panes have Ctrl letters of their own, Enter sends (in ChatPane it
-// would add a line to the conversation, in InputPane a line break to the next
-// line) and the menu keys open the client's menu.
-bool IsKeptFromPane(Key key, Modifiers held) {
-    return (held.ctrl && CommandFor(CtrlKeyIn{key})) || key == Key::Enter ||
-           key == Key::ContextMenu;
+// The control's own meaning of a key that runs a command is not wanted: the
+// rich-edit panes have Ctrl letters of their own and an edit box takes
+// Ctrl+H as a backspace; in the panes Enter sends (in ChatPane it would add a
+// line to the conversation, in InputPane a line break to the next line) and
+// the menu keys open the client's menu.
+bool IsKeptFromControl(Control c, Key key, Modifiers held) {
+    return (held.ctrl && CommandFor(CtrlKeyIn{key})) ||
+           (IsChatPane(c) && (key == Key::Enter || key == Key::ContextMenu));
 }
+
+bool InMainWindow(Control c) { return ScaledForms::FormOf(c) == Control::MainWindow; }
 
 }  // namespace
 
@@ -39,9 +42,9 @@ void Client::OnLinkClick(Control pane, long first, long end) {
 }
 
 // Keys with Alt held are the system's menu keys, and AltGr (Ctrl with Alt)
-// types a character: the pane has them.
+// types a character: the control has them.
 bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
-    if (!IsChatPane(c)) {
+    if (!InMainWindow(c)) {
         return false;
     }
     if (held.alt) {
@@ -51,10 +54,23 @@ bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
     typedWithAlt_.erase(key);
     if (key == Key::Ctrl) {
         ++ctrlDownCount_;
-    } else {
+        return false;
+    }
+    if (!held.ctrl) {
+        if (const std::optional<Command> command = CommandFor(KeyInMainWindow{key, held.shift})) {
+            (this->**command)();
+            return true;
+        }
+    }
+    // Shift with them extends the selection, Ctrl scrolls.
+    if (c == Control::InputPane && !held.ctrl && !held.shift &&
+        (key == Key::Up || key == Key::Down) && WalkHistory(key == Key::Up ? -1 : 1)) {
+        return true;
+    }
+    if (IsChatPane(c)) {
         Run(KeyDownIn{key});
     }
-    return IsKeptFromPane(key, held);
+    return IsKeptFromControl(c, key, held);
 }
 
 // A command key counts only while Ctrl is down, by the count and by the
@@ -62,7 +78,7 @@ bool Client::OnKeyDown(Control c, Key key, Modifiers held) {
 // only when Alt was up as it went down and as it comes up; the count starts
 // again before the command runs.
 void Client::OnKeyUp(Control c, Key key, Modifiers held) {
-    if (!IsChatPane(c)) {
+    if (!InMainWindow(c)) {
         return;
     }
     if (key == Key::Ctrl || !held.ctrl) {
@@ -95,8 +111,30 @@ void Client::OnMouse(Control c, MouseEvent mouse) {
 
 void Client::OnSize(Control form, int clientWidth, int clientHeight) {
     if (form == Control::MainWindow) {
-        LayoutMainWindow(clientWidth, clientHeight);
+        LayoutMainWindow(forms_.Figures(form, clientWidth), forms_.Figures(form, clientHeight));
     }
+}
+
+// The controls keep their figures and fonts, drawn at the new DPI, and the
+// main window lays its panes out again for the size it takes there.
+void Client::OnDpiChanged(Control form, int dpi, const Rect& suggested) {
+    forms_.ChangeDpi(form, dpi, suggested);
+    for (const auto& [control, font] : givenFonts_) {
+        if (ScaledForms::FormOf(control) == form) {
+            controls_.SetFont(control, forms_.AtDpiOf(control, font));
+        }
+    }
+    if (form == Control::MainWindow) {
+        int width = 0;
+        int height = 0;
+        forms_.ClientSize(form, width, height);
+        LayoutMainWindow(width, height);
+    }
+}
+
+void Client::SetFont(Control c, const FontSpec& font) {
+    givenFonts_[c] = font;
+    controls_.SetFont(c, forms_.AtDpiOf(c, font));
 }
 
 // Leaves as Close_Exit_Save does, so the settings survive a log-off.

@@ -43,18 +43,17 @@ void Client::EnableConnectionSettings(bool enabled) {
 
 void Client::OnBlockArrived(const Arrival& arrival) {
     const std::string stamp = state_.timeStamps.IsSet() ? scheduler_.TimeText() + ": " : "";
-    const std::vector<TextSpan> mentions = MarkMentions(arrival, stamp.size());
+    const std::vector<ColouredTextSpan> marked = MarkLines(arrival, stamp.size());
     if (state_.pollingSuspended.IsSet()) {
         state_.heldText += stamp + arrival.block + "\r\n";
         KeepNewestLines(state_.heldText, options_.chatPaneLimit);
     } else {
-        AppendChatLine(stamp + arrival.block, mentions);
+        AppendChatLine(stamp + arrival.block, marked);
     }
 
     if (arrival.usersList) {
         controls_.SetText(Control::UsersPane, "");
-        controls_.SetFont(Control::UsersPane,
-                          state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
+        SetFont(Control::UsersPane, state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
         const Colour background = controls_.Background(Control::ChatPane);
         controls_.SetBackground(Control::UsersPane, background);
         panes_.ColourAll(Control::UsersPane, state_.textColour);

@@ -1,5 +1,8 @@
-// A line that names the user: drawn apart in ChatPane, and a call for the
-// user's attention while the client is not in front.
+// The user's own lines and a line that names the user: drawn apart in
+// ChatPane, and for a mention a call for the user's attention while the
+// client is not in front.
+#include <algorithm>
+
 #include "text/utf8.h"
 #include "window/client.h"
 
@@ -12,15 +15,18 @@ constexpr std::size_t kBalloonText = 200;
 
 }  // namespace
 
-std::vector<TextSpan> Client::MarkMentions(const Arrival& arrival, std::size_t stampLength) {
+std::vector<ColouredTextSpan> Client::MarkLines(const Arrival& arrival, std::size_t stampLength) {
+    std::vector<ColouredTextSpan> spans;
+    for (const Mention& own : arrival.ownLines) {
+        spans.push_back({{stampLength + own.first, stampLength + own.end}, options_.ownLineColour});
+    }
     const std::vector<Mention>& mentions = arrival.mentions;
     if (mentions.empty()) {
-        return {};
+        return spans;
     }
-    std::vector<TextSpan> spans;
-    spans.reserve(mentions.size());
     for (const Mention& mention : mentions) {
-        spans.push_back({stampLength + mention.first, stampLength + mention.end});
+        spans.push_back(
+            {{stampLength + mention.first, stampLength + mention.end}, options_.mentionColour});
     }
     if (options_.flashOnMention) {
         const Mention& first = mentions.front();
@@ -34,6 +40,8 @@ std::vector<TextSpan> Client::MarkMentions(const Arrival& arrival, std::size_t s
             forms_.FlashUntilForeground(Control::MainWindow);
         }
     }
+    // In the order the lines stand.
+    std::ranges::sort(spans, {}, [](const ColouredTextSpan& s) { return s.span.first; });
     return spans;
 }
 

@@ -39,7 +39,7 @@ void Client::SelectFont() {
     if (dialogs_.PickFont(state_.chatFont, colour)) {
         state_.textColour = colour;
         for (Control pane : kStyledPanes) {
-            controls_.SetFont(pane, state_.chatFont);
+            SetFont(pane, state_.chatFont);
             panes_.ColourAll(pane, state_.textColour);
         }
     } else {
@@ -60,7 +60,7 @@ void Client::ToggleUsersFont() {
         state_.usersAltFont = 1;
         font = &state_.altFont;
     }
-    controls_.SetFont(Control::UsersPane, *font);
+    SetFont(Control::UsersPane, *font);
     panes_.ColourAll(Control::UsersPane, state_.textColour);
     panes_.CaretToEnd(Control::UsersPane);
     controls_.SetText(Control::StatusBar, "Users Font Window set to " + font->Face());

@@ -27,12 +27,14 @@ std::string CollapseEmptyLines(std::string text) {
 // SendButton stays disabled for half a second after a send, so a second
 // Enter, Ctrl+S or click sends nothing; the window answers meanwhile, and
 // what the user types stays in InputPane.
-void Client::SendClick() {
+void Client::SendClick() { SendLine(LineFrom::User); }
+
+void Client::SendLine(LineFrom from) {
     if (!controls_.IsEnabled(Control::SendButton)) {
         return;
     }
     HoldSendButton();
-    SendInputLine();
+    SendInputLine(from);
 }
 
 void Client::HoldSendButton() {
@@ -56,7 +58,7 @@ void Client::EnableSendButton(bool enabled) {
     }
 }
 
-void Client::SendInputLine() {
+void Client::SendInputLine(LineFrom from) {
     const std::string typed = controls_.Text(Control::InputPane);
     if (typed.empty()) {
         controls_.SetText(Control::SendButton, "??");
@@ -67,6 +69,11 @@ void Client::SendInputLine() {
     }
     const std::string text = CollapseEmptyLines(typed);
     state_.lastLine = text;
+    if (from == LineFrom::User) {
+        history_.Add(text);
+    } else {
+        history_.Restart();
+    }
     AfterSend(session_.SendChatLine(text));
 }
 
@@ -91,7 +98,23 @@ void Client::ListUsers() {
         return;
     }
     controls_.SetText(Control::InputPane, "/users");
-    SendClick();
+    SendLine(LineFrom::Client);
+}
+
+// Only from the first line up and the last line down: elsewhere the keys
+// move the caret through the lines of the text.
+bool Client::WalkHistory(int step) {
+    const CaretLines lines = panes_.CaretLinesOf(Control::InputPane);
+    if (!(step < 0 ? lines.onFirst : lines.onLast)) {
+        return false;
+    }
+    const std::optional<std::string> line = history_.Step(step, controls_.Text(Control::InputPane));
+    if (!line) {
+        return false;
+    }
+    controls_.SetText(Control::InputPane, *line);
+    panes_.CaretToEnd(Control::InputPane);
+    return true;
 }
 
 void Client::RecoverLastLine() { controls_.SetText(Control::InputPane, state_.lastLine); }
@@ -101,7 +124,7 @@ void Client::ResendLastLine() {
         return;
     }
     controls_.SetText(Control::InputPane, state_.lastLine);
-    SendClick();
+    SendLine(LineFrom::Client);
 }
 
 void Client::TogglePolling() {

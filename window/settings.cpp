@@ -77,10 +77,11 @@ void Client::LoadSettings() {
     move(Control::InputPane, &Rect::top, r.inputPaneTop);
     move(Control::InputPane, &Rect::width, r.inputPaneWidth);
     // A window saved on a screen that is gone comes back where it is seen.
-    const Rect saved = forms_.WindowRect(Control::MainWindow);
-    const Rect seen = OntoWorkArea(saved, forms_.WorkArea());
+    Forms& screen = forms_.Screen();
+    const Rect saved = screen.WindowRect(Control::MainWindow);
+    const Rect seen = OntoWorkArea(saved, screen.WorkArea());
     if (seen != saved) {
-        forms_.Move(Control::MainWindow, seen);
+        screen.Move(Control::MainWindow, seen);
     }
 
     controls_.SetChecked(Control::AwayListCheck, Flag(r.awayListCheck).IsSet());
@@ -107,7 +108,7 @@ void Client::ApplyAppearance(bool settingsLoaded) {
 }
 
 void Client::StylePane(Control pane) {
-    controls_.SetFont(pane, state_.chatFont);
+    SetFont(pane, state_.chatFont);
     if (pane != Control::ChatPane) {
         controls_.SetBackground(pane, controls_.Background(Control::ChatPane));
     }

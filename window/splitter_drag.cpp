@@ -71,7 +71,7 @@ void Client::DragSplitter(Control bar) {
         limit = vertical ? width : height;
     }
     splitterDrag_ = SplitterDrag{bar, RangeOf(record, limit), forms_.WindowRect(bar).*axis.position,
-                                 pointer_.PointerPosition().*axis.pointer};
+                                 forms_.Figures(bar, pointer_.PointerPosition().*axis.pointer)};
     pointer_.CapturePointer(bar);
     pointer_.SetPointerShape(bar,
                              vertical ? PointerShape::LeftRightArrow : PointerShape::UpDownArrow);
@@ -82,8 +82,9 @@ void Client::FollowSplitterDrag() {
     const SplitterSpec& record = splitterSpecs_.at(drag.bar);
     const Axis axis = AxisOf(record);
     Rect bar = forms_.WindowRect(drag.bar);
-    const int target = DraggedBarPosition(drag.barAtPress, drag.pressedAt,
-                                          pointer_.PointerPosition().*axis.pointer, drag.range);
+    const int target = DraggedBarPosition(
+        drag.barAtPress, drag.pressedAt,
+        forms_.Figures(drag.bar, pointer_.PointerPosition().*axis.pointer), drag.range);
     const int d = target - bar.*axis.position;
     if (d == 0) {
         return;

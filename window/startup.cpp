@@ -41,6 +41,8 @@ void Client::StartUp() {
 
     forms_.Create(SpecOf(Control::MainWindow));
     CreateControls(forms_, panes_, Control::ChatPane, Control::AwayPopupButton);
+    // Until the login InputPane takes nothing: it looks it.
+    panes_.SetDisabledLook(Control::InputPane, kInputPaneCue);
     InitSplitter(Control::SplitterBar, MainSplitterSpec());
     menus_.CreatePopupMenu();
 
@@ -122,7 +124,7 @@ void Client::BuildHiddenWindows() {
     CreateControls(forms_, panes_, Control::AwayWindow, Control::AwayClearButton);
     StylePane(Control::AwayHistoryText);
     CreateControls(forms_, panes_, Control::HotKeysWindow, Control::HotKeysText);
-    controls_.SetFont(Control::HotKeysText, state_.altFont);
+    SetFont(Control::HotKeysText, state_.altFont);
 }
 
 void Client::ToggleMultiInstance() {

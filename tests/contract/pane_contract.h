@@ -1,8 +1,9 @@
 // What every rich-edit pane of a front end does, as one table of cases that
 // both front ends run against their own pane: the append with its drop of the
 // oldest whole lines, the user's caret, selection and view kept through it,
-// the insert that Ctrl+J makes and Undo takes back, and text of every script
-// with positions in UTF-16 code units. A front end's test
+// the insert that Ctrl+J makes and Undo takes back, text of every script
+// with positions in UTF-16 code units, and the selection and the caret's
+// lines that find and the input history read. A front end's test
 // provides a PaneHost and instantiates PaneContractTest.
 #pragma once
 
@@ -150,6 +151,26 @@ TEST_P(PaneContractTest, EveryScriptKeepsItsCharactersAndPositionsCountUtf16Unit
     host->panes().CaretToEnd(pane);
     EXPECT_EQ(Append("ok\r\n", 3), 23u) << "the whole first line, in units";
     EXPECT_EQ(Text(), "ok\r\n");
+}
+
+// Lines short enough that no pane wraps them.
+TEST_P(PaneContractTest, TheSelectionAndItsLinesAreAsSelected) {
+    host->controls().SetText(pane, "one\r\ntwo\r\nthree");
+    const struct {
+        long start;
+        long end;
+        bool onFirst;
+        bool onLast;
+    } cases[] = {
+        {5, 6, false, false}, {1, 1, true, false}, {12, 12, false, true}, {1, 12, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + ".." + std::to_string(c.end));
+        host->panes().Select(pane, c.start, c.end);
+        EXPECT_EQ(host->panes().Selection(pane), (PaneRange{c.start, c.end}));
+        const CaretLines lines = host->panes().CaretLinesOf(pane);
+        EXPECT_EQ(lines.onFirst, c.onFirst);
+        EXPECT_EQ(lines.onLast, c.onLast);
+    }
 }
 
 }  // namespace quippet::contract

@@ -17,12 +17,18 @@ HFONT MakeControlFont(int height) {
 // (Wine maps it to an outline font), height 1 would mean one pixel, so the
 // font is asked for those 8 points directly.
 HFONT CreateControlFont() {
+    HDC screen = GetDC(nullptr);
+    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return CreateControlFont(pixelsPerInch);
+}
+
+HFONT CreateControlFont(int dpi) {
     HFONT font = MakeControlFont(1);
     HDC screen = GetDC(nullptr);
     HGDIOBJ previous = SelectObject(screen, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
     SelectObject(screen, previous);
     ReleaseDC(nullptr, screen);
     if ((metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0) {
@@ -30,7 +36,7 @@ HFONT CreateControlFont() {
     }
     DeleteObject(font);
     constexpr int kSmallestRasterPoints = 8;
-    return MakeControlFont(-MulDiv(kSmallestRasterPoints, pixelsPerInch, 72));
+    return MakeControlFont(-MulDiv(kSmallestRasterPoints, dpi, 72));
 }
 
 }  // namespace quippet::win32

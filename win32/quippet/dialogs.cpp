@@ -6,6 +6,7 @@
 #include "win32/common/utf16_text.h"
 #include "win32/quippet/colours.h"
 #include "win32/quippet/log_font.h"
+#include "window/scaled_forms.h"
 
 namespace quippet::win32 {
 
@@ -42,8 +43,14 @@ std::optional<Colour> Win32Dialogs::ChooseColour(Colour initial, const Colour (&
     return FromColorRef(dialog.rgbResult);
 }
 
+// The dialog turns heights into points at the screen's DPI; the core's are
+// 96-DPI figures.
 bool Win32Dialogs::PickFont(FontSpec& font, Colour& colour) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
     LOGFONTW chosen = ToLogFont(font);
+    chosen.lfHeight = PixelsAt(dpi, font.height);
     CHOOSEFONTW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = windows_.Handle(Control::MainWindow);
@@ -54,6 +61,7 @@ bool Win32Dialogs::PickFont(FontSpec& font, Colour& colour) {
         return false;
     }
     FromLogFont(chosen, font);
+    font.height = FiguresAt(dpi, chosen.lfHeight);
     colour = FromColorRef(dialog.rgbColors);
     return true;
 }

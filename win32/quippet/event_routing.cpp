@@ -29,23 +29,38 @@ Modifiers HeldModifiers() {
     return {GetKeyState(VK_CONTROL) < 0, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_MENU) < 0};
 }
 
+struct KeyCode {
+    WPARAM virtualKey;
+    Key key;
+};
+
+constexpr std::array<KeyCode, 9> kKeyCodes{{
+    {VK_RETURN, Key::Enter},
+    {VK_CONTROL, Key::Ctrl},
+    {VK_F1, Key::F1},
+    {VK_F3, Key::F3},
+    {VK_F6, Key::F6},
+    {VK_F8, Key::F8},
+    {VK_UP, Key::Up},
+    {VK_DOWN, Key::Down},
+    {VK_APPS, Key::ContextMenu},
+}};
+
 Key KeyOf(WPARAM virtualKey, Modifiers held) {
-    switch (virtualKey) {
-        case VK_RETURN:
-            return Key::Enter;
-        case VK_CONTROL:
-            return Key::Ctrl;
-        case VK_F1:
-            return Key::F1;
-        case VK_F8:
-            return Key::F8;
-        case VK_APPS:
-            return Key::ContextMenu;
-        case VK_F10:
-            return held.shift ? Key::ContextMenu : Key::Other;
-        default:
-            return virtualKey <= 0xFF ? LetterKey(static_cast<char>(virtualKey)) : Key::Other;
+    if (virtualKey == VK_F10) {
+        return held.shift ? Key::ContextMenu : Key::Other;
     }
+    for (const KeyCode& code : kKeyCodes) {
+        if (code.virtualKey == virtualKey) {
+            return code.key;
+        }
+    }
+    return virtualKey <= 0xFF ? LetterKey(static_cast<char>(virtualKey)) : Key::Other;
+}
+
+bool IsKeyMessage(UINT message) {
+    return message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP ||
+           message == WM_SYSKEYUP;
 }
 
 struct MouseMessage {
@@ -151,6 +166,16 @@ LRESULT Win32Windows::FormMessage(Control form, HWND window, UINT message, WPARA
                 sink_->OnMainWindowFocus();
             }
             break;
+        case WM_DPICHANGED: {
+            // The core places the form where the system suggests, and its
+            // controls at the new DPI.
+            RefontControls(form);
+            const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+            sink_->OnDpiChanged(form, HIWORD(wParam),
+                                {suggested.left, suggested.top, suggested.right - suggested.left,
+                                 suggested.bottom - suggested.top});
+            return 0;
+        }
         // WM_QUERYENDSESSION goes to DefWindowProc, which lets the session end.
         case WM_ENDSESSION:
             if (main && wParam != FALSE) {
@@ -204,7 +229,10 @@ bool Win32Windows::RouteInput(const MSG& msg) {
         return false;
     }
     const std::optional<Control> control = ControlOf(msg.hwnd);
-    if (!control || SpecOf(*control).kind == ControlKind::Form) {
+    // MainWindow itself has the keys while none of its controls has the
+    // focus (InputPane, disabled until the login, cannot take it at start).
+    if (!control || (SpecOf(*control).kind == ControlKind::Form &&
+                     (*control != Control::MainWindow || !IsKeyMessage(msg.message)))) {
         return false;
     }
     const Control c = *control;

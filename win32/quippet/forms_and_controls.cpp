@@ -7,9 +7,11 @@
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
 #include "win32/common/utf16_text.h"
+#include "win32/quippet/accessible_name.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"
+#include "window/accessible_names.h"
 
 namespace quippet::win32 {
 
@@ -78,7 +80,6 @@ Win32Windows::Win32Windows(HINSTANCE instance, Companions companions)
     const INITCOMMONCONTROLSEX common{sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES};
     InitCommonControlsEx(&common);
     RegisterFormClass();
-    controlFont_ = CreateControlFont();
 }
 
 Win32Windows::~Win32Windows() {
@@ -90,7 +91,9 @@ Win32Windows::~Win32Windows() {
     for (HFONT font : fonts_.Objects()) {
         DeleteObject(font);
     }
-    DeleteObject(controlFont_);
+    for (const auto& [dpi, font] : controlFonts_) {
+        DeleteObject(font);
+    }
 }
 
 void Win32Windows::RegisterFormClass() {
@@ -115,6 +118,9 @@ void Win32Windows::Create(const ControlSpec& entry) {
     }
     if (entry.kind == ControlKind::Bar) {
         companions_.pointer.Watch(entry.control);
+    }
+    if (const std::string_view name = AccessibleNameOf(entry.control); !name.empty()) {
+        GiveAccessibleName(Handle(entry.control), Utf16(name));
     }
     // The hints' tooltip is activated again after each further form.
     if (form && hintTip_ != nullptr) {
@@ -159,7 +165,7 @@ HWND Win32Windows::CreateChild(const ControlSpec& entry) {
                         entry.place.top, entry.place.width, entry.place.height, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlId(entry.control))),
                         instance_, nullptr);
-    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_), FALSE);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(ControlFontOf(entry.parent)), FALSE);
     if (entry.kind == ControlKind::EditBox && entry.textLimit > 0) {
         SendMessageW(window, EM_LIMITTEXT, static_cast<WPARAM>(entry.textLimit), 0);
     }

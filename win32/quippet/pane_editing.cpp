@@ -45,4 +45,21 @@ Point Win32Panes::CaretPosition(Control pane) {
     return {caret.x, caret.y};
 }
 
+PaneRange Win32Panes::Selection(Control pane) {
+    CHARRANGE range{};
+    SendMessageW(Handle(pane), EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return {range.cpMin, range.cpMax};
+}
+
+// The pane's lines as it shows them: a wrapped line counts as lines.
+CaretLines Win32Panes::CaretLinesOf(Control pane) {
+    HWND window = Handle(pane);
+    const PaneRange range = Selection(pane);
+    const auto lineOf = [window](long position) {
+        return SendMessageW(window, EM_EXLINEFROMCHAR, 0, position);
+    };
+    const LRESULT lines = SendMessageW(window, EM_GETLINECOUNT, 0, 0);
+    return {lineOf(range.first) == 0, lineOf(range.end) == lines - 1};
+}
+
 }  // namespace quippet::win32

@@ -28,7 +28,9 @@ class Win32FrontEnd {
 public:
     explicit Win32FrontEnd(HINSTANCE instance)
         : windows_(instance, {panes_, pointer_, menus_, tray_}),
-          loop_(instance, [this](const MSG& msg) { return windows_.RouteInput(msg); }) {}
+          loop_(instance, [this](const MSG& msg) {
+              return windows_.RouteInput(msg) || dialogs_.TakeDialogMessage(msg);
+          }) {}
 
     FrontEnd Roles() {
         return {windows_, windows_, panes_,     pointer_, menus_, tray_,    dialogs_,

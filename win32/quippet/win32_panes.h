@@ -5,6 +5,8 @@
 
 #include "win32/quippet/platform.h"
 
+#include <map>
+#include <string>
 #include <string_view>
 
 #include "platform/panes.h"
@@ -27,6 +29,9 @@ public:
     void ClearUndo(Control pane) override;
     void SetMaxTextLength(Control pane, long length) override;
     void EnableLinkDetection(Control pane) override;
+    void SetDisabledLook(Control pane, std::string_view cue) override;
+    PaneRange Selection(Control pane) override;
+    CaretLines CaretLinesOf(Control pane) override;
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
     std::string LineAtSelection(Control pane) override;
@@ -40,6 +45,13 @@ public:
     // Whether a pane's view shows its last line; scrolls it there.
     bool ShowsItsEnd(Control pane);
     void ShowEnd(Control pane);
+
+    // What a pane looks like while disabled (disabled_look.cpp): its cue and
+    // the background the program gave it for its enabled state.
+    struct DisabledLook {
+        std::wstring cue;
+        COLORREF background = 0;
+    };
 
 private:
     // A selection (-1 for the end); the colour of the selection's text and of
@@ -55,6 +67,7 @@ private:
     HWND Handle(Control c) const { return windows_.Handle(c); }
 
     const Win32Windows& windows_;
+    std::map<Control, DisabledLook> disabledLooks_;
 };
 
 }  // namespace quippet::win32

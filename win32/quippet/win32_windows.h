@@ -7,6 +7,7 @@
 #include "win32/quippet/platform.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,6 +53,7 @@ public:
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
     Rect WorkArea() override;
+    int Dpi(Control form) override;  // display_dpi.cpp
 
     // --- Controls (control_state.cpp, control_looks.cpp) -----------------------
     std::string Text(Control c) override;
@@ -90,6 +92,12 @@ private:
     // edge again.
     void PlaceStatusBar();
 
+    // display_dpi.cpp: the control font at the DPI of a form, made at its
+    // first use; the controls of a form that reached another DPI take the
+    // control font at it.
+    HFONT ControlFontOf(Control form);
+    void RefontControls(Control form);
+
     // event_routing.cpp
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT FormMessage(Control form, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,7 +111,8 @@ private:
     // Each control's background colour and the solid brush painted with it.
     std::array<Colour, kControlCount> backgrounds_{};
     std::array<HBRUSH, kControlCount> brushes_{};
-    HFONT controlFont_ = nullptr;
+    // The control font at each DPI a form is drawn at.
+    std::map<int, HFONT> controlFonts_;
     // The font objects the controls use, each with the description it was
     // made from.
     FontObjects<HFONT> fonts_;

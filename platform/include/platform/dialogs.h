@@ -1,6 +1,7 @@
 // The system's dialogs the client opens, as one role of the front end: message
-// boxes, the colour, font and print dialogs. Each runs its own message loop
-// until the user answers. A pure interface; testing/null_roles.h has one that
+// boxes, the colour, font and print dialogs, each of which runs its own
+// message loop until the user answers, and the Find dialog, which stays open
+// beside the window. A pure interface; testing/null_roles.h has one that
 // answers "no".
 #pragma once
 
@@ -10,6 +11,7 @@
 
 #include "platform/colour.h"
 #include "platform/control.h"
+#include "platform/find_request.h"
 #include "platform/font_spec.h"
 #include "platform/print_target.h"
 
@@ -27,11 +29,15 @@ public:
     // The colour dialog; the chosen colour, or nothing on Cancel.
     virtual std::optional<Colour> ChooseColour(Colour initial, const Colour (&custom)[16]) = 0;
     // The font dialog, starting on the font and colour given; writes the
-    // chosen ones, false on Cancel.
+    // chosen ones, false on Cancel. Heights are 96-DPI figures.
     virtual bool PickFont(FontSpec& font, Colour& colour) = 0;
     // The print dialog; the chosen printer, or nothing when the user cancels
     // or there is no printer.
     virtual std::unique_ptr<PrintTarget> ChoosePrinter() = 0;
+    // The Find dialog over MainWindow, filled in from `start`, or brought
+    // forward when it is open. Its Find Next comes as EventSink::OnFindNext
+    // and its closing as OnFindDialogClosed.
+    virtual void ShowFindDialog(const FindRequest& start) = 0;
 };
 
 }  // namespace quippet

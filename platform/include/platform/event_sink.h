@@ -5,6 +5,8 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/find_request.h"
+#include "platform/geometry.h"
 #include "platform/input.h"
 #include "platform/menu_item.h"
 
@@ -24,6 +26,9 @@ public:
     virtual void OnClose(Control form) = 0;
     // MainWindow reached a new size in the restored or maximised state.
     virtual void OnSize(Control form, int clientWidth, int clientHeight) = 0;
+    // The form moved to a display of another DPI; `suggested` is the place
+    // the system proposes for it there, in screen pixels.
+    virtual void OnDpiChanged(Control form, int dpi, const Rect& suggested) = 0;
     // MainWindow was minimised (also the size event MinimiseToTray posts).
     virtual void OnMinimised() = 0;
     // A mouse event on the tray icon.
@@ -47,6 +52,10 @@ public:
     // Alt and a key that no menu mnemonic of MainWindow matched; true when the
     // character was used (the system then does not beep).
     virtual bool OnMenuCharacter(char character) = 0;
+
+    // The Find dialog's Find Next, and the dialog closed.
+    virtual void OnFindNext(const FindRequest& request) = 0;
+    virtual void OnFindDialogClosed() = 0;
 
     // An edit box's text changed, by the user's typing or the program's
     // setting it; `text` is the box's whole text now.

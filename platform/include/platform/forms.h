@@ -39,6 +39,9 @@ public:
     virtual void ClientSize(Control form, int& width, int& height) = 0;
     // The desktop's work area in screen coordinates; empty when not known.
     virtual Rect WorkArea() = 0;
+    // The dots per inch the form is drawn at (96 at 100 %); before the form
+    // is made, those of the display it opens on.
+    virtual int Dpi(Control form) = 0;
 };
 
 }  // namespace quippet

@@ -11,7 +11,11 @@ enum class Key {
     Enter,
     Ctrl,
     F1,
+    F3,
+    F6,
     F8,
+    Up,
+    Down,
     ContextMenu,  // the context-menu key, and Shift+F10
     A, B, C, D, E, F, G, H, I, J, K, L, M,
     N, O, P, Q, R, S, T, U, V, W, X, Y, Z,

@@ -26,6 +26,20 @@ struct ColouredSpan {
     Colour colour;
 };
 
+// Characters `first` to before `end` of a pane, a line break counting one.
+struct PaneRange {
+    long first = 0;
+    long end = 0;
+    friend bool operator==(const PaneRange&, const PaneRange&) = default;
+};
+
+// Whether the selection starts on the pane's first line and ends on its
+// last, as the pane shows them (a wrapped line counting as lines).
+struct CaretLines {
+    bool onFirst = false;
+    bool onLast = false;
+};
+
 class Panes {
 public:
     virtual ~Panes() = default;
@@ -56,8 +70,13 @@ public:
     virtual void ClearUndo(Control pane) = 0;
     virtual void SetMaxTextLength(Control pane, long length) = 0;
     virtual void EnableLinkDetection(Control pane) = 0;
+    // While the pane is disabled it is drawn in the system's colour for a
+    // disabled control, and while it is also empty it shows `cue` in grey.
+    virtual void SetDisabledLook(Control pane, std::string_view cue) = 0;
 
     // --- Selections, for the commands that act on them --------------------------
+    virtual PaneRange Selection(Control pane) = 0;
+    virtual CaretLines CaretLinesOf(Control pane) = 0;
     // The selected text, each line break as CR LF.
     virtual std::string SelectedText(Control pane) = 0;
     // Nothing selected any more, the caret at the selection's end.

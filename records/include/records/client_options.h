@@ -21,6 +21,8 @@ inline constexpr std::string_view kClientOptionsFile = "quippet.cfg";
 
 // Dark blue, which reads well on the panes' pale yellow.
 inline constexpr Colour kDefaultMentionColour = Rgb(0, 0, 160);
+// A muted grey-blue, apart from the others' dark red and from the mentions.
+inline constexpr Colour kDefaultOwnLineColour = Rgb(80, 96, 128);
 
 struct ClientOptions {
     // Scheme and host, without a trailing slash.
@@ -37,6 +39,9 @@ struct ClientOptions {
     // while the client is not in front it asks for attention.
     Colour mentionColour = kDefaultMentionColour;
     bool flashOnMention = true;
+    // The user's own lines, as the server sends them back, are drawn in this
+    // colour.
+    Colour ownLineColour = kDefaultOwnLineColour;
     // Every text goes out as UTF-8, also one that fits the code page.
     bool sendUtf8 = false;
     // The connection to IpBox and PortBox is a TLS one.
@@ -52,6 +57,7 @@ inline constexpr std::size_t kSmallestChatPaneLimit = 10'000;
 inline constexpr std::size_t kLargestChatPaneLimit = 100'000'000;
 inline constexpr std::string_view kAutoReconnectName = "AutoReconnect";
 inline constexpr std::string_view kMentionColourName = "MentionColour";
+inline constexpr std::string_view kOwnLineColourName = "OwnLineColour";
 inline constexpr std::string_view kFlashOnMentionName = "FlashOnMention";
 inline constexpr std::string_view kSendUtf8Name = "SendUtf8";
 inline constexpr std::string_view kUseTlsName = "UseTls";
@@ -78,8 +84,9 @@ struct ClientOptionsRead {
 // https address without blanks, quotes or control characters; ChatPaneLimit a
 // whole number of characters from kSmallestChatPaneLimit to
 // kLargestChatPaneLimit; AutoReconnect, FlashOnMention, SendUtf8 and UseTls
-// 0 (off) or 1 (on); MentionColour "#RRGGBB"; ServerKeyPin a key pin. A line
-// that is none of these is ignored and reported: the others still count.
+// 0 (off) or 1 (on); MentionColour and OwnLineColour "#RRGGBB"; ServerKeyPin a
+// key pin. A line that is none of these is ignored and reported: the others
+// still count.
 ClientOptionsRead ParseClientOptions(std::string_view text);
 
 // The most lines ignored that ChatPane names one by one; one more line counts

@@ -1,4 +1,5 @@
-// Which lines of a received block, as shown (UTF-8), name the user: a chat
+// Which lines of a received block, as shown (UTF-8), are the user's own and
+// which name the user: a chat
 // line of another user ("<Other> text", once the block is split at its line
 // ends) whose text holds the user's ID as a whole word, compared as
 // characters, case ignored. The server's own texts (login
@@ -23,5 +24,10 @@ struct Mention {
 // The lines of `block` that mention `ownId`, in order; none for an empty ID.
 // A users list is no chat: the caller does not ask for its lines.
 std::vector<Mention> MentionsIn(std::string_view block, std::string_view ownId);
+
+// The user's own chat lines in `block` as the server sends them back (the
+// sender `ownId`, compared as MentionsIn compares it, so a line is never
+// both), outside a history replay; none for an empty ID.
+std::vector<Mention> OwnLinesIn(std::string_view block, std::string_view ownId);
 
 }  // namespace quippet

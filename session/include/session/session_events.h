@@ -38,9 +38,10 @@ struct LinkEnding {
 // (UTF-8, by the receive rule).
 struct Arrival {
     std::string block;
-    // The lines that name the user, at byte offsets of the block as shown;
-    // none in a users list.
+    // The lines that name the user and the user's own, at byte offsets of the
+    // block as shown; none in a users list.
     std::vector<Mention> mentions;
+    std::vector<Mention> ownLines;
     // UsersPane's new text, when the block is the users list.
     std::optional<std::string> usersList;
     std::optional<AwayEntry> away;

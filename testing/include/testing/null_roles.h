@@ -37,6 +37,7 @@ public:
     void Move(Control, const Rect&) override {}
     void ClientSize(Control, int& width, int& height) override { width = height = 0; }
     Rect WorkArea() override { return {}; }
+    int Dpi(Control) override { return 96; }
 };
 
 class NullControls : public Controls {
@@ -69,6 +70,9 @@ public:
     void ClearUndo(Control) override {}
     void SetMaxTextLength(Control, long) override {}
     void EnableLinkDetection(Control) override {}
+    void SetDisabledLook(Control, std::string_view) override {}
+    PaneRange Selection(Control) override { return {}; }
+    CaretLines CaretLinesOf(Control) override { return {}; }
     std::string SelectedText(Control) override { return {}; }
     void CollapseSelection(Control) override {}
     std::string LineAtSelection(Control) override { return {}; }
@@ -110,6 +114,7 @@ public:
     }
     bool PickFont(FontSpec&, Colour&) override { return false; }
     std::unique_ptr<PrintTarget> ChoosePrinter() override { return nullptr; }
+    void ShowFindDialog(const FindRequest&) override {}
 };
 
 class NullShell : public Shell {

@@ -38,6 +38,7 @@ struct ControlState {
     bool readOnly = false;
     bool checked = false;
     bool topmost = false;
+    int dpi = 96;  // a form's
     Rect place;
     long selStart = 0;  // pane positions
     long selEnd = 0;
@@ -49,6 +50,7 @@ struct ControlState {
     std::uintptr_t fontObject = 0;
     long maxTextLength = 0;
     bool linkDetection = false;
+    std::string disabledCue;        // shown while the pane is disabled and empty
     bool lastEditUndoable = false;  // how the last ReplaceSelection asked for it
     // What the pane's own Undo brings back, the latest edit last; a drop of
     // old lines, ClearUndo and a new text empty it.
@@ -116,6 +118,9 @@ public:
     void ChooseMenuItem(MenuItem item) { sink_->OnMenuItem(item); }
     void TrayMouse(MouseEvent mouse) { sink_->OnTrayMessage(mouse); }
     void FocusMainWindow() { sink_->OnMainWindowFocus(); }
+    // The form moves to a display of another DPI, the system suggesting the
+    // same place with its size scaled.
+    void MoveToDisplayOfDpi(Control form, int dpi);
     void EndSession() { sink_->OnSessionEnd(); }
     void ClickLink(Control pane, long first, long end) { sink_->OnLinkClick(pane, first, end); }
     // The pointer: a button pressed or released at a screen point, a move
@@ -125,6 +130,13 @@ public:
     void MovePointer(Point at);
     void LosePointer();
     bool MenuCharacter(char character) { return sink_->OnMenuCharacter(character); }
+    // The Find dialog's Find Next with what the user filled in, and its
+    // close box.
+    void FindNext(const FindRequest& request) { sink_->OnFindNext(request); }
+    void CloseFindDialog() {
+        findDialog.reset();
+        sink_->OnFindDialogClosed();
+    }
     ControlState& State(Control c) { return controls_[static_cast<int>(c)]; }
 
     // What the program did.
@@ -141,9 +153,12 @@ public:
     std::vector<std::string> soundsPlayed;
     std::vector<std::pair<unsigned, unsigned>> beeps;
     Rect workArea{0, 0, 1920, 1040};  // the desktop's, in screen coordinates
+    int displayDpi = 96;              // forms open at it
     int trayIconsShown = 0;           // icons currently in the tray (0 or 1 when used well)
     std::vector<std::pair<std::string, std::string>> balloons;  // title, text
-    std::vector<Control> flashed;             // the forms whose taskbar button flashed
+    std::vector<Control> flashed;           // the forms whose taskbar button flashed
+    std::optional<FindRequest> findDialog;  // open, filled in so
+    int findDialogsShown = 0;
     std::set<std::string> otherWindowTitles;  // top-level windows of other programs
     std::string commandLine = "\"C:\\Program Files\\quippet\\quippet.exe\"";
     std::map<MenuItem, std::string> menuLabels;
@@ -181,6 +196,11 @@ public:
 
     // --- What a test reads and does beyond the roles ---------------------
     bool IsVisible(Control c) { return State(c).visible; }
+    // What a disabled, empty pane shows; nothing otherwise.
+    std::string ShownCue(Control pane) {
+        const ControlState& s = State(pane);
+        return !s.enabled && s.text.empty() ? s.disabledCue : "";
+    }
     std::string MenuItemText(MenuItem item) { return menuLabels[item]; }
     // A selection as the user makes it; -1 stands for the end, and (0, -1)
     // selects everything.
@@ -205,6 +225,7 @@ public:
     void Move(Control c, const Rect& place) override;
     void ClientSize(Control form, int& width, int& height) override;
     Rect WorkArea() override { return workArea; }
+    int Dpi(Control form) override { return State(form).created ? State(form).dpi : displayDpi; }
 
     std::string Text(Control c) override;
     void SetText(Control c, std::string_view text) override;
@@ -230,6 +251,14 @@ public:
         State(pane).maxTextLength = length;
     }
     void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
+    void SetDisabledLook(Control pane, std::string_view cue) override {
+        State(pane).disabledCue = cue;
+    }
+    PaneRange Selection(Control pane) override {
+        return {State(pane).selStart, State(pane).selEnd};
+    }
+    // Lines end at line breaks only: the test pane does not wrap.
+    CaretLines CaretLinesOf(Control pane) override;
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
     std::string LineAtSelection(Control pane) override;
@@ -271,6 +300,10 @@ public:
     // Answers from hostNames.
     std::string HostNameOf(const std::string& address) override;
     std::unique_ptr<PrintTarget> ChoosePrinter() override;
+    void ShowFindDialog(const FindRequest& start) override {
+        findDialog = start;
+        ++findDialogsShown;
+    }
 
     // --- Files --------------------------------------------------------------
     bool FileExists(const std::string& path) override { return files.count(Key(path)) != 0; }

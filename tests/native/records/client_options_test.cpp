@@ -80,6 +80,13 @@ TEST(ClientOptionsTest, MentionsStandOutInTheirColourUnlessTheFileSaysOtherwise)
     EXPECT_FALSE(set.options.flashOnMention);
 }
 
+TEST(ClientOptionsTest, OwnLinesHaveAColourOfTheirOwn) {
+    EXPECT_EQ(ParseClientOptions("").options.ownLineColour, kDefaultOwnLineColour);
+    const ClientOptionsRead set = ParseClientOptions("OwnLineColour = #405060\r\n");
+    ASSERT_TRUE(set.errors.empty());
+    EXPECT_EQ(set.options.ownLineColour, Rgb(0x40, 0x50, 0x60));
+}
+
 struct BadCase {
     const char* name;
     const char* text;
@@ -131,6 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "MentionColour must be a colour #RRGGBB"},
         BadCase{"MentionColourShort", "MentionColour = #00f\n", 1, "MentionColour must"},
         BadCase{"MentionColourNotHex", "MentionColour = #00GG00\n", 1, "MentionColour must"},
+        BadCase{"OwnLineColourName", "OwnLineColour = grey\n", 1,
+                "OwnLineColour must be a colour #RRGGBB"},
         BadCase{"UseTlsWord", "UseTls = yes\n", 1, "UseTls must be 0 (off) or 1 (on)"},
         BadCase{"ServerKeyPinHex", "ServerKeyPin = sha256:0123abcd\n", 1,
                 "ServerKeyPin must be sha256// and 44 characters of Base64"},

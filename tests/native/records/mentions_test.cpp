@@ -104,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The other side of MentionsIn: the lines it leaves out as the user's own.
+TEST(MentionsTest, OwnLinesAreTheUsersChatLinesOutsideAHistory) {
+    const std::string_view block =
+        "<Visitor> hi\r\n<Bob> Visitor?\r\n<VISITOR> me again\r\n"
+        "Start of History Buffer\r\n<Visitor> old\r\nEnd of History Buffer\r\n<Visitorx> no";
+    const std::vector<Mention> own = OwnLinesIn(block, "Visitor");
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_EQ(block.substr(own[0].first, own[0].end - own[0].first), "<Visitor> hi");
+    EXPECT_EQ(block.substr(own[1].first, own[1].end - own[1].first), "<VISITOR> me again");
+    EXPECT_EQ(MentionsIn(block, "Visitor").size(), 1u);
+    EXPECT_TRUE(OwnLinesIn(block, "").empty());
+}
+
 TEST(MentionsTest, AnEmptyIdNamesNoOne) { EXPECT_TRUE(MentionsIn("<Bob> anything", "").empty()); }
 
 TEST(MentionsTest, AnIdOfMarksIsAWordOfItsOwn) {

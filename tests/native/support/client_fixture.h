@@ -142,4 +142,20 @@ private:
     std::size_t seen_ = 0;
 };
 
+// A client logged in to a loopback peer, the login's send over.
+class LoggedInTest : public ConnectedTest {
+protected:
+    void SetUp() override {
+        ConnectedTest::SetUp();
+        fe.Click(Control::LoginButton);
+        ASSERT_EQ(Sent(), "<Visitor> /LOGIN");
+        WaitOutTheSend();
+    }
+    // The last line sent, as Ctrl+U brings it back into InputPane.
+    std::string LastLine() {
+        fe.PressCtrlKey(Control::ChatPane, Key::U);
+        return Pane(Control::InputPane);
+    }
+};
+
 }  // namespace quippet::testing

@@ -71,6 +71,12 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"ContextMenuKey", KeyDownIn{Key::ContextMenu}, &Client::ShowPopupMenuAtCaret},
         BindingCase{"LetterAlone", KeyDownIn{Key::S}, nullptr},
         BindingCase{"OtherKey", KeyDownIn{Key::Other}, nullptr},
+        BindingCase{"F6", KeyInMainWindow{Key::F6}, &Client::FocusNextControl},
+        BindingCase{"ShiftF6", KeyInMainWindow{Key::F6, true}, &Client::FocusPreviousControl},
+        BindingCase{"F3", KeyInMainWindow{Key::F3}, &Client::FindNextOrOpenFind},
+        BindingCase{"ShiftF3", KeyInMainWindow{Key::F3, true}, &Client::FindPrevious},
+        BindingCase{"F3InThePanesOnly", KeyDownIn{Key::F3}, nullptr},
+        BindingCase{"UpIsNoCommand", KeyInMainWindow{Key::Up}, nullptr},
 
         BindingCase{"CtrlB", CtrlKeyIn{Key::B}, &Client::SelectBgColor},
         BindingCase{"CtrlD", CtrlKeyIn{Key::D}, &Client::StepPollDelay},

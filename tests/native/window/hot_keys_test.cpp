@@ -144,10 +144,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeySequenceCase{"F1", {Down(Key::F1), Up(Key::F1)}, "F1"},
         KeySequenceCase{"F8", {Down(Key::F8), Up(Key::F8)}, "F8"},
         KeySequenceCase{"ContextMenuKey", {Down(Key::ContextMenu), Up(Key::ContextMenu)}, "Menu"},
-        KeySequenceCase{"CtrlHOutsideThePanes",
+        // Anywhere in MainWindow; not in the other windows.
+        KeySequenceCase{"CtrlHInIdBox",
                         {Down(Key::Ctrl, Control::IdBox), Down(Key::H, Control::IdBox),
                          Up(Key::H, Control::IdBox), Up(Key::Ctrl, Control::IdBox)},
-                        ""}),
+                        "H"},
+        KeySequenceCase{
+            "CtrlEOnAButton",
+            {Down(Key::Ctrl, Control::ConnectButton), Down(Key::E, Control::ConnectButton),
+             Up(Key::E, Control::ConnectButton), Up(Key::Ctrl, Control::ConnectButton)},
+            "E"},
+        KeySequenceCase{
+            "CtrlHInTheAwayWindow",
+            {Down(Key::Ctrl, Control::AwayCloseButton), Down(Key::H, Control::AwayCloseButton),
+             Up(Key::H, Control::AwayCloseButton), Up(Key::Ctrl, Control::AwayCloseButton)},
+            ""}),
     [](const auto& info) { return info.param.name; });
 
 // Which keys going down the pane itself must not see.
@@ -191,7 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
         KeptKeyCase{"AltEnterGoesToTheMenuKeys", Control::InputPane, Key::Enter, kAlt, false},
         KeptKeyCase{"AltGrQTypesItsCharacter", Control::InputPane, Key::Q, kAltGr, false},
         KeptKeyCase{"ContextMenuKey", Control::InputPane, Key::ContextMenu, kNone, true},
-        KeptKeyCase{"CtrlEOutsideThePanes", Control::IdBox, Key::E, kCtrl, false}),
+        // An edit box would take Ctrl+H as a backspace.
+        KeptKeyCase{"CtrlHInIdBox", Control::IdBox, Key::H, kCtrl, true},
+        KeptKeyCase{"CtrlAInIdBoxIsTheBoxs", Control::IdBox, Key::A, kCtrl, false},
+        KeptKeyCase{"EnterInIdBox", Control::IdBox, Key::Enter, kNone, false},
+        KeptKeyCase{"F6InIdBox", Control::IdBox, Key::F6, kNone, true},
+        KeptKeyCase{"UpInIdBox", Control::IdBox, Key::Up, kNone, false},
+        KeptKeyCase{"CtrlHInTheHotKeysWindow", Control::HotKeysText, Key::H, kCtrl, false}),
     [](const auto& info) { return info.param.name; });
 
 class HotKeysTest : public ClientTest {};

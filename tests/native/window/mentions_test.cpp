@@ -1,6 +1,7 @@
 // A line that names the user: drawn in MentionColour in ChatPane, and a call for
 // attention while the client is not in front (a flashing taskbar button, or a balloon
-// beside the tray icon), unless quippet.cfg turns it off.
+// beside the tray icon), unless quippet.cfg turns it off; the user's own lines drawn
+// in OwnLineColour.
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +38,19 @@ TEST_F(MentionTest, ALineThatNamesTheUserIsDrawnInTheMentionColourAndNoOtherIs) 
     EXPECT_TRUE(Pane(Control::ChatPane).ends_with("<Cy> bye\r\n")) << "shown as it came";
 }
 
-TEST_F(MentionTest, TheUsersOwnLinesAndTheServersTextsAreNotMarked) {
-    Deliver("<Visitor> I am Visitor");
+// The user's own line names the user too: it is drawn as the user's, not as
+// a mention.
+TEST_F(MentionTest, TheUsersOwnLinesAreDrawnInTheirColourAndNeverAsAMention) {
+    Deliver("<Bob> hi\r\n<Visitor> I am Visitor\r\n<Bob> Visitor, welcome");
+    EXPECT_EQ(ColouredInChat(), (Coloured{{"<Visitor> I am Visitor", kDefaultOwnLineColour},
+                                          {"<Bob> Visitor, welcome", kDefaultMentionColour}}));
+}
+
+TEST_F(MentionTest, TheServersTextsAreNotMarked) {
     Deliver("*Users on Server*\r\n<Visitor> 127.0.0.1 [now]\r\n<Bob> 10.0.0.2 [now]");
-    Deliver("Start of History Buffer\r\n<Bob> Visitor, yesterday\r\nEnd of History Buffer");
+    Deliver(
+        "Start of History Buffer\r\n<Visitor> earlier\r\n<Bob> Visitor, yesterday\r\n"
+        "End of History Buffer");
     EXPECT_TRUE(ColouredInChat().empty());
 }
 
@@ -79,15 +89,16 @@ TEST_F(MentionTest, HiddenInTheTrayABalloonNamesWhoMentionedTheUser) {
 class MentionOptionsTest : public MentionTest {
 protected:
     void BeforeStartUp() override {
-        options = "MentionColour = #00FF00\r\nFlashOnMention = 0\r\n";
+        options = "MentionColour = #00FF00\r\nFlashOnMention = 0\r\nOwnLineColour = #123456\r\n";
         MentionTest::BeforeStartUp();
     }
 };
 
 TEST_F(MentionOptionsTest, TheColourAndTheCallForAttentionAreTheUsersToSet) {
     fe.inFront.reset();
-    Deliver("<Bob> Visitor!");
-    EXPECT_EQ(ColouredInChat(), (Coloured{{"<Bob> Visitor!", Rgb(0, 255, 0)}}));
+    Deliver("<Bob> Visitor!\r\n<Visitor> yes?");
+    EXPECT_EQ(ColouredInChat(), (Coloured{{"<Bob> Visitor!", Rgb(0, 255, 0)},
+                                          {"<Visitor> yes?", Rgb(0x12, 0x34, 0x56)}}));
     EXPECT_TRUE(fe.flashed.empty());
     EXPECT_TRUE(fe.balloons.empty());
 }

@@ -5,21 +5,6 @@
 namespace quippet::testing {
 namespace {
 
-class LoggedInTest : public ConnectedTest {
-protected:
-    void SetUp() override {
-        ConnectedTest::SetUp();
-        fe.Click(Control::LoginButton);
-        ASSERT_EQ(Sent(), "<Visitor> /LOGIN");
-        WaitOutTheSend();
-    }
-    // The last line sent, as Ctrl+U brings it back into InputPane.
-    std::string LastLine() {
-        fe.PressCtrlKey(Control::ChatPane, Key::U);
-        return Pane(Control::InputPane);
-    }
-};
-
 TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     Type("hello");
     fe.Click(Control::SendButton);

@@ -29,6 +29,9 @@ public:
     void OnClose(Control) override {}
     void OnSize(Control, int, int) override {}
     void OnMinimised() override {}
+    void OnDpiChanged(Control, int, const Rect&) override {}
+    void OnFindNext(const FindRequest&) override {}
+    void OnFindDialogClosed() override {}
     void OnTrayMessage(MouseEvent) override {}
     void OnMainWindowFocus() override {}
     void OnMenuItem(MenuItem) override {}

@@ -20,15 +20,12 @@
 #include "window/chat_state.h"
 #include "window/command_table.h"
 #include "window/front_end.h"
+#include "window/input_history.h"
+#include "window/scaled_forms.h"
 #include "window/splitter.h"
+#include "window/text_span.h"
 
 namespace quippet {
-
-// Bytes `first` to before `end` of a UTF-8 text.
-struct TextSpan {
-    std::size_t first;
-    std::size_t end;
-};
 
 class Client : public EventSink, private SessionEvents {
 public:
@@ -49,15 +46,21 @@ public:
 
     // --- chat_pane.cpp, mentions.cpp, layout.cpp ----------------------------------
     void AppendChatLine(std::string_view line);
-    // The same, with the parts of the line that name the user drawn in
-    // MentionColour.
-    void AppendChatLine(std::string_view line, const std::vector<TextSpan>& mentions);
+    // The same, with parts of the line drawn in colours of their own.
+    void AppendChatLine(std::string_view line, const std::vector<ColouredTextSpan>& spans);
     // InputPane takes the focus unless the user works elsewhere.
     void FocusInputPaneIfFree();
     void LayoutMainWindow(int clientWidth, int clientHeight);
 
     // --- hot_keys.cpp, editing.cpp, splitter_drag.cpp -----------------------
     void ShowHotKeys();
+    // F6 and Shift+F6 (focus_order.cpp).
+    void FocusNextControl();
+    void FocusPreviousControl();
+    // F3 opens the Find dialog, and while it is open finds the next match;
+    // Shift+F3 finds the one before (find.cpp).
+    void FindNextOrOpenFind();
+    void FindPrevious();
     void ClearChat();
     void InsertLineBreak();
     // PopupMenu at the pointer, for a right-button press only.
@@ -134,6 +137,7 @@ public:
     void OnKeyUp(Control c, Key key, Modifiers held) override;
     void OnClose(Control form) override;
     void OnSize(Control form, int clientWidth, int clientHeight) override;
+    void OnDpiChanged(Control form, int dpi, const Rect& suggested) override;
     void OnMinimised() override;
     void OnTrayMessage(MouseEvent mouse) override;
     void OnMainWindowFocus() override;
@@ -144,6 +148,8 @@ public:
     void OnPointerMove(Control c) override;
     void OnPointerReleased(Control c) override;
     bool OnMenuCharacter(char character) override;
+    void OnFindNext(const FindRequest& request) override;
+    void OnFindDialogClosed() override;
     void OnTextChanged(Control c, const std::string& text) override;
 
 private:
@@ -166,19 +172,37 @@ private:
     // AutoRecord, for the settings file and the session's recording.
     void SetAutoRecord(Flag on);
 
-    // Takes the line typed in InputPane and sends it.
-    void SendInputLine();
+    // Who put the line in InputPane that goes out.
+    enum class LineFrom { User, Client };
+    // SendClick for a line of either.
+    void SendLine(LineFrom from);
+    // Takes the line in InputPane and sends it; a line of the user's goes
+    // into the history.
+    void SendInputLine(LineFrom from);
+    // Up (-1) or Down (1) in InputPane on its first or last line brings back
+    // a line of the history; false when the pane is to move its caret.
+    bool WalkHistory(int step);
+    // The focus goes round the controls forward (1) or back (-1).
+    void MoveFocus(int step);
+    void ShowFindDialog();
+    // Selects the next match of the text to find, down or up, and scrolls it
+    // into view; past the end (or the top) the search goes on from the other.
+    void FindInChat(bool down);
     // What follows a line sent from InputPane (or the login): a line in
     // ChatPane when it did not go out, and InputPane emptied for the next.
     void AfterSend(bool sent);
     // SendButton stays disabled for half a second after a send.
     void HoldSendButton();
-    // Draws the lines of a block that name the user apart and asks for the
-    // user's attention while the client is not in front.
-    std::vector<TextSpan> MarkMentions(const Arrival& arrival, std::size_t stampLength);
+    // Draws the user's own lines and the lines that name the user apart, and
+    // asks for the user's attention to a mention while the client is not in
+    // front.
+    std::vector<ColouredTextSpan> MarkLines(const Arrival& arrival, std::size_t stampLength);
 
     // Runs the command the trigger is bound to, if any.
     void Run(const Trigger& trigger);
+    // Gives the control the font at the DPI of its form, and again whenever
+    // that DPI changes.
+    void SetFont(Control c, const FontSpec& font);
     // Takes the geometry the settings file keeps from the windows as they are.
     void RecordGeometry();
     // The pane the editing commands act on: ChatPane when it has the focus.
@@ -212,7 +236,8 @@ private:
     // Writes the IP lines and the call-sign link for a user of the users list.
     void WriteUserLinks(const UsersLine& user, std::string_view hostName);
 
-    Forms& forms_;
+    // Every place and size inside a form in 96-DPI figures.
+    ScaledForms forms_;
     Controls& controls_;
     Panes& panes_;
     Pointer& pointer_;
@@ -246,7 +271,7 @@ private:
     // Each splitter bar's record.
     std::map<Control, SplitterSpec> splitterSpecs_;
     // The drag in progress: the bar, its range, where its edge and the
-    // pointer were at the press.
+    // pointer were at the press, in figures.
     struct SplitterDrag {
         Control bar;
         SplitRange range;
@@ -256,6 +281,11 @@ private:
     std::optional<SplitterDrag> splitterDrag_;
     int splitOffset_ = 0;
     std::string savedFaceName_;
+    InputHistory history_;
+    FindRequest find_;
+    bool findDialogOpen_ = false;
+    // The font each control was given, in figures.
+    std::map<Control, FontSpec> givenFonts_;
     // The characters of the log Ctrl+J put into ChatPane, while it is there,
     // and the pane's length after the last line that came beside it.
     std::size_t logShare_ = 0;

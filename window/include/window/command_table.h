@@ -29,7 +29,14 @@ struct KeyDownIn {
     Key key;
     friend constexpr bool operator==(const KeyDownIn&, const KeyDownIn&) = default;
 };
-// A key released in ChatPane or InputPane while Ctrl is held.
+// A key pressed anywhere in MainWindow, with Shift held or not (and neither
+// Ctrl nor Alt).
+struct KeyInMainWindow {
+    Key key;
+    bool shift = false;
+    friend constexpr bool operator==(const KeyInMainWindow&, const KeyInMainWindow&) = default;
+};
+// A key released in a control of MainWindow while Ctrl is held.
 struct CtrlKeyIn {
     Key key;
     friend constexpr bool operator==(const CtrlKeyIn&, const CtrlKeyIn&) = default;
@@ -51,8 +58,8 @@ struct MouseIn {
     friend constexpr bool operator==(const MouseIn&, const MouseIn&) = default;
 };
 
-using Trigger =
-    std::variant<ClickOf, CloseOf, KeyDownIn, CtrlKeyIn, MenuChoice, TrayMouse, MouseIn>;
+using Trigger = std::variant<ClickOf, CloseOf, KeyDownIn, KeyInMainWindow, CtrlKeyIn, MenuChoice,
+                             TrayMouse, MouseIn>;
 using Command = void (Client::*)();
 
 struct Binding {

@@ -21,6 +21,8 @@ inline constexpr std::string_view kVersionText = QUIPPET_VERSION_TEXT;
 inline constexpr std::string_view kNormalTitle = "Quippet V7.2 - Private Chat";
 inline constexpr std::string_view kMultiInstanceTitle = "Quippet V7.2 (MI) - Private Chat";
 inline constexpr std::string_view kDefaultServerAddress = "127.0.0.1";
+// What InputPane shows, empty and disabled, while it waits for the login.
+inline constexpr std::string_view kInputPaneCue = "Connect and log in to chat";
 
 // The creation table: MainWindow, its controls in creation order, StatusBar,
 // then AwayWindow and HotKeysWindow with their controls.
