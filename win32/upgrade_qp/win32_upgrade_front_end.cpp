@@ -34,7 +34,6 @@ void Win32UpgradeFrontEnd::RegisterWindowClass() {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = upgrade_window::kWindowClass;
     RegisterClassExW(&windowClass);
-    font_ = CreateControlFont();
 }
 
 void Win32UpgradeFrontEnd::StartSockets() {
@@ -49,15 +48,35 @@ void Win32UpgradeFrontEnd::Restyle(LONG add, LONG remove) {
     SetWindowLongW(window_, GWL_STYLE, (style | add) & ~remove);
 }
 
-HWND Win32UpgradeFrontEnd::CreateButton(const wchar_t* text, int id, int left, const char* hint) {
+int Win32UpgradeFrontEnd::Scaled(int pixelsAt96Dpi) const {
+    return MulDiv(pixelsAt96Dpi, dpi_, 96);
+}
+
+HWND Win32UpgradeFrontEnd::CreateButton(const wchar_t* text, int id, const char* hint) {
     HWND button = CreateWindowExW(
         0, L"BUTTON", nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SetWindowTextW(button, text);
-    MoveWindow(button, left, 10, 100, 20, TRUE);
     AddHint(hintTip_, window_, button, hint);
     return button;
+}
+
+// The buttons and MessagePane stand where they stand at 96 DPI, scaled to
+// the window's DPI, in the control font made at it.
+void Win32UpgradeFrontEnd::LayOutControls() {
+    if (font_ != nullptr) {
+        DeleteObject(font_);
+    }
+    font_ = CreateControlFont(dpi_);
+    for (HWND control : {checkButton_, closeButton_, messagePane_, statusBar_}) {
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    }
+    MoveWindow(checkButton_, Scaled(10), Scaled(10), Scaled(100), Scaled(20), TRUE);
+    MoveWindow(closeButton_, Scaled(120), Scaled(10), Scaled(100), Scaled(20), TRUE);
+    RECT client;
+    GetClientRect(window_, &client);
+    MoveWindow(messagePane_, 0, Scaled(40), client.right, client.bottom - Scaled(60), TRUE);
+    SendMessageW(statusBar_, WM_SIZE, 0, 0);
 }
 
 void Win32UpgradeFrontEnd::BuildWindow() {
@@ -66,9 +85,11 @@ void Win32UpgradeFrontEnd::BuildWindow() {
     theFrontEnd = this;
     theEvents = events_;
 
-    window_ =
-        CreateWindowExW(WS_EX_CONTROLPARENT, upgrade_window::kWindowClass, L"", WS_OVERLAPPEDWINDOW,
-                        80, 80, 480, 320, nullptr, nullptr, instance_, nullptr);
+    // The window opens on the primary display, whose DPI is the system's.
+    dpi_ = static_cast<int>(GetDpiForSystem());
+    window_ = CreateWindowExW(WS_EX_CONTROLPARENT, upgrade_window::kWindowClass, L"",
+                              WS_OVERLAPPEDWINDOW, Scaled(80), Scaled(80), Scaled(480), Scaled(320),
+                              nullptr, nullptr, instance_, nullptr);
     SetWindowTextW(window_, Utf16(upgrade_window::kTitle).c_str());
     Restyle(WS_MAXIMIZE, WS_THICKFRAME);
     hintTip_ = CreateHintTip(instance_);
@@ -85,32 +106,29 @@ void Win32UpgradeFrontEnd::BuildWindow() {
 
     Restyle(0, WS_MAXIMIZEBOX);
     Restyle(0, WS_MINIMIZEBOX);
-    MoveWindow(window_, left, top, 240, height, TRUE);
-    MoveWindow(window_, left, top, 240, 150, TRUE);
+    MoveWindow(window_, left, top, Scaled(240), height, TRUE);
+    MoveWindow(window_, left, top, Scaled(240), Scaled(150), TRUE);
 
-    CreateButton(L"Check for Upgrade", upgrade_window::kCheckButtonId, 10,
-                 "Check for latest version");
-    CreateButton(L"Close", upgrade_window::kCloseButtonId, 120, "Exit Program");
+    checkButton_ = CreateButton(L"Check for Upgrade", upgrade_window::kCheckButtonId,
+                                "Check for latest version");
+    closeButton_ = CreateButton(L"Close", upgrade_window::kCloseButtonId, "Exit Program");
 
     LoadLibraryW(L"RICHED20.DLL");
-    RECT client;
-    GetClientRect(window_, &client);
     // The Unicode class of the pane, so that a path in any script shows whole.
     messagePane_ = CreateWindowExW(
         WS_EX_CLIENTEDGE, L"RichEdit20W", L"",
         WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE |
             ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_NOHIDESEL | ES_WANTRETURN,
-        0, 40, client.right, client.bottom - 60, window_,
+        0, 0, 0, 0, window_,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kMessagePaneId)), instance_,
         nullptr);
-    SendMessageW(messagePane_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
 
     statusBar_ =
         CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window_,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(upgrade_window::kStatusBarId)),
                         instance_, nullptr);
-    SendMessageW(statusBar_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     AddHint(hintTip_, window_, statusBar_, "Program alerts will appear in the Status Bar");
+    LayOutControls();
 
     GetWindowRect(window_, &builtPlace_);
 }
@@ -228,6 +246,18 @@ LRESULT CALLBACK Win32UpgradeFrontEnd::WindowProcedure(HWND window, UINT message
                 SendMessageW(theFrontEnd->statusBar_, WM_SIZE, 0, 0);
             }
             break;
+        case WM_DPICHANGED:
+            // Another display's scale: the window takes the size the system
+            // suggests, and its controls are laid out again at the new DPI.
+            if (theFrontEnd != nullptr && theFrontEnd->statusBar_ != nullptr) {
+                const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+                theFrontEnd->dpi_ = HIWORD(wParam);
+                SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                             suggested->right - suggested->left, suggested->bottom - suggested->top,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+                theFrontEnd->LayOutControls();
+            }
+            return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
             return 0;

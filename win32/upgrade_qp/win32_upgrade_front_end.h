@@ -49,7 +49,10 @@ public:
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                             LPARAM lParam);
-    HWND CreateButton(const wchar_t* text, int id, int left, const char* hint);
+    HWND CreateButton(const wchar_t* text, int id, const char* hint);
+    // A size or place at 96 DPI, at the window's DPI.
+    int Scaled(int pixelsAt96Dpi) const;
+    void LayOutControls();
     void Restyle(LONG add, LONG remove);
 
     HINSTANCE instance_;
@@ -59,7 +62,10 @@ private:
     HFONT font_ = nullptr;
     HWND window_ = nullptr;
     HWND hintTip_ = nullptr;
+    HWND checkButton_ = nullptr;
+    HWND closeButton_ = nullptr;
     HWND messagePane_ = nullptr;
+    int dpi_ = 96;
     HWND statusBar_ = nullptr;
     RECT builtPlace_{};
 };
