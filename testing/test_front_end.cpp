@@ -1,6 +1,6 @@
 #include "testing/test_front_end.h"
 
-#include "connection/polled_transport.h"
+#include "connection/notice_transport.h"
 
 #include "records/text_bound.h"
 
@@ -40,7 +40,7 @@ std::string FromPaneModel(std::string_view model) {
 
 }  // namespace
 
-TestFrontEnd::TestFrontEnd() = default;
+TestFrontEnd::TestFrontEnd() : LoopbackNoticeSockets(static_cast<VirtualScheduler&>(*this)) {}
 
 // --- Test controls -----------------------------------------------------------
 
@@ -465,7 +465,7 @@ std::string TestFrontEnd::LineAtSelection(Control pane) {
 // --- Sockets, name look-ups and printers -------------------------------------------------
 
 int TestFrontEnd::Receive(SocketHandle s, char* buffer, int size) {
-    const int length = PosixSocketApi::Receive(s, buffer, size);
+    const int length = LoopbackNoticeSockets::Receive(s, buffer, size);
     if (length > 0) {
         received.append(buffer, static_cast<std::size_t>(length));
     }
@@ -522,7 +522,7 @@ std::unique_ptr<Transport> TestFrontEnd::NewTransport(TransportEvents& events) {
     if (streamsScripted) {
         return scripted.NewTransport(events);
     }
-    return std::make_unique<PolledTransport>(*this, *this, events);
+    return std::make_unique<NoticeTransport>(*this, *this, events);
 }
 
 }  // namespace quippet::testing

@@ -1,14 +1,33 @@
 // The GUI thread's message loop on Win32 and its timers: a message-only task
-// window whose timers and posted messages carry the core's task ids, and the
-// clock's texts.
+// window whose timers and posted messages carry the core's task ids, which
+// also takes Winsock's notices for the sockets, and the clock's texts.
 #pragma once
 
 #include "win32/quippet/platform.h"
+
+#include <map>
 
 #include "platform/event_loop.h"
 #include "win32/common/drain_messages.h"
 
 namespace quippet::win32 {
+
+// The task window's messages from kFirstSocketMessage on carry Winsock's
+// notices, each socket in a message of its own.
+inline constexpr UINT kFirstSocketMessage = WM_APP + 16;
+inline constexpr UINT kSocketMessages = 0x3000;
+
+class SocketMessages {
+public:
+    virtual ~SocketMessages() = default;
+    virtual void OnSocketMessage(UINT message, WPARAM socket, LPARAM notice) = 0;
+};
+
+// Another program of the same user asks the task window which timers it has
+// armed: the message with wParam n answers the interval in milliseconds of
+// the n-th (from 0, in the order of their ids), or 0 past the last.
+inline constexpr UINT kArmedTimerMessage = WM_APP + 2;
+inline constexpr char kTaskClass[] = "QuippetTasks";
 
 class Win32EventLoop final : public EventLoop {
 public:
@@ -29,12 +48,20 @@ public:
     std::string DateText() override;
     std::string TimeText() override;
 
+    // The window Winsock posts the sockets' notices to, and where they go.
+    HWND TaskWindow() const { return taskWindow_; }
+    void SetSocketMessages(SocketMessages* sockets) { sockets_ = sockets; }
+
 private:
     static LRESULT CALLBACK TaskProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The task window is not yet taskWindow_ while it is being made.
+    LRESULT TaskMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     BeforeDispatch beforeDispatch_;
     TaskRunner* runner_ = nullptr;
+    SocketMessages* sockets_ = nullptr;
     HWND taskWindow_ = nullptr;
+    std::map<TaskId, unsigned> armed_;  // the timers armed and not killed, by id
 };
 
 }  // namespace quippet::win32

@@ -8,7 +8,6 @@
 
 #include "connection/socket_network.h"
 #include "platform/scheduler.h"
-#include "win32/common/winsock_api.h"
 #include "win32/quippet/win32_dialogs.h"
 #include "win32/quippet/win32_event_loop.h"
 #include "win32/quippet/win32_files.h"
@@ -16,6 +15,7 @@
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"
 #include "win32/quippet/win32_shell.h"
+#include "win32/quippet/win32_sockets.h"
 #include "win32/quippet/win32_tray.h"
 #include "win32/quippet/win32_windows.h"
 #include "window/front_end.h"
@@ -44,7 +44,7 @@ private:
     Win32Files files_;
     Win32EventLoop loop_;
     Scheduler scheduler_{loop_};
-    WinsockApi sockets_;
+    Win32Sockets sockets_{loop_};
     SocketNetwork network_{scheduler_, sockets_};
 };
 

@@ -1,6 +1,7 @@
 // The client's front end for tests: windows and files in memory, a virtual
-// clock for timers and waits, real POSIX sockets. Tests drive it as a user
-// and a clock would: RunFor advances time, Click raises a control's click.
+// clock for timers and waits, real loopback sockets that announce their
+// changes. Tests drive it as a user and a clock would: RunFor advances time,
+// Click raises a control's click.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 #include <vector>
 
 #include "connection/network.h"
-#include "testing/posix_socket_api.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/scripted_network.h"
 #include "testing/virtual_scheduler.h"
 #include "window/font_objects.h"
@@ -87,7 +88,7 @@ class TestFrontEnd : public Forms,
                      public Shell,
                      public Files,
                      public VirtualScheduler,
-                     public PosixSocketApi,
+                     public LoopbackNoticeSockets,
                      public Network {
 public:
     TestFrontEnd();
@@ -281,11 +282,11 @@ public:
     // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;
 
-    // --- Network: polled streams on these sockets and this clock, or the
-    // test's own while streamsScripted -------------------------------------
+    // --- Network: streams on these sockets and this clock, or the test's
+    // own while streamsScripted -------------------------------------------------
     std::unique_ptr<Transport> NewTransport(TransportEvents& events) override;
     std::string ResolveIPv4(const std::string& name) override {
-        return PosixSocketApi::ResolveIPv4(name);
+        return LoopbackNoticeSockets::ResolveIPv4(name);
     }
     ScriptedNetwork scripted;
     bool streamsScripted = false;

@@ -1,7 +1,8 @@
 // What every stream under the chat link does, as one table of cases run
 // against each kind of stream, on the virtual clock over loopback: the
 // connect attempt's tries and timing, one block per receive at the receive
-// interval, the peer's close, a close at this end, and holding back.
+// interval, nothing armed while nothing arrives, the peer's close, a close at
+// this end, and holding back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "connection/polled_transport.h"
+#include "connection/notice_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
-#include "testing/posix_socket_api.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/virtual_scheduler.h"
 
 namespace quippet::testing {
@@ -50,7 +51,8 @@ private:
 // A kind of stream: how to make one on the clock and its sockets.
 struct StreamKind {
     const char* name;
-    std::function<std::unique_ptr<Transport>(VirtualScheduler&, PosixSocketApi&, TransportEvents&)>
+    std::function<std::unique_ptr<Transport>(VirtualScheduler&, LoopbackNoticeSockets&,
+                                             TransportEvents&)>
         make;
 };
 
@@ -77,7 +79,7 @@ protected:
     }
 
     VirtualScheduler clock;
-    PosixSocketApi sockets;
+    LoopbackNoticeSockets sockets{clock};
     RecordingStream events{clock};
     LoopbackPeer peer;
     std::unique_ptr<Transport> stream;
@@ -126,6 +128,15 @@ TEST_P(TransportContractTest, OneReceiveIsOneBlockOfAtMostTheWireLimitAtTheInter
         << "what waits goes to the next receive, an interval later";
 }
 
+TEST_P(TransportContractTest, NothingIsArmedWhileNothingArrives) {
+    ConnectToPeer();
+    EXPECT_FALSE(clock.TimerPending());
+    peer.Send("one");
+    ASSERT_TRUE(RunUntilReceived(3));
+    clock.RunFor(1000);
+    EXPECT_FALSE(clock.TimerPending()) << "once the block is in and its interval over";
+}
+
 TEST_P(TransportContractTest, ThePeersCloseEndsWithAnEmptyBlockThenTheClose) {
     ConnectToPeer();
     peer.CloseConnection();
@@ -168,10 +179,10 @@ TEST_P(TransportContractTest, AHeldStreamReceivesNothingUntilItGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Streams, TransportContractTest,
                          ::testing::Values(StreamKind{
-                             "Polled",
-                             [](VirtualScheduler& clock, PosixSocketApi& sockets,
+                             "Notices",
+                             [](VirtualScheduler& clock, LoopbackNoticeSockets& sockets,
                                 TransportEvents& events) -> std::unique_ptr<Transport> {
-                                 return std::make_unique<PolledTransport>(clock, sockets, events);
+                                 return std::make_unique<NoticeTransport>(clock, sockets, events);
                              }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
