@@ -45,7 +45,7 @@ void Client::DisplayChatLog() {
         ErrorNotice("Error! QUIPPETLOG.TXT could not be read!");
         return;
     }
-    const std::string& shown = *read;
+    const std::string shown = InPieces(*read, kLongestPaneLine);
     panes_.InsertAtSelection(Control::ChatPane, shown);
     logShare_ =
         shown.size() - static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n'));

@@ -7,6 +7,7 @@
 
 #include "client_fixture.h"
 #include "records/client_options.h"
+#include "records/text_bound.h"
 
 namespace quippet::testing {
 namespace {
@@ -171,19 +172,20 @@ protected:
 
 TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
     const HolderCase& c = GetParam();
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= 60; ++i) {
         Deliver(c.block(i));
     }
     const std::string held = Held();
     EXPECT_LE(HeldSize(held), kBound);
     EXPECT_GT(HeldSize(held), kBound * 2 / 3) << "as much as fits is kept";
-    EXPECT_TRUE(held.ends_with(c.block(30) + "\r\n")) << held;
+    EXPECT_TRUE(held.ends_with(c.block(60) + "\r\n")) << held;
     EXPECT_TRUE(held.starts_with(c.block(1).substr(0, 5))) << "whole lines only: " << held;
 }
 
-// Blocks of about 500 characters: thirty of them pass the bound.
+// Blocks of about 250 characters, each a line a pane takes whole: sixty of
+// them pass the bound.
 std::string Padded(std::string_view head, int i) {
-    return std::string(head) + std::to_string(i + 100) + std::string(480, 'x');
+    return std::string(head) + std::to_string(i + 100) + std::string(220, 'x');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -257,8 +259,8 @@ TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop)
     peer.Send(big);
     ASSERT_TRUE(
         fe.RunUntil([&] { return Pane(Control::ChatPane).size() >= big.size() + 4; }, 5000));
-    EXPECT_EQ(Pane(Control::ChatPane),
-              std::string(8182, 'x') + "\r\n" + std::string(100, 'x') + "\r\n");
+    EXPECT_EQ(Pane(Control::ChatPane), InPieces(std::string(8182, 'x'), kLongestPaneLine) + "\r\n" +
+                                           std::string(100, 'x') + "\r\n");
     EXPECT_EQ(fe.OpenSockets().size(), 1u);
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
 }

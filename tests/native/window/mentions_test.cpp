@@ -7,6 +7,7 @@
 
 #include "client_fixture.h"
 #include "records/client_options.h"
+#include "records/text_bound.h"
 
 namespace quippet::testing {
 namespace {
@@ -35,6 +36,18 @@ TEST_F(MentionTest, ALineThatNamesTheUserIsDrawnInTheMentionColourAndNoOtherIs) 
     EXPECT_EQ(ColouredInChat(),
               (Coloured{{"<Bob> are you there, visitor?", kDefaultMentionColour}}));
     EXPECT_TRUE(Pane(Control::ChatPane).ends_with("<Cy> bye\r\n")) << "shown as it came";
+}
+
+// A block without a line end for thousands of characters goes into the pane
+// in lines the pane lays out quickly; the mark stays on the text it marks.
+TEST_F(MentionTest, ALongLineGoesInInPiecesWithItsMarkOnItsText) {
+    const std::string mention = "<Bob> visitor, " + std::string(600, 'x');
+    Deliver("<Cy> " + std::string(300, 'y') + "\r\n" + mention);
+    const std::string shown = InPieces("<Cy> " + std::string(300, 'y'), kLongestPaneLine) + "\r\n" +
+                              InPieces(mention, kLongestPaneLine) + "\r\n";
+    EXPECT_EQ(Pane(Control::ChatPane), shown);
+    EXPECT_EQ(ColouredInChat(),
+              (Coloured{{InPieces(mention, kLongestPaneLine), kDefaultMentionColour}}));
 }
 
 TEST_F(MentionTest, TheUsersOwnLinesAndTheServersTextsAreNotMarked) {
