@@ -161,6 +161,7 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     s.selStart = s.selEnd = 0;
     s.undoTexts.clear();
     ++s.textWrites;
+    Changed(s);
     // An edit box tells of every change of its text, as EN_CHANGE does.
     if (SpecOf(c).kind == ControlKind::EditBox && sink_ != nullptr) {
         sink_->OnTextChanged(c, s.text);
@@ -217,6 +218,7 @@ void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
     s.undoTexts.push_back(s.text);
+    Changed(s);
     const std::string inserted = ToPaneModel(text);
     s.text.replace(s.selStart, s.selEnd - s.selStart, inserted);
     s.selStart = s.selEnd = s.selStart + static_cast<long>(inserted.size());
@@ -298,6 +300,17 @@ void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     State(pane).selectionColour = colour;
+    Changed(State(pane));
+}
+
+void TestFrontEnd::DrawOnce(Control pane) {
+    State(pane).drawingHeld = false;
+    ++State(pane).drawnOnce;
+}
+
+void TestFrontEnd::SetBackground(Control c, Colour colour) {
+    State(c).background = colour;
+    Changed(State(c));
 }
 
 void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
@@ -305,6 +318,7 @@ void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
         c, font, [this](const FontSpec&) { return static_cast<std::uintptr_t>(++fontsMade); });
     State(c).font = font;
     State(c).fontObject = choice.use;
+    Changed(State(c));
 }
 
 // --- Menu and tray -------------------------------------------------------------

@@ -52,6 +52,8 @@ void Client::OnBlockArrived(const Arrival& arrival) {
     }
 
     if (arrival.usersList) {
+        // Each step would lay the pane out and draw it again.
+        panes_.HoldDrawing(Control::UsersPane);
         controls_.SetText(Control::UsersPane, "");
         controls_.SetFont(Control::UsersPane,
                           state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
@@ -59,6 +61,7 @@ void Client::OnBlockArrived(const Arrival& arrival) {
         controls_.SetBackground(Control::UsersPane, background);
         panes_.ColourAll(Control::UsersPane, state_.textColour);
         panes_.InsertAtSelection(Control::UsersPane, *arrival.usersList);
+        panes_.DrawOnce(Control::UsersPane);
     }
     if (arrival.away) {
         panes_.ColourAll(Control::AwayHistoryText, state_.textColour);

@@ -131,6 +131,10 @@ void Win32Windows::SetText(Control c, std::string_view text) {
         companions_.panes.SetPaneText(c, text);
         return;
     }
+    if (c == Control::StatusBar) {
+        SetStatusText(text);
+        return;
+    }
     SetWindowTextA(Handle(c), std::string(text).c_str());
 }
 

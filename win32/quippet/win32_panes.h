@@ -26,6 +26,8 @@ public:
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetMaxTextLength(Control pane, long length) override;
+    void HoldDrawing(Control pane) override;
+    void DrawOnce(Control pane) override;
     void EnableLinkDetection(Control pane) override;
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;

@@ -89,6 +89,8 @@ private:
     // control_state.cpp: tells StatusBar to place itself along the bottom
     // edge again.
     void PlaceStatusBar();
+    // status_bar.cpp: StatusBar's text, only what changed painted again.
+    void SetStatusText(std::string_view text);
 
     // event_routing.cpp
     static LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

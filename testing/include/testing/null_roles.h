@@ -68,6 +68,8 @@ public:
     void ColourAll(Control, Colour) override {}
     void ClearUndo(Control) override {}
     void SetMaxTextLength(Control, long) override {}
+    void HoldDrawing(Control) override {}
+    void DrawOnce(Control) override {}
     void EnableLinkDetection(Control) override {}
     std::string SelectedText(Control) override { return {}; }
     void CollapseSelection(Control) override {}

@@ -58,6 +58,11 @@ struct ControlState {
     // state (Enable), changed or not: what a window would redraw.
     int textWrites = 0;
     int enableWrites = 0;
+    // A pane's drawing held back (HoldDrawing), the changes made to its text
+    // or looks while it was not, and how often DrawOnce drew it.
+    bool drawingHeld = false;
+    int changesDrawn = 0;
+    int drawnOnce = 0;
 };
 
 // A printer the print dialog offers, and what was printed on it: one entry
@@ -218,12 +223,14 @@ public:
     std::size_t TextLength(Control pane) override { return State(pane).text.size(); }
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
-    void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
+    void SetBackground(Control c, Colour colour) override;
     Colour Background(Control c) override { return State(c).background; }
     void SetFont(Control c, const FontSpec& font) override;
     void SetMaxTextLength(Control pane, long length) override {
         State(pane).maxTextLength = length;
     }
+    void HoldDrawing(Control pane) override { State(pane).drawingHeld = true; }
+    void DrawOnce(Control pane) override;
     void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
     std::string SelectedText(Control pane) override;
     void CollapseSelection(Control pane) override;
@@ -298,6 +305,8 @@ private:
     std::string Selected(Control pane);
     void ReplaceSelection(Control pane, std::string_view text);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+    // A change of a control's text or looks, drawn unless drawing is held.
+    static void Changed(ControlState& s) { s.changesDrawn += s.drawingHeld ? 0 : 1; }
 
     EventSink* sink_ = nullptr;
     std::array<ControlState, kControlCount> controls_{};

@@ -119,6 +119,23 @@ TEST_F(SettingsLoadedIncomingTest, UsersListComesInTheTextColourOnTheChatBackgro
     EXPECT_EQ(fe.State(Control::UsersPane).font.Face(), "System");
 }
 
+// A list of a thousand users fills the block: emptied, restyled and filled
+// again, the pane is drawn once, when it is done.
+TEST_F(IncomingTest, TheUsersListIsDrawnOnceWhenThePaneIsFilledAgain) {
+    std::string list = kUsersHeader;
+    for (int user = 1000; list.size() + 48 < 8150; ++user) {
+        list += "<User" + std::to_string(user) + "> 10.0.3.232 [12/21/2011 3:04:05 PM]\r\n";
+    }
+    list += "+ 843 more users\r\n";
+    ControlState& users = fe.State(Control::UsersPane);
+    const int drawnBefore = users.changesDrawn;
+    Deliver(list);
+    EXPECT_EQ(Pane(Control::UsersPane), list.substr(19));
+    EXPECT_EQ(users.changesDrawn, drawnBefore) << "no step of it drawn on its own";
+    EXPECT_EQ(users.drawnOnce, 1);
+    EXPECT_FALSE(users.drawingHeld);
+}
+
 TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     fe.SetChecked(Control::AwayListCheck, true);
     Deliver(kAwayAnn + " and more");
