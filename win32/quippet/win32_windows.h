@@ -19,6 +19,10 @@
 
 namespace quippet::win32 {
 
+// Posted to MainWindow at its first show: the hints and PopupMenu's items are
+// made when it comes, once the window answers.
+inline constexpr UINT kMakeAfterShowMessage = WM_APP + 5;
+
 class Win32Panes;
 class Win32Pointer;
 class Win32Menus;
@@ -110,7 +114,7 @@ private:
     // made from.
     FontObjects<HFONT> fonts_;
     HWND hintTip_ = nullptr;
-    // The hints and PopupMenu's items, made at MainWindow's first show.
+    // The hints and PopupMenu's items, asked for at MainWindow's first show.
     bool madeAfterShow_ = false;
     // The message Explorer sends every top-level window when it makes a new
     // taskbar.

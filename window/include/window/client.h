@@ -39,7 +39,8 @@ public:
     // copy ends in InstanceCheck.
     void StartUp();
     void InstanceCheck();
-    void BuildHiddenWindows();
+    void BuildAwayWindow();
+    void BuildHotKeysWindow();
     void ToggleMultiInstance();
     void MinimiseToTray();
     void RestoreFromTray();
