@@ -5,10 +5,13 @@
 
 #include "win32/quippet/platform.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 
 #include "platform/event_loop.h"
 #include "win32/common/drain_messages.h"
+#include "win32/quippet/task_window.h"
 
 namespace quippet::win32 {
 
@@ -22,12 +25,6 @@ public:
     virtual ~SocketMessages() = default;
     virtual void OnSocketMessage(UINT message, WPARAM socket, LPARAM notice) = 0;
 };
-
-// Another program of the same user asks the task window which timers it has
-// armed: the message with wParam n answers the interval in milliseconds of
-// the n-th (from 0, in the order of their ids), or 0 past the last.
-inline constexpr UINT kArmedTimerMessage = WM_APP + 2;
-inline constexpr char kTaskClass[] = "QuippetTasks";
 
 class Win32EventLoop final : public EventLoop {
 public:
@@ -57,11 +54,29 @@ private:
     // The task window is not yet taskWindow_ while it is being made.
     LRESULT TaskMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+    // A timer shorter than a window timer can be runs on the thread pool's
+    // timer thread, which only posts each fire, with the arming it belongs to.
+    struct ShortTimer {
+        HANDLE handle;
+        std::uint64_t arming;
+    };
+    struct ShortFire {
+        HWND window;
+        TaskId id;
+        std::uint64_t arming;
+    };
+    static void CALLBACK PostShortFire(PVOID fire, BOOLEAN);
+    void KillShortTimer(TaskId id);
+
     BeforeDispatch beforeDispatch_;
     TaskRunner* runner_ = nullptr;
     SocketMessages* sockets_ = nullptr;
     HWND taskWindow_ = nullptr;
     std::map<TaskId, unsigned> armed_;  // the timers armed and not killed, by id
+    std::map<TaskId, ShortTimer> shortTimers_;
+    std::map<TaskId, std::unique_ptr<ShortFire>> shortFires_;
+    std::uint64_t shortArmings_ = 0;
+    std::uint64_t messagesTaken_ = 0;
 };
 
 }  // namespace quippet::win32
