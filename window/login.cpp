@@ -8,7 +8,7 @@ namespace quippet {
 // gives way to it, Ctrl+U brings it back, and SendButton is held after it.
 void Client::Login() {
     controls_.Enable(Control::LoginButton, false);
-    controls_.SetText(Control::UsersPane, "");
+    EmptyUsersPane();
     state_.lastLine = "/LOGIN";
     HoldSendButton();
     AfterSend(session_.LogIn());
@@ -19,7 +19,7 @@ void Client::Login() {
 // last line and a send's hold are the user's and stay as they are.
 void Client::OnLoggedInAgain() {
     controls_.Enable(Control::LoginButton, false);
-    controls_.SetText(Control::UsersPane, "");
+    EmptyUsersPane();
     SetChatControls(kLoggedInControls);
 }
 

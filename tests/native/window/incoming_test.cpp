@@ -119,6 +119,24 @@ TEST_F(SettingsLoadedIncomingTest, UsersListComesInTheTextColourOnTheChatBackgro
     EXPECT_EQ(fe.State(Control::UsersPane).font.Face(), "System");
 }
 
+// The list comes to UsersPane by a task of its own, after the block is shown; a drop that
+// comes with the block empties the pane for good.
+TEST(UsersListTest, ComesAfterItsBlockAndNotAfterADropThatCameWithIt) {
+    StartedClient started;
+    TestFrontEnd& fe = started.fe;
+    const std::string list = kUsersHeader + "<Ann> 127.0.0.1 [x]\r\n";
+    ArriveOnScriptedStream(fe, list);
+    EXPECT_TRUE(fe.Text(Control::ChatPane).ends_with(list + "\r\n"));
+    EXPECT_EQ(fe.Text(Control::UsersPane), "") << "not yet";
+    fe.RunFor(0);
+    EXPECT_EQ(fe.Text(Control::UsersPane), "<Ann> 127.0.0.1 [x]\r\n");
+
+    fe.scripted.Deliver(kUsersHeader + "<Bob> 127.0.0.2 [y]\r\n");
+    fe.scripted.Drop();
+    fe.RunFor(0);
+    EXPECT_EQ(fe.Text(Control::UsersPane), "");
+}
+
 // A list of a thousand users fills the block: emptied, restyled and filled
 // again, the pane is drawn once, when it is done.
 TEST_F(IncomingTest, TheUsersListIsDrawnOnceWhenThePaneIsFilledAgain) {
