@@ -393,6 +393,11 @@ def poll_cycle_ms(rate):
     return 1000 * BLOCK / rate if rate > 0 else float("inf")
 
 
+def longest_wait_row(when, longest_ms):
+    return ("longest wait for the main window's answer " + when, "%.0f ms" % longest_ms,
+            "target %d ms" % ANSWERING_TARGET_MS, times(longest_ms, ANSWERING_TARGET_MS))
+
+
 def per_minute(cpu, server):
     return "%.3f CPU-s (wineserver %.3f)" % (cpu, server)
 
@@ -489,10 +494,7 @@ def table(results, args):
             % (USERS, users["refreshes"]),
             "median %.1f ms, worst %.1f ms" % (users["median"], users["worst"]),
             "target %d ms" % ANSWERING_TARGET_MS, times(users["worst"], ANSWERING_TARGET_MS)))
-        rows.append((
-            "longest wait for the main window's answer during those refreshes",
-            "%.0f ms" % users["longest"], "target %d ms" % ANSWERING_TARGET_MS,
-            times(users["longest"], ANSWERING_TARGET_MS)))
+        rows.append(longest_wait_row("during those refreshes", users["longest"]))
     if "longline" in results:
         line = results["longline"]
         rows.append((
@@ -503,10 +505,7 @@ def table(results, args):
                                         line["memory"]["rss"], line["memory"]["hwm"]),
             "a block every poll delay: %.1f KB/s" % (FULL_RATE / 1000),
             times(line["rate"], FULL_RATE)))
-        rows.append((
-            "longest wait for the main window's answer meanwhile",
-            "%.0f ms" % line["longest"], "target %d ms" % ANSWERING_TARGET_MS,
-            times(line["longest"], ANSWERING_TARGET_MS)))
+        rows.append(longest_wait_row("meanwhile", line["longest"]))
     if "chatlog" in results:
         log = results["chatlog"]
         rows.append((

@@ -1,5 +1,6 @@
 // StatusBar's text: the status clock rewrites it once a second with only its
-// time changed, so only the part of the bar that changed is painted again.
+// time changed, so only the part of the bar that changed is painted again,
+// and at once, without a second turn of the message loop.
 #include "win32/quippet/win32_windows.h"
 
 #include <algorithm>
@@ -13,16 +14,24 @@ namespace {
 // start takes in.
 constexpr int kTextMargin = 8;
 
-int TextWidth(HWND bar, std::string_view text) {
+struct Widths {
+    int before;
+    int now;
+};
+
+// The widths of the two texts in the bar's font, on one device context.
+Widths TextWidths(HWND bar, std::string_view before, std::string_view now) {
     HDC dc = GetDC(bar);
-    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(bar, WM_GETFONT, 0, 0));
+    const auto font = reinterpret_cast<HGDIOBJ>(SendMessageA(bar, WM_GETFONT, 0, 0));
     const HGDIOBJ previous =
         SelectObject(dc, font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
-    SIZE size{};
-    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    SIZE sizeBefore{};
+    SIZE sizeNow{};
+    GetTextExtentPoint32A(dc, before.data(), static_cast<int>(before.size()), &sizeBefore);
+    GetTextExtentPoint32A(dc, now.data(), static_cast<int>(now.size()), &sizeNow);
     SelectObject(dc, previous);
     ReleaseDC(bar, dc);
-    return size.cx;
+    return {sizeBefore.cx, sizeNow.cx};
 }
 
 }  // namespace
@@ -40,24 +49,29 @@ void Win32Windows::SetStatusText(std::string_view text) {
            old[old.size() - 1 - same] == text[text.size() - 1 - same]) {
         ++same;
     }
-    const std::string_view oldStart(old.data(), old.size() - same);
-    const std::string_view newStart = text.substr(0, text.size() - same);
-    const bool inPlace = same > 0 && TextWidth(bar, oldStart) == TextWidth(bar, newStart);
+    const Widths start = same == 0
+                             ? Widths{0, -1}
+                             : TextWidths(bar, std::string_view(old).substr(0, old.size() - same),
+                                          text.substr(0, text.size() - same));
     // A repaint the bar was waiting for already stays due.
-    HRGN due = CreateRectRgn(0, 0, 0, 0);
-    const bool wasDue = GetUpdateRgn(bar, due, FALSE) > NULLREGION;
+    HRGN due = nullptr;
+    if (GetUpdateRect(bar, nullptr, FALSE) != FALSE) {
+        due = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(bar, due, FALSE);
+    }
     SetWindowTextA(bar, std::string(text).c_str());
-    if (inPlace) {
+    if (start.before == start.now) {
         RECT part{};
         SendMessageA(bar, SB_GETRECT, 0, reinterpret_cast<LPARAM>(&part));
+        part.right = std::min<LONG>(part.right, part.left + start.now + kTextMargin);
         ValidateRect(bar, nullptr);
-        if (wasDue) {
-            InvalidateRgn(bar, due, FALSE);
-        }
-        part.right = std::min<LONG>(part.right, part.left + TextWidth(bar, newStart) + kTextMargin);
         InvalidateRect(bar, &part, FALSE);
     }
-    DeleteObject(due);
+    if (due != nullptr) {
+        InvalidateRgn(bar, due, FALSE);
+        DeleteObject(due);
+    }
+    UpdateWindow(bar);
 }
 
 }  // namespace quippet::win32
