@@ -1,11 +1,11 @@
 #include "connection/socket_network.h"
 
-#include "connection/polled_transport.h"
+#include "connection/notice_transport.h"
 
 namespace quippet {
 
 std::unique_ptr<Transport> SocketNetwork::NewTransport(TransportEvents& events) {
-    return std::make_unique<PolledTransport>(scheduler_, sockets_, events);
+    return std::make_unique<NoticeTransport>(scheduler_, sockets_, events);
 }
 
 std::string SocketNetwork::ResolveIPv4(const std::string& name) {

@@ -14,6 +14,53 @@ std::size_t KeptTextStart(std::string_view text, std::size_t bound, std::string_
     return end == std::string_view::npos ? text.size() : end + lineEnd.size();
 }
 
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// A byte that continues a UTF-8 character: no piece starts with it.
+bool ContinuesACharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::vector<std::size_t> PieceBreaks(std::string_view text, std::size_t longest) {
+    std::vector<std::size_t> breaks;
+    std::size_t piece = 0;  // where the piece being measured starts
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (IsLineEnd(text[at])) {
+            piece = at + 1;
+            continue;
+        }
+        if (at - piece < longest) {
+            continue;
+        }
+        // `at` would be the piece's (longest + 1)-th byte.
+        const std::size_t blank = text.find_last_of(" \t", at - 1);
+        std::size_t cut = at;
+        if (blank != std::string_view::npos && blank + 1 > piece &&
+            blank - piece >= longest * 3 / 4) {
+            cut = blank + 1;
+        } else {
+            while (cut > piece + 1 && ContinuesACharacter(text[cut])) {
+                --cut;
+            }
+        }
+        breaks.push_back(cut);
+        piece = cut;
+    }
+    return breaks;
+}
+
+std::string InPieces(std::string_view text, std::size_t longest) {
+    std::string pieces;
+    std::size_t from = 0;
+    for (std::size_t cut : PieceBreaks(text, longest)) {
+        pieces.append(text.substr(from, cut - from)).append("\r\n");
+        from = cut;
+    }
+    return pieces.append(text.substr(from));
+}
+
 void KeepNewestLines(std::string& text, std::size_t bound) {
     text.erase(0, KeptTextStart(text, bound, "\r\n"));
 }

@@ -45,6 +45,10 @@ int PosixSocketApi::SetNonBlocking(SocketHandle s) {
 }
 
 std::optional<std::uint32_t> PosixSocketApi::InetAddr(const std::string& dotted) {
+    return InetAddrOnHost(dotted);
+}
+
+std::optional<std::uint32_t> InetAddrOnHost(const std::string& dotted) {
     const in_addr_t address = ::inet_addr(dotted.c_str());
     if (address == INADDR_NONE) {
         return std::nullopt;
@@ -113,13 +117,6 @@ SelectOutcome PosixSocketApi::Select(SocketHandle s, SelectSet set, int timeoutS
     return {result, inSet};
 }
 
-int PosixSocketApi::Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) {
-    if (Select(s, SelectSet::Exception, timeoutSeconds).inSet) {
-        return -1;
-    }
-    return Select(s, set, timeoutSeconds).result;
-}
-
 int PosixSocketApi::Send(SocketHandle s, std::string_view bytes) {
     const ssize_t sent = ::send(Fd(s), bytes.data(), bytes.size(), MSG_NOSIGNAL);
     return sent < 0 ? -1 : static_cast<int>(sent);
@@ -127,12 +124,6 @@ int PosixSocketApi::Send(SocketHandle s, std::string_view bytes) {
 
 int PosixSocketApi::Receive(SocketHandle s, char* buffer, int size) {
     const ssize_t got = ::recv(Fd(s), buffer, static_cast<size_t>(size), 0);
-    return got < 0 ? -1 : static_cast<int>(got);
-}
-
-int PosixSocketApi::Peek(SocketHandle s) {
-    char byte = 0;
-    const ssize_t got = ::recv(Fd(s), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
     return got < 0 ? -1 : static_cast<int>(got);
 }
 
@@ -147,7 +138,9 @@ int PosixSocketApi::Close(SocketHandle s) {
     return ::close(Fd(s));
 }
 
-std::string PosixSocketApi::ResolveIPv4(const std::string& name) {
+std::string PosixSocketApi::ResolveIPv4(const std::string& name) { return ResolveIPv4OnHost(name); }
+
+std::string ResolveIPv4OnHost(const std::string& name) {
     if (name.empty()) {
         return {};
     }

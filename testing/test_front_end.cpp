@@ -1,6 +1,6 @@
 #include "testing/test_front_end.h"
 
-#include "connection/polled_transport.h"
+#include "connection/notice_transport.h"
 
 #include <algorithm>
 #include <cctype>
@@ -64,7 +64,7 @@ std::string FromPaneModel(std::string_view model) {
 
 }  // namespace
 
-TestFrontEnd::TestFrontEnd() = default;
+TestFrontEnd::TestFrontEnd() : LoopbackNoticeSockets(static_cast<VirtualScheduler&>(*this)) {}
 
 // --- Test controls -----------------------------------------------------------
 
@@ -201,6 +201,7 @@ void TestFrontEnd::SetText(Control c, std::string_view text) {
     s.selStart = s.selEnd = 0;
     s.undoTexts.clear();
     ++s.textWrites;
+    Changed(s);
     // An edit box tells of every change of its text, as EN_CHANGE does.
     if (SpecOf(c).kind == ControlKind::EditBox && sink_ != nullptr) {
         sink_->OnTextChanged(c, s.text);
@@ -261,6 +262,7 @@ void TestFrontEnd::InsertAtSelection(Control pane, std::string_view text) {
 void TestFrontEnd::ReplaceSelection(Control pane, std::string_view text) {
     ControlState& s = State(pane);
     s.undoTexts.push_back(s.text);
+    Changed(s);
     const std::string inserted = ToPaneModel(text);
     const std::size_t from = ByteAt(s.text, s.selStart);
     s.text.replace(from, ByteAt(s.text, s.selEnd) - from, inserted);
@@ -349,6 +351,17 @@ void TestFrontEnd::DropOldestLines(Control pane, std::size_t bound) {
 void TestFrontEnd::ColourAll(Control pane, Colour colour) {
     SetSelection(pane, 0, -1);
     State(pane).selectionColour = colour;
+    Changed(State(pane));
+}
+
+void TestFrontEnd::DrawOnce(Control pane) {
+    State(pane).drawingHeld = false;
+    ++State(pane).drawnOnce;
+}
+
+void TestFrontEnd::SetBackground(Control c, Colour colour) {
+    State(c).background = colour;
+    Changed(State(c));
 }
 
 void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
@@ -356,6 +369,7 @@ void TestFrontEnd::SetFont(Control c, const FontSpec& font) {
         c, font, [this](const FontSpec&) { return static_cast<std::uintptr_t>(++fontsMade); });
     State(c).font = font;
     State(c).fontObject = choice.use;
+    Changed(State(c));
 }
 
 // --- Menu and tray -------------------------------------------------------------
@@ -521,7 +535,7 @@ std::string TestFrontEnd::LineAtSelection(Control pane) {
 // --- Sockets, name look-ups and printers -------------------------------------------------
 
 int TestFrontEnd::Receive(SocketHandle s, char* buffer, int size) {
-    const int length = PosixSocketApi::Receive(s, buffer, size);
+    const int length = LoopbackNoticeSockets::Receive(s, buffer, size);
     if (length > 0) {
         received.append(buffer, static_cast<std::size_t>(length));
     }
@@ -578,7 +592,7 @@ std::unique_ptr<Transport> TestFrontEnd::NewTransport(TransportEvents& events) {
     if (streamsScripted) {
         return scripted.NewTransport(events);
     }
-    return std::make_unique<PolledTransport>(*this, *this, events);
+    return std::make_unique<NoticeTransport>(*this, *this, events);
 }
 
 }  // namespace quippet::testing

@@ -59,6 +59,9 @@ void VirtualEventLoop::RunElsewhere(std::function<void()> work, TaskId id) {
 }
 
 void VirtualEventLoop::Drain() {
+    if (lookOutside_) {
+        lookOutside_();
+    }
     while (!queue_.empty()) {
         const Handover next = queue_.front();
         queue_.pop_front();

@@ -48,7 +48,7 @@ void Client::DisplayChatLog() {
         return;
     }
     // The log keeps the bytes as they came: each line is read by the rule.
-    const std::string shown = ShownBlock(codePage_, *read);
+    const std::string shown = InPieces(ShownBlock(codePage_, *read), kLongestPaneLine);
     panes_.InsertAtSelection(Control::ChatPane, shown);
     logShare_ = PaneLength(shown);
     lengthWithLogShare_ = panes_.TextLength(Control::ChatPane);

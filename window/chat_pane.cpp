@@ -1,8 +1,9 @@
-// The one way the client writes its own lines into ChatPane, and where the
-// focus goes after it.
+// The one way the client writes its own lines into ChatPane, a long one in
+// pieces, and where the focus goes after it.
 #include <algorithm>
 #include <array>
 
+#include "records/text_bound.h"
 #include "text/pane_units.h"
 #include "window/client.h"
 
@@ -21,12 +22,19 @@ constexpr std::array kTypedIn{Control::ChatPane, Control::UsersPane, Control::Aw
 void Client::AppendChatLine(std::string_view line) { AppendChatLine(line, {}); }
 
 void Client::AppendChatLine(std::string_view line, const std::vector<ColouredTextSpan>& marked) {
-    std::string text(line);
-    text += "\r\n";
+    // A long line goes in in pieces; the marks move with their text.
+    const std::vector<std::size_t> breaks = PieceBreaks(line, kLongestPaneLine);
+    const auto moved = [&breaks](std::size_t at, bool isEnd) {
+        const auto before = isEnd ? std::lower_bound(breaks.begin(), breaks.end(), at)
+                                  : std::upper_bound(breaks.begin(), breaks.end(), at);
+        return at + 2 * static_cast<std::size_t>(before - breaks.begin());
+    };
+    const std::string text = InPieces(line, kLongestPaneLine) + "\r\n";
     std::vector<ColouredSpan> spans;
     spans.reserve(marked.size());
     for (const auto& [span, colour] : marked) {
-        spans.push_back({PaneOffset(text, span.first), PaneOffset(text, span.end), colour});
+        spans.push_back({PaneOffset(text, moved(span.first, false)),
+                         PaneOffset(text, moved(span.end, true)), colour});
     }
     // The log Ctrl+J put in is taken out by Undo (or a cut): the bound is
     // the pane's own again. Until then the conversation stays whole beside

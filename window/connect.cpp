@@ -76,7 +76,7 @@ void Client::OnLinkEnded(const LinkEnding& ending) {
     EnableConnectionSettings(true);
     SetChatControls(view.controls);
     if (view.emptiesUsersPane) {
-        controls_.SetText(Control::UsersPane, "");
+        EmptyUsersPane();
     }
     if (view.enablesConnectButton) {
         controls_.Enable(Control::ConnectButton, true);

@@ -1,4 +1,6 @@
 // What the window does with each received block, and the status clock.
+#include <utility>
+
 #include "records/text_bound.h"
 #include "window/client.h"
 
@@ -52,12 +54,13 @@ void Client::OnBlockArrived(const Arrival& arrival) {
     }
 
     if (arrival.usersList) {
-        controls_.SetText(Control::UsersPane, "");
-        SetFont(Control::UsersPane, state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
-        const Colour background = controls_.Background(Control::ChatPane);
-        controls_.SetBackground(Control::UsersPane, background);
-        panes_.ColourAll(Control::UsersPane, state_.textColour);
-        panes_.InsertAtSelection(Control::UsersPane, *arrival.usersList);
+        // The list, a full block at a busy server, is shown in UsersPane by a
+        // task of its own: the window answers between the block in ChatPane
+        // and the list. A newer list that comes meanwhile takes its place.
+        if (!usersListDue_) {
+            scheduler_.Post([this] { ShowUsersList(); });
+        }
+        usersListDue_ = *arrival.usersList;
     }
     if (arrival.away) {
         panes_.ColourAll(Control::AwayHistoryText, state_.textColour);
@@ -80,6 +83,27 @@ void Client::OnBlockArrived(const Arrival& arrival) {
     if (state_.sound.IsSet()) {
         shell_.PlayWave("echo.wav");
     }
+}
+
+void Client::ShowUsersList() {
+    if (!usersListDue_) {
+        return;  // the pane was emptied since
+    }
+    const std::string list = *std::exchange(usersListDue_, std::nullopt);
+    // Each step would lay the pane out and draw it again.
+    panes_.HoldDrawing(Control::UsersPane);
+    controls_.SetText(Control::UsersPane, "");
+    SetFont(Control::UsersPane, state_.usersAltFont.IsSet() ? state_.altFont : state_.chatFont);
+    const Colour background = controls_.Background(Control::ChatPane);
+    controls_.SetBackground(Control::UsersPane, background);
+    panes_.ColourAll(Control::UsersPane, state_.textColour);
+    panes_.InsertAtSelection(Control::UsersPane, list);
+    panes_.DrawOnce(Control::UsersPane);
+}
+
+void Client::EmptyUsersPane() {
+    usersListDue_.reset();
+    controls_.SetText(Control::UsersPane, "");
 }
 
 // While the link is open, StatusBar shows the clock before the latest text

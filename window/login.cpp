@@ -17,7 +17,7 @@ void Client::Login() {
         return;
     }
     controls_.Enable(Control::LoginButton, false);
-    controls_.SetText(Control::UsersPane, "");
+    EmptyUsersPane();
     state_.lastLine = "/LOGIN";
     HoldSendButton();
     const bool sent = tried == LoginTry::Sent;
@@ -31,7 +31,7 @@ void Client::Login() {
 // last line and a send's hold are the user's and stay as they are.
 void Client::OnLoggedInAgain() {
     controls_.Enable(Control::LoginButton, false);
-    controls_.SetText(Control::UsersPane, "");
+    EmptyUsersPane();
     SetChatControls(kLoggedInControls);
 }
 

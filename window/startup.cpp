@@ -114,15 +114,20 @@ void Client::StartUp() {
     // record its geometry as it stands, so a window the user never resizes
     // keeps its place in the settings file.
     RecordGeometry();
-    BuildHiddenWindows();
+    // AwayWindow and HotKeysWindow show only when asked for: they are built,
+    // hidden, once the window answers, one at a time, before any event of the
+    // user's is handled.
+    scheduler_.Post([this] { BuildAwayWindow(); });
+    scheduler_.Post([this] { BuildHotKeysWindow(); });
     scheduler_.RunMessageLoop();
 }
 
-// AwayWindow and HotKeysWindow show only when asked for: they are built once
-// the main window shows, before any event is handled.
-void Client::BuildHiddenWindows() {
+void Client::BuildAwayWindow() {
     CreateControls(forms_, panes_, Control::AwayWindow, Control::AwayClearButton);
     StylePane(Control::AwayHistoryText);
+}
+
+void Client::BuildHotKeysWindow() {
     CreateControls(forms_, panes_, Control::HotKeysWindow, Control::HotKeysText);
     SetFont(Control::HotKeysText, state_.altFont);
 }

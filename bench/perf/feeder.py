@@ -1,6 +1,7 @@
-"""A chat server stand-in on the loopback for one client: it accepts the client, waits for
-its login and then either stays silent or keeps a full 8182-byte block waiting at every
-poll, counting how much of it the client has read."""
+"""A chat server stand-in on the loopback for one client: it accepts the client and waits
+for its login; then it stays silent, sends what it is given when it is given it, sends lines
+at a steady rate, or keeps the client's socket full (full 8182-byte blocks of chat, or any
+text), counting how much of it the client has read."""
 
 import socket
 import threading
@@ -26,9 +27,15 @@ def chat_block(number):
     return "".join(lines).encode()
 
 
+def chat_blocks():
+    number = 0
+    while True:
+        yield chat_block(number)
+        number += 1
+
+
 class Feeder(LoopbackServer):
-    def __init__(self, send_blocks):
-        self.send_blocks = send_blocks
+    def __init__(self):
         self.logged_in = threading.Event()
         self.sent = 0
         self.lock = threading.Lock()
@@ -37,6 +44,8 @@ class Feeder(LoopbackServer):
     def serve(self, connection):
         """Notes the client's login and reads whatever it sends after."""
         connection.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, SEND_BUFFER)
+        # Each send leaves at once, as a server's write does.
+        connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.connection = connection
         received = b""
         while not self.stop.is_set():
@@ -51,12 +60,30 @@ class Feeder(LoopbackServer):
                 self.logged_in.set()
                 received = b""
 
-    def _send(self):
+    def wait_for_login(self):
+        if not self.logged_in.wait(ACCEPT_TIMEOUT_S):
+            raise RuntimeError("the client did not log in")
+
+    def send(self, data):
+        """Sends `data` at once, in one write."""
+        self.wait_for_login()
+        self.connection.sendall(data)
+        with self.lock:
+            self.sent += len(data)
+
+    def send_at_rate(self, lines_per_second, seconds):
+        """Short chat lines, each its own write, `lines_per_second` evenly apart."""
+        self.wait_for_login()
+        gap = 1 / lines_per_second
+        begin = time.monotonic()
+        for number in range(int(lines_per_second * seconds)):
+            time.sleep(max(0, begin + number * gap - time.monotonic()))
+            self.send(b"<Feeder> line %d of a steady chat" % number)
+
+    def _keep_full(self, blocks):
         self.connection.settimeout(SAMPLE_INTERVAL_S)
-        number = 0
-        while not self.stop.is_set():
-            block = memoryview(chat_block(number))
-            number += 1
+        for block in blocks:
+            block = memoryview(block)
             while block and not self.stop.is_set():
                 try:
                     sent = self.connection.send(block)
@@ -67,6 +94,8 @@ class Feeder(LoopbackServer):
                 block = block[sent:]
                 with self.lock:
                     self.sent += sent
+            if self.stop.is_set():
+                return
 
     def read_by_client(self):
         """Bytes the client has taken from its socket: those sent less those still queued
@@ -78,18 +107,21 @@ class Feeder(LoopbackServer):
         _, client_queue = linux_processes.tcp_queues(client_port, self.port)
         return sent - feeder_queue - client_queue
 
-    def feed(self, seconds):
-        """Feeds the logged-in client for `seconds`; samples of (seconds, bytes read) every
-        half second."""
-        if not self.logged_in.wait(ACCEPT_TIMEOUT_S):
-            raise RuntimeError("the client did not log in")
-        sender = threading.Thread(target=self._send, daemon=True)
+    def feed(self, seconds, blocks=None):
+        """Keeps the logged-in client's socket full for `seconds` (with chat blocks unless
+        `blocks` gives the text), or until the text is all read; samples of (seconds, bytes
+        read) every half second."""
+        self.wait_for_login()
+        sender = threading.Thread(target=self._keep_full, daemon=True,
+                                  args=(blocks if blocks is not None else chat_blocks(),))
         begin = time.monotonic()
         sender.start()
         samples = []
         while time.monotonic() - begin < seconds:
             time.sleep(SAMPLE_INTERVAL_S)
             samples.append((time.monotonic() - begin, self.read_by_client()))
+            if not sender.is_alive() and samples[-1][1] >= self.sent:
+                break
         self.stop.set()
         sender.join()
         return samples

@@ -68,6 +68,22 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
 
 
+def wake_ups(pid):
+    """How often any thread of the process has been switched to since it started: each
+    wake-up from a wait is one."""
+    count = 0
+    for task in Path("/proc/%d/task" % pid).iterdir():
+        try:
+            lines = (task / "status").read_text().splitlines()
+        except OSError:
+            continue  # a thread that has ended since
+        for line in lines:
+            key, _, rest = line.partition(":")
+            if key in ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches"):
+                count += int(rest)
+    return count
+
+
 def memory_mb(pid):
     """The working set now (VmRSS) and at its peak (VmHWM), in MB."""
     values = {}

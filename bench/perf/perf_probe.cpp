@@ -4,13 +4,26 @@
 // Linux side (CPU, memory, socket queues) and tells the probe on standard input when to
 // go on, so every step waits on a condition, never for a fixed time.
 //
-//   perf_probe.exe startup PAIRS   "start <quippet ms> <bare ms> <quippet answering ms>
-//                                  <bare answering ms>" for each pair of starts
+//   perf_probe.exe startup ROUNDS  "start <quippet ms> <bare ms> <anchor ms> <quippet
+//                                  answering ms> <bare answering ms> <anchor answering ms>"
+//                                  for each round of starts of the client, the bare window
+//                                  and the controls anchor
 //   perf_probe.exe bare            "ready <folder>", then waits for a line
+//   perf_probe.exe tick            the one-second-tick floor: "ready <folder>", then waits
 //   perf_probe.exe floor PORT [BOUND]  starts the poll floor on 127.0.0.1:PORT (with a pane
 //                                  of BOUND characters when given), "ready <folder>"
 //   perf_probe.exe client PORT [LIMIT]  connects and logs in to 127.0.0.1:PORT (ChatPaneLimit
 //                                  LIMIT when given), "ready <folder>"
+//   perf_probe.exe session PORT    logs in like client, "ready <folder>", then takes commands,
+//                                  one a line, until an empty one:
+//                                    "expect PANE TEXT": "watching", then "seen" once PANE
+//                                    (ChatPane or UsersPane) shows TEXT
+//                                    "taken": "taken <count>", the messages the client's
+//                                    loop has taken from its queue (each a wake-up at most;
+//                                    0 from a client that does not tell)
+//                                    "watch": starts watching how long the main window takes
+//                                    to answer; "answering": "answering <longest ms>" since
+//                                    the watch began
 //   perf_probe.exe chatlog BYTES   writes a chat log of BYTES, "ready <folder>", waits for a
 //                                  line, presses Ctrl+J, "done <ms> <pane length>"
 //   perf_probe.exe answering PORT REFUSED  logs in to 127.0.0.1:PORT, sends ten lines, then
@@ -27,6 +40,7 @@
 //                                  longest a message to its window waited for its answer
 //                                  during each check, and how long both took
 // After "ready" and "done" the probe waits for a line on standard input before it goes on;
+// a session's commands come the same way.
 // it ends the programs it started when it ends.
 #include <windows.h>
 
@@ -56,6 +70,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kBareProgram = "bare_window.exe";
 constexpr std::string_view kBareTitle = "Bare Window";
+constexpr std::string_view kAnchorProgram = "controls_anchor.exe";
+constexpr std::string_view kAnchorTitle = "Controls Anchor";
 constexpr std::string_view kFloorProgram = "poll_floor.exe";
 constexpr std::string_view kFloorTitle = "Poll Floor";
 constexpr std::string_view kUtilityProgram = "upgrade_qp.exe";
@@ -103,6 +119,7 @@ StartTimes TimeStart(const std::filesystem::path& exe, driver::Window (*shown)(D
 
 driver::Window QuippetShown(DWORD id) { return driver::WaitForMainWindow(id); }
 driver::Window BareShown(DWORD id) { return driver::WaitForWindow(id, kBareTitle); }
+driver::Window AnchorShown(DWORD id) { return driver::WaitForWindow(id, kAnchorTitle); }
 
 struct Subject {
     std::filesystem::path exe;
@@ -110,21 +127,27 @@ struct Subject {
     StartTimes ms;
 };
 
-// Pairs of starts, each program killed once its window answers; the order within a pair
-// alternates, so that neither program always starts on a server the other just warmed.
-void Startup(int pairs) {
+// Rounds of starts, each program killed once its window answers; the order within a round
+// turns, so that no program always starts on a server another just warmed.
+void Startup(int rounds) {
     driver::TestFolder folder;
     Subject subjects[] = {{folder.CopyProgram(driver::kClientProgram), QuippetShown, {}},
-                          {folder.CopyProgram(kBareProgram), BareShown, {}}};
-    for (int pair = 0; pair < pairs; ++pair) {
-        for (int turn = 0; turn < 2; ++turn) {
-            Subject& subject = subjects[(pair + turn) % 2];
+                          {folder.CopyProgram(kBareProgram), BareShown, {}},
+                          {folder.CopyProgram(kAnchorProgram), AnchorShown, {}}};
+    constexpr int kSubjects = sizeof subjects / sizeof subjects[0];
+    for (int round = 0; round < rounds; ++round) {
+        for (int turn = 0; turn < kSubjects; ++turn) {
+            Subject& subject = subjects[(round + turn) % kSubjects];
             subject.ms = TimeStart(subject.exe, subject.shown);
         }
-        Say("start " + std::to_string(subjects[0].ms.visible) + " " +
-            std::to_string(subjects[1].ms.visible) + " " +
-            std::to_string(subjects[0].ms.answering) + " " +
-            std::to_string(subjects[1].ms.answering));
+        std::string line = "start";
+        for (const Subject& subject : subjects) {
+            line += " " + std::to_string(subject.ms.visible);
+        }
+        for (const Subject& subject : subjects) {
+            line += " " + std::to_string(subject.ms.answering);
+        }
+        Say(line);
     }
 }
 
@@ -310,6 +333,83 @@ void UpgradeAnswering(int refusedPort, int slowPort) {
         std::to_string(MillisecondsSince(begin) / 1000));
 }
 
+// Watches how long the main window takes to answer, from Start to Longest.
+class AnswerWatch {
+public:
+    explicit AnswerWatch(driver::Window window) : window_(window) {}
+    ~AnswerWatch() { Longest(); }
+    AnswerWatch(const AnswerWatch&) = delete;
+    AnswerWatch& operator=(const AnswerWatch&) = delete;
+
+    void Start() {
+        Longest();
+        done_ = false;
+        longest_ = 0;
+        watcher_ = std::thread([this] {
+            longest_ = LongestUnanswered(window_, [this] {
+                while (!done_) {
+                    Sleep(10);
+                }
+            });
+        });
+    }
+    double Longest() {
+        done_ = true;
+        if (watcher_.joinable()) {
+            watcher_.join();
+        }
+        return longest_;
+    }
+
+private:
+    const driver::Window window_;
+    std::atomic<bool> done_{true};
+    double longest_ = 0;
+    std::thread watcher_;
+};
+
+// Waits until `pane` shows `text`, reading it only when its length has changed.
+void WaitUntilShown(const driver::Window& pane, std::string_view text, LRESULT length) {
+    while (true) {
+        Sleep(1);
+        const LRESULT now = TextLength(pane);
+        if (now != length) {
+            if (pane.Text().find(text) != std::string::npos) {
+                return;
+            }
+            length = now;
+        }
+    }
+}
+
+void Session(int port) {
+    chat_test::ChatClient client;
+    if (!client.Connect(static_cast<std::uint16_t>(port), "Bench") || !client.LogIn()) {
+        throw std::runtime_error("quippet.exe did not log in");
+    }
+    Say("ready " + client.Folder().Path().string());
+    AnswerWatch watch(client.Main());
+    std::string command;
+    while (std::getline(std::cin, command) && !command.empty()) {
+        if (command == "watch") {
+            watch.Start();
+        } else if (command == "answering") {
+            Say("answering " + std::to_string(watch.Longest()));
+        } else if (command == "taken") {
+            Say("taken " + std::to_string(driver::MessagesTaken(client.Id())));
+        } else if (command.starts_with("expect ")) {
+            const std::size_t space = command.find(' ', 7);
+            const std::string pane = command.substr(7, space - 7);
+            const driver::Window watched =
+                client[pane == "UsersPane" ? Control::UsersPane : Control::ChatPane];
+            const LRESULT length = TextLength(watched);
+            Say("watching");
+            WaitUntilShown(watched, command.substr(space + 1), length);
+            Say("seen");
+        }
+    }
+}
+
 int Number(int argc, char** argv, int at) {
     if (argc <= at) {
         throw std::invalid_argument("missing number");
@@ -326,12 +426,16 @@ int main(int argc, char** argv) {
             Startup(Number(argc, argv, 2));
         } else if (mode == "bare") {
             Anchor(kBareProgram, kBareTitle, "");
+        } else if (mode == "tick") {
+            Anchor(kFloorProgram, kFloorTitle, "tick");
         } else if (mode == "floor") {
             Anchor(kFloorProgram, kFloorTitle,
                    std::to_string(Number(argc, argv, 2)) +
                        (argc > 3 ? " " + std::to_string(Number(argc, argv, 3)) : ""));
         } else if (mode == "client") {
             Client(Number(argc, argv, 2), argc > 3 ? Number(argc, argv, 3) : 0);
+        } else if (mode == "session") {
+            Session(Number(argc, argv, 2));
         } else if (mode == "chatlog") {
             ChatLog(static_cast<std::size_t>(Number(argc, argv, 2)));
         } else if (mode == "answering") {
@@ -342,9 +446,10 @@ int main(int argc, char** argv) {
             UpgradeAnswering(Number(argc, argv, 2), Number(argc, argv, 3));
         } else {
             std::fprintf(stderr,
-                         "usage: perf_probe.exe startup N | bare | floor PORT [BOUND] | "
-                         "client PORT [LIMIT] | chatlog BYTES | answering PORT REFUSED | "
-                         "bare-answering SECONDS | upgrade-answering REFUSED SLOW\n");
+                         "usage: perf_probe.exe startup N | bare | tick | floor PORT [BOUND] | "
+                         "client PORT [LIMIT] | session PORT | chatlog BYTES | "
+                         "answering PORT REFUSED | bare-answering SECONDS | "
+                         "upgrade-answering REFUSED SLOW\n");
             return 2;
         }
     } catch (const std::exception& error) {

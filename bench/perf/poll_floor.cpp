@@ -4,7 +4,11 @@
 // rich-edit pane of ChatPane's size shows each block with the least pane work: the insert
 // with drawing off, the drop of the oldest lines past the bound, one redraw.
 //
+// And the one-second-tick floor: the same window, no socket, and a timer that ticks once a
+// second and does nothing.
+//
 //   poll_floor.exe PORT [BOUND]   connects to 127.0.0.1:PORT and sends "/LOGIN Floor"
+//   poll_floor.exe tick           ticks once a second
 #include <winsock2.h>
 
 #include <windows.h>
@@ -23,6 +27,7 @@ constexpr char kClassName[] = "PollFloor";
 constexpr char kTitle[] = "Poll Floor";
 constexpr UINT_PTR kPollTimer = 1;
 constexpr UINT kPollMs = 100;
+constexpr UINT kTickMs = 1000;
 constexpr int kBlockBytes = 8182;
 
 SOCKET link = INVALID_SOCKET;
@@ -97,7 +102,9 @@ void Poll(HWND window) {
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_TIMER:
-            Poll(window);
+            if (link != INVALID_SOCKET) {
+                Poll(window);
+            }
             return 0;
         case WM_DESTROY:
             PostQuitMessage(0);
@@ -128,12 +135,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (__argc < 2) {
         return 2;
     }
+    const bool tick = std::string_view(__argv[1]) == "tick";
     WSADATA sockets;
     WSAStartup(MAKEWORD(1, 1), &sockets);
-    if (!Connect(std::atoi(__argv[1]))) {
+    if (!tick && !Connect(std::atoi(__argv[1]))) {
         return 1;
     }
-    bound = __argc > 2 ? static_cast<std::size_t>(std::atol(__argv[2])) : 0;
+    bound = !tick && __argc > 2 ? static_cast<std::size_t>(std::atol(__argv[2])) : 0;
 
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProc;
@@ -160,7 +168,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    SetTimer(window, kPollTimer, kPollMs, nullptr);
+    SetTimer(window, kPollTimer, tick ? kTickMs : kPollMs, nullptr);
 
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {

@@ -39,6 +39,9 @@ from bench_common import REPO, build, free_port
 LOADS = {10: (2, 20000), 100: (4, 2500), 1000: (4, 250)}
 WINDOW = 2
 LOAD_TIMEOUT_S = 120
+# Every login is announced to every user logged in before it, so the logins before a load
+# take a time that grows with the square of the clients: 10 000 took 12 minutes here.
+LOGIN_SECONDS_PER_SQUARED_CLIENT = 15e-6
 # Every login is announced to everyone: 10 000 logins, each awaiting its welcome, take a while.
 IDLE_TIMEOUT_S = 600
 # ncat's select loop holds no more connections than this.
@@ -133,29 +136,46 @@ def load_of(clients):
     return LOADS.get(clients, (4, max(1, 1_000_000 // (4 * clients))))
 
 
+def load_timeout(clients):
+    """Seconds a load of `clients` may take, its logins included."""
+    return LOAD_TIMEOUT_S + LOGIN_SECONDS_PER_SQUARED_CLIENT * clients * clients
+
+
 def run_one(relay, clients, bin_dir, log, pacing="0", lines=None, extra_load=()):
     senders, default_lines = load_of(clients)
+    timeout = load_timeout(clients)
     # The senders and the /away askers send far faster than any user: the flood limit
     # would refuse their load.
     server, port, mode = start_relay(relay, clients, bin_dir, log, pacing,
                                      extra=("--rate-limit", "0"))
+    timed_out = False
     try:
         load = subprocess.run(
             [str(bin_dir / "chat_load"), "--port", str(port), "--clients", str(clients),
              "--senders", str(senders), "--lines", str(lines or default_lines),
              "--window", str(WINDOW), "--threads", str(min(8, os.cpu_count() or 1)),
-             "--mode", mode, "--timeout", str(LOAD_TIMEOUT_S), *extra_load],
+             "--mode", mode, "--timeout", str(timeout), *extra_load],
             capture_output=True, text=True, preexec_fn=raise_file_limit,
-            timeout=LOAD_TIMEOUT_S + 60)
-        memory = peak_memory_kib(server.pid)
+            timeout=timeout + 60)
+    except subprocess.TimeoutExpired as expired:
+        # A load that ran out of time is a result too: a row that says so.
+        load = subprocess.CompletedProcess(expired.cmd, returncode=None,
+                                           stdout=expired.stdout or "",
+                                           stderr=expired.stderr or "")
+        timed_out = True
     finally:
+        memory = peak_memory_kib(server.pid)
         stop_relay(server)
-    result = dict(item.split("=") for item in load.stdout.split())
+    stdout = load.stdout.decode() if isinstance(load.stdout, bytes) else load.stdout
+    result = dict(item.split("=") for item in stdout.split() if "=" in item)
     if load.returncode != 0 or "lines_per_s" not in result:
-        sys.stderr.write("%s, %d clients: %s" % (relay, clients, load.stderr))
+        sys.stderr.write("%s, %d clients: %s\n" % (
+            relay, clients, "timed out after %.0f s" % (timeout + 60) if timed_out
+            else load.stderr))
         result = {key: "nan" for key in FIGURES}
     result["memory_kib"] = memory
     result["ok"] = load.returncode == 0
+    result["timed_out"] = timed_out
     return result
 
 
@@ -167,6 +187,7 @@ def median(results):
     merged = {key: statistics.median(float(r[key]) for r in results)
               for key in FIGURES + ("memory_kib",)}
     merged["ok"] = all(r["ok"] for r in results)
+    merged["timed_out"] = any(r.get("timed_out") for r in results)
     return merged
 
 
@@ -175,6 +196,8 @@ def medians(repeat, run):
 
 
 def yes(result):
+    if result.get("timed_out"):
+        return "NO: timed out"
     return "yes" if result["ok"] else "NO"
 
 

@@ -50,34 +50,12 @@ SelectOutcome WinsockApi::Select(SocketHandle s, SelectSet set, int timeoutSecon
     return {result, FD_ISSET(Native(s), &fds) != 0};
 }
 
-int WinsockApi::Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) {
-    fd_set ready;
-    fd_set failed;
-    FD_ZERO(&ready);
-    FD_ZERO(&failed);
-    FD_SET(Native(s), &ready);
-    FD_SET(Native(s), &failed);
-    timeval timeout{timeoutSeconds, 0};
-    fd_set* read = set == SelectSet::Read ? &ready : nullptr;
-    fd_set* write = set == SelectSet::Write ? &ready : nullptr;
-    // A failed call leaves both sets untouched, the socket in the exception
-    // set; otherwise the count is that of `set` alone.
-    const int result = ::select(0, read, write, &failed, &timeout);
-    return FD_ISSET(Native(s), &failed) != 0 ? -1 : result;
-}
-
 int WinsockApi::Send(SocketHandle s, std::string_view bytes) {
     return ::send(Native(s), bytes.data(), static_cast<int>(bytes.size()), 0);
 }
 
 int WinsockApi::Receive(SocketHandle s, char* buffer, int size) {
     return ::recv(Native(s), buffer, size, 0);
-}
-
-int WinsockApi::Peek(SocketHandle s) {
-    char byte = 0;
-    const int got = ::recv(Native(s), &byte, 1, MSG_PEEK);
-    return got < 0 ? -1 : got;
 }
 
 int WinsockApi::Shutdown(SocketHandle s) { return ::shutdown(Native(s), SD_BOTH); }

@@ -33,13 +33,20 @@ void Win32Windows::Show(Control form, ShowMode mode) {
     }
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    // Children are clipped so that the splitter drag repaints cleanly; at the
+    // first show the window's own background is drawn under them instead, or
+    // each child is drawn twice: its frame and background at the show, then
+    // the whole of it.
+    if (form == Control::MainWindow) {
+        SetWindowLongPtrA(window, GWL_STYLE,
+                          GetWindowLongPtrA(window, GWL_STYLE) | WS_CLIPCHILDREN);
+    }
     // The hints show under the pointer and PopupMenu's items when it opens,
-    // both only once events are handled: they are made once the window is up,
-    // before the message loop.
+    // both only once events are handled: they are made once the window
+    // answers, before any event of the user's.
     if (form == Control::MainWindow && !madeAfterShow_) {
         madeAfterShow_ = true;
-        CreateHints();
-        companions_.menus.FillPopupMenu();
+        PostMessageA(window, kMakeAfterShowMessage, 0, 0);
     }
 }
 
@@ -131,6 +138,10 @@ std::string Win32Windows::Text(Control c) {
 void Win32Windows::SetText(Control c, std::string_view text) {
     if (SpecOf(c).kind == ControlKind::RichPane) {
         companions_.panes.SetPaneText(c, text);
+        return;
+    }
+    if (c == Control::StatusBar) {
+        SetStatusText(text);
         return;
     }
     SetWindowTextW(Handle(c), Utf16(text).c_str());

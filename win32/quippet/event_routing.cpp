@@ -147,6 +147,10 @@ LRESULT Win32Windows::FormMessage(Control form, HWND window, UINT message, WPARA
                 }
             }
             break;
+        case kMakeAfterShowMessage:
+            CreateHints();
+            companions_.menus.FillPopupMenu();
+            return 0;
         case kTrayCallbackMessage:
             if (main) {
                 if (const std::optional<MouseEvent> mouse = MouseEventOf(LOWORD(lParam))) {

@@ -31,8 +31,8 @@ DWORD StyleIf(const ControlSpec& entry, ControlTrait trait, LONG style) {
 
 DWORD FormStyle(const ControlSpec& entry) {
     if (entry.control == Control::MainWindow) {
-        // Children are clipped so that the splitter drag repaints cleanly.
-        return (WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX)) | WS_CLIPCHILDREN;
+        // Children are clipped from the first show on (Win32Windows::Show).
+        return WS_OVERLAPPEDWINDOW & ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX);
     }
     const DWORD frame = Has(entry, kFixedFrame) ? 0 : WS_THICKFRAME;
     return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | frame;

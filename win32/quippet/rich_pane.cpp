@@ -238,6 +238,10 @@ void Win32Panes::SetMaxTextLength(Control pane, long length) {
     SendMessageW(Handle(pane), EM_EXLIMITTEXT, 0, length);
 }
 
+void Win32Panes::HoldDrawing(Control pane) { StopDrawing(Handle(pane)); }
+
+void Win32Panes::DrawOnce(Control pane) { DrawAgain(Handle(pane)); }
+
 void Win32Panes::EnableLinkDetection(Control pane) {
     HWND window = Handle(pane);
     SendMessageW(window, EM_AUTOURLDETECT, TRUE, 0);

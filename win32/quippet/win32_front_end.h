@@ -10,13 +10,13 @@
 #include "platform/scheduler.h"
 #include "win32/common/ansi_code_page.h"
 #include "win32/common/win32_event_loop.h"
-#include "win32/common/winsock_api.h"
 #include "win32/quippet/win32_dialogs.h"
 #include "win32/quippet/win32_files.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"
 #include "win32/quippet/win32_shell.h"
+#include "win32/quippet/win32_sockets.h"
 #include "win32/quippet/win32_tls_engine.h"
 #include "win32/quippet/win32_tray.h"
 #include "win32/quippet/win32_windows.h"
@@ -48,7 +48,7 @@ private:
     Win32Files files_;
     Win32EventLoop loop_;
     Scheduler scheduler_{loop_};
-    WinsockApi sockets_;
+    Win32Sockets sockets_{loop_};
     SocketNetwork network_{scheduler_, sockets_};
     Win32TlsEngine tls_;
     AnsiCodePage codePage_;

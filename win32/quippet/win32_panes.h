@@ -28,6 +28,8 @@ public:
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
     void SetMaxTextLength(Control pane, long length) override;
+    void HoldDrawing(Control pane) override;
+    void DrawOnce(Control pane) override;
     void EnableLinkDetection(Control pane) override;
     void SetDisabledLook(Control pane, std::string_view cue) override;
     PaneRange Selection(Control pane) override;

@@ -20,6 +20,10 @@
 
 namespace quippet::win32 {
 
+// Posted to MainWindow at its first show: the hints and PopupMenu's items are
+// made when it comes, once the window answers.
+inline constexpr UINT kMakeAfterShowMessage = WM_APP + 5;
+
 class Win32Panes;
 class Win32Pointer;
 class Win32Menus;
@@ -91,6 +95,8 @@ private:
     // control_state.cpp: tells StatusBar to place itself along the bottom
     // edge again.
     void PlaceStatusBar();
+    // status_bar.cpp: StatusBar's text, only what changed painted again.
+    void SetStatusText(std::string_view text);
 
     // display_dpi.cpp: the control font at the DPI of a form, made at its
     // first use; the controls of a form that reached another DPI take the
@@ -117,7 +123,7 @@ private:
     // made from.
     FontObjects<HFONT> fonts_;
     HWND hintTip_ = nullptr;
-    // The hints and PopupMenu's items, made at MainWindow's first show.
+    // The hints and PopupMenu's items, asked for at MainWindow's first show.
     bool madeAfterShow_ = false;
     // The message Explorer sends every top-level window when it makes a new
     // taskbar.

@@ -1,16 +1,16 @@
-// The network of a platform with sockets: polled streams over its SocketApi,
-// on its scheduler, and its name look-up.
+// The network of a platform with sockets: streams on its notice-driven
+// sockets, on its scheduler, and its name look-up.
 #pragma once
 
 #include "connection/network.h"
+#include "platform/notice_sockets.h"
 #include "platform/scheduler.h"
-#include "platform/socket_api.h"
 
 namespace quippet {
 
 class SocketNetwork : public Network {
 public:
-    SocketNetwork(Scheduler& scheduler, SocketApi& sockets)
+    SocketNetwork(Scheduler& scheduler, NoticeSockets& sockets)
         : scheduler_(scheduler), sockets_(sockets) {}
 
     std::unique_ptr<Transport> NewTransport(TransportEvents& events) override;
@@ -18,7 +18,7 @@ public:
 
 private:
     Scheduler& scheduler_;
-    SocketApi& sockets_;
+    NoticeSockets& sockets_;
 };
 
 }  // namespace quippet

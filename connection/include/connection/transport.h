@@ -1,8 +1,8 @@
 // The byte stream under the chat link: it connects to an address and port,
 // sends each text as one write, hands over what arrives a block at a time
-// and closes. It reports through TransportEvents, on the GUI thread; a TLS
-// layer or a socket driven by the system's readiness notices offers the same
-// interface, so the link never knows which carries it.
+// and closes. It reports through TransportEvents, on the GUI thread; the
+// socket driven by the system's notices (NoticeTransport) offers it, and a TLS
+// layer can offer the same, so the link never knows which carries it.
 #pragma once
 
 #include <cstdint>

@@ -69,6 +69,10 @@ public:
     // Nothing the pane holds can be undone any more.
     virtual void ClearUndo(Control pane) = 0;
     virtual void SetMaxTextLength(Control pane, long length) = 0;
+    // A batch of changes drawn once: the pane is not drawn from HoldDrawing
+    // on, whatever changes, until DrawOnce draws it as it then is.
+    virtual void HoldDrawing(Control pane) = 0;
+    virtual void DrawOnce(Control pane) = 0;
     virtual void EnableLinkDetection(Control pane) = 0;
     // While the pane is disabled it is drawn in the system's colour for a
     // disabled control, and while it is also empty it shows `cue` in grey.

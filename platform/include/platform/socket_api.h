@@ -1,8 +1,9 @@
-// The sockets the programs use, as the Windows Sockets 1.1 calls they make.
-// The Win32 front end maps it onto Winsock; the test front end onto POSIX
-// sockets with Winsock's select() semantics (a failed connect shows in the
-// exception set). A pure interface: testing/null_platform.h has one whose every
-// call fails, for test doubles to start from.
+// The sockets of the upgrade utility, as the Windows Sockets 1.1 calls it
+// makes (the client's own are NoticeSockets). The Win32 front ends map it
+// onto Winsock; the tests onto POSIX sockets with Winsock's select()
+// semantics (a failed connect shows in the exception set). A pure interface:
+// testing/null_platform.h has one whose every call fails, for test doubles to
+// start from.
 #pragma once
 
 #include <cstdint>
@@ -37,18 +38,10 @@ public:
     virtual int Connect(SocketHandle s, std::uint32_t address, std::uint16_t port) = 0;
     // select() on one set holding only this socket.
     virtual SelectOutcome Select(SocketHandle s, SelectSet set, int timeoutSeconds) = 0;
-    // The socket tested for the exception set and for `set`: -1 when it is
-    // left in the exception set (reported, or a failed call that left the set
-    // untouched), else select()'s result for `set`; in one select() where
-    // that costs less.
-    virtual int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) = 0;
     // send() with no flags: the byte count, or -1.
     virtual int Send(SocketHandle s, std::string_view bytes) = 0;
     // recv() with no flags: the byte count, 0 on a closed connection, or -1.
     virtual int Receive(SocketHandle s, char* buffer, int size) = 0;
-    // recv() of one byte with MSG_PEEK, leaving it waiting: 1 when data is
-    // waiting, 0 when the peer has closed the connection, -1 on an error.
-    virtual int Peek(SocketHandle s) = 0;
     // shutdown() of both directions.
     virtual int Shutdown(SocketHandle s) = 0;
     virtual int Close(SocketHandle s) = 0;

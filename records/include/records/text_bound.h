@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -24,6 +25,24 @@ inline constexpr std::size_t kDefaultTextBound = 50'000;
 // a few microseconds and a few hundred bytes for each character put into it,
 // so this much shows in about half a second and some 50 MB.
 inline constexpr std::size_t kShownLogBound = 200'000;
+
+// The longest line a pane is given. A rich-edit pane lays a line out again
+// at each change in a time that grows with the square of its length: under
+// Wine a block of 8182 characters without a line end cost a quarter to half
+// a second to put in and as much to drop, lines of 256 characters a few
+// milliseconds a block. A longer line is shown in pieces, each on a line of
+// its own, as it wraps anyway.
+inline constexpr std::size_t kLongestPaneLine = 256;
+
+// Where line ends break the lines of `text` (ended by CR, LF or both) that
+// are longer than `longest` bytes into pieces of at most that many: after the
+// last blank in a piece's last quarter, where it has one, else where the
+// piece is full, never inside a UTF-8 character. Ascending positions in
+// `text`, each the start of a piece.
+std::vector<std::size_t> PieceBreaks(std::string_view text, std::size_t longest);
+
+// The text with a CR LF before each of those positions.
+std::string InPieces(std::string_view text, std::size_t longest);
 
 // Where the kept part of `text` starts when it may hold at most `bound`
 // characters: 0 when it fits, else just past the line end (`lineEnd`) that

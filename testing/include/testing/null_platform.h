@@ -1,7 +1,7 @@
 // The event loop, the network, the sockets and the TLS engine of a platform
 // that does nothing: timers never fire, posted work never runs, a stream never
-// connects, every socket call fails, no TLS connection is made. A test double starts from the role
-// it fakes and overrides only what it checks.
+// connects, every socket call fails, no TLS connection is made. A test double
+// starts from the role it fakes and overrides only what it checks.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 
 #include "connection/network.h"
 #include "platform/event_loop.h"
+#include "platform/notice_sockets.h"
 #include "platform/scheduler.h"
 #include "platform/socket_api.h"
 #include "platform/tls_engine.h"
@@ -64,12 +65,23 @@ public:
     std::optional<std::uint32_t> InetAddr(const std::string&) override { return std::nullopt; }
     int Connect(SocketHandle, std::uint32_t, std::uint16_t) override { return -1; }
     SelectOutcome Select(SocketHandle, SelectSet, int) override { return {-1, true}; }
-    int Readiness(SocketHandle, SelectSet, int) override { return -1; }
     int Send(SocketHandle, std::string_view) override { return -1; }
     int Receive(SocketHandle, char*, int) override { return -1; }
-    int Peek(SocketHandle) override { return -1; }
     int Shutdown(SocketHandle) override { return -1; }
     int Close(SocketHandle) override { return -1; }
+    std::string ResolveIPv4(const std::string&) override { return {}; }
+};
+
+class NullNoticeSockets : public NoticeSockets {
+public:
+    SocketHandle Open(SocketListener&) override { return -1; }
+    std::optional<std::uint32_t> InetAddr(const std::string&) override { return std::nullopt; }
+    bool Connect(SocketHandle, std::uint32_t, std::uint16_t) override { return false; }
+    int Send(SocketHandle, std::string_view) override { return -1; }
+    int Receive(SocketHandle, char*, int) override { return -1; }
+    long BytesWaiting(SocketHandle) override { return -1; }
+    void Shutdown(SocketHandle) override {}
+    void Close(SocketHandle) override {}
     std::string ResolveIPv4(const std::string&) override { return {}; }
 };
 

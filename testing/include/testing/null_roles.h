@@ -69,6 +69,8 @@ public:
     void ColourAll(Control, Colour) override {}
     void ClearUndo(Control) override {}
     void SetMaxTextLength(Control, long) override {}
+    void HoldDrawing(Control) override {}
+    void DrawOnce(Control) override {}
     void EnableLinkDetection(Control) override {}
     void SetDisabledLook(Control, std::string_view) override {}
     PaneRange Selection(Control) override { return {}; }

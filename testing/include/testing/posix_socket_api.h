@@ -18,11 +18,8 @@ public:
     std::optional<std::uint32_t> InetAddr(const std::string& dotted) override;
     int Connect(SocketHandle s, std::uint32_t address, std::uint16_t port) override;
     SelectOutcome Select(SocketHandle s, SelectSet set, int timeoutSeconds) override;
-    // The exception set first, then `set`: two select() calls.
-    int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) override;
     int Send(SocketHandle s, std::string_view bytes) override;
     int Receive(SocketHandle s, char* buffer, int size) override;
-    int Peek(SocketHandle s) override;
     int Shutdown(SocketHandle s) override;
     int Close(SocketHandle s) override;
     std::string ResolveIPv4(const std::string& name) override;
@@ -38,5 +35,9 @@ private:
     // Sockets a write test found connected: a later error is no failed connect.
     std::set<SocketHandle> connected_;
 };
+
+// inet_addr and the host's name look-up, as both kinds of test socket make them.
+std::optional<std::uint32_t> InetAddrOnHost(const std::string& dotted);
+std::string ResolveIPv4OnHost(const std::string& name);
 
 }  // namespace quippet::testing

@@ -1,8 +1,9 @@
 // The client's front end for tests: windows and files in memory, a virtual
-// clock for timers and waits, real POSIX sockets, OpenSSL's TLS and a Windows
-// code page (1252 unless a test picks another). Tests drive it as a user and a
-// clock would: RunFor advances time, Click raises a control's click. Its panes
-// count positions as a rich-edit pane does: UTF-16 code units, a line break one.
+// clock for timers and waits, real loopback sockets that announce their
+// changes, OpenSSL's TLS and a Windows code page (1252 unless a test picks
+// another). Tests drive it as a user and a clock would: RunFor advances time,
+// Click raises a control's click. Its panes count positions as a rich-edit
+// pane does: UTF-16 code units, a line break one.
 #pragma once
 
 #include <array>
@@ -15,8 +16,8 @@
 #include <vector>
 
 #include "connection/network.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/openssl_tls_engine.h"
-#include "testing/posix_socket_api.h"
 #include "testing/scripted_network.h"
 #include "testing/test_code_pages.h"
 #include "testing/virtual_scheduler.h"
@@ -63,6 +64,11 @@ struct ControlState {
     // state (Enable), changed or not: what a window would redraw.
     int textWrites = 0;
     int enableWrites = 0;
+    // A pane's drawing held back (HoldDrawing), the changes made to its text
+    // or looks while it was not, and how often DrawOnce drew it.
+    bool drawingHeld = false;
+    int changesDrawn = 0;
+    int drawnOnce = 0;
 };
 
 // A printer the print dialog offers, and what was printed on it: one entry
@@ -93,7 +99,7 @@ class TestFrontEnd : public Forms,
                      public Shell,
                      public Files,
                      public VirtualScheduler,
-                     public PosixSocketApi,
+                     public LoopbackNoticeSockets,
                      public Network,
                      public OpenSslTlsEngine,
                      public CodePage {
@@ -244,12 +250,14 @@ public:
     std::size_t TextLength(Control pane) override;
     void ColourAll(Control pane, Colour colour) override;
     void ClearUndo(Control pane) override;
-    void SetBackground(Control c, Colour colour) override { State(c).background = colour; }
+    void SetBackground(Control c, Colour colour) override;
     Colour Background(Control c) override { return State(c).background; }
     void SetFont(Control c, const FontSpec& font) override;
     void SetMaxTextLength(Control pane, long length) override {
         State(pane).maxTextLength = length;
     }
+    void HoldDrawing(Control pane) override { State(pane).drawingHeld = true; }
+    void DrawOnce(Control pane) override;
     void EnableLinkDetection(Control pane) override { State(pane).linkDetection = true; }
     void SetDisabledLook(Control pane, std::string_view cue) override {
         State(pane).disabledCue = cue;
@@ -320,11 +328,11 @@ public:
     // --- Sockets: reads are kept -----------------------------------------------
     int Receive(SocketHandle s, char* buffer, int size) override;
 
-    // --- Network: polled streams on these sockets and this clock, or the
-    // test's own while streamsScripted -------------------------------------
+    // --- Network: streams on these sockets and this clock, or the test's
+    // own while streamsScripted -------------------------------------------------
     std::unique_ptr<Transport> NewTransport(TransportEvents& events) override;
     std::string ResolveIPv4(const std::string& name) override {
-        return PosixSocketApi::ResolveIPv4(name);
+        return LoopbackNoticeSockets::ResolveIPv4(name);
     }
     ScriptedNetwork scripted;
     bool streamsScripted = false;
@@ -343,6 +351,8 @@ private:
     std::string Selected(Control pane);
     void ReplaceSelection(Control pane, std::string_view text);
     bool CanWrite(const std::string& key, std::size_t newSize, std::size_t oldSize) const;
+    // A change of a control's text or looks, drawn unless drawing is held.
+    static void Changed(ControlState& s) { s.changesDrawn += s.drawingHeld ? 0 : 1; }
 
     EventSink* sink_ = nullptr;
     WindowsCodePage codePage_{1252};

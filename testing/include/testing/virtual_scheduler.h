@@ -2,6 +2,8 @@
 // whose clock runs timers and posted tasks in order as a test advances it, so
 // a 30-second watchdog is tested in microseconds. Work handed to RunElsewhere
 // runs at once; its answer comes back after elsewhereDelayMs of virtual time.
+// What happens outside the clock (bytes arriving on sockets) is looked for at
+// every step of it.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include "platform/event_loop.h"
 #include "platform/scheduler.h"
@@ -36,6 +39,9 @@ public:
     bool Idle() const { return timers_.empty() && queue_.empty() && answers_.empty(); }
     // The intervals of the timers armed and not yet killed.
     std::multiset<unsigned> ArmedIntervals() const;
+    // Asked at every step of the clock to hand over, at once, what came from
+    // outside it since (the sockets' notices); nothing when empty.
+    void LookOutsideWith(std::function<void()> look) { lookOutside_ = std::move(look); }
 
     std::string dateText = "12/21/2011";
     std::string timeText = "3:04:05 PM";
@@ -64,7 +70,8 @@ private:
         TaskId id;
         std::uint64_t arming;
     };
-    // Hands over what is queued until nothing is left.
+    // Hands over what is queued until nothing is left, and what came from
+    // outside the clock.
     void Drain();
     // Queues every fire and answer due by `until`, earliest first.
     void QueueDue(std::uint64_t until);
@@ -77,6 +84,7 @@ private:
     // The answers of work handed elsewhere, by when they arrive.
     std::multimap<std::uint64_t, TaskId> answers_;
     std::deque<Handover> queue_;
+    std::function<void()> lookOutside_;
 };
 
 // The virtual loop, made before the scheduler that runs on it.
@@ -96,6 +104,7 @@ public:
     bool TimerPending() const { return loop.TimerPending(); }
     bool Idle() const { return loop.Idle(); }
     std::multiset<unsigned> ArmedIntervals() const { return loop.ArmedIntervals(); }
+    void LookOutsideWith(std::function<void()> look) { loop.LookOutsideWith(std::move(look)); }
 
     // What the clock texts read; how long work handed elsewhere takes to
     // answer (nothing: it answers at the next turn of the loop).

@@ -78,7 +78,7 @@ TEST_F(LinkReconnectTest, ADropOfAnAnnouncedLoginConnectsAndLogsInAgainTwoSecond
     EXPECT_EQ(Received(), "<Ann> /LOGIN") << "on the new connection";
     EXPECT_EQ(link.State(), LinkState::LoggedIn);
     clock.RunFor(200);
-    EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kKeepAlive}))
+    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kKeepAlive})
         << "the keep-alive runs, the watchdog does not";
     EXPECT_EQ(link.ReconnectTry(), 1) << "until the server announces the login";
     Announce();
@@ -196,7 +196,7 @@ TEST_F(LinkReconnectTest, ADropOfALoginNotAnnouncedOrTurnedOffIsNotReconnected) 
 
 TEST_F(LinkReconnectTest, AKeepAliveThatCannotBeSentIsNoDrop) {
     LogInAnnounced();
-    sockets.notWritableTests = 1;
+    sockets.fullSends = 1;
     clock.RunFor(kKeepAlive);
     const std::vector<std::string> got = TakeEvents();
     ASSERT_EQ(got.size(), 1u);

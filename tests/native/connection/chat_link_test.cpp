@@ -5,28 +5,29 @@
 #include <string>
 #include <vector>
 
+#include "connection/notice_transport.h"
 #include "link_fixture.h"
 #include "testing/null_platform.h"
 
 namespace quippet::testing {
 namespace {
 
-TEST_F(ChatLinkTest, ConnectsAtTheFirstTryAfterOneSecondAndPolls) {
+TEST_F(ChatLinkTest, ConnectsAtTheFirstTryAfterOneSecondAndWaitsForData) {
     const std::string port = std::to_string(peer.Port());
     ConnectToPeer();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"0 attempting 127.0.0.1 " + port,
                                                       "1000 try 1", "2000 connected"}));
     EXPECT_EQ(link.State(), LinkState::Open);
-    EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kLogon}));
+    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kLogon});
     EXPECT_EQ(link.Address(), "127.0.0.1");
     EXPECT_EQ(link.Port(), port);
     clock.RunFor(1000);
-    EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kLogon}))
-        << "the stream's poll goes on every 100 ms";
+    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kLogon})
+        << "nothing ticks while nothing arrives";
 }
 
-TEST_F(ChatLinkTest, ConnectsAtTheFifthTryWhenOnlyThatTestFindsItReady) {
-    sockets.notWritableTests = 4;
+TEST_F(ChatLinkTest, ConnectsAtTheFifthTryWhenOnlyThatTestFindsItDone) {
+    sockets.connectNoticeDelayMs = 4500;
     ConnectToPeer();
     EXPECT_EQ(TakeEvents(),
               (std::vector<std::string>{"0 attempting 127.0.0.1 " + std::to_string(peer.Port()),
@@ -50,7 +51,7 @@ TEST_F(ChatLinkTest, ARefusedAttemptMakesFiveTestsAndFailsASecondAfterTheLast) {
 
 TEST(ChatLinkWithoutSocketsTest, AnAttemptWithoutASocketStillMakesItsFiveTestsAndFails) {
     VirtualScheduler clock;
-    NullSocketApi none;
+    NullNoticeSockets none;
     SocketNetwork network{clock, none};
     RecordingEvents events{clock};
     ChatLink link{clock, network, events};
@@ -181,12 +182,17 @@ TEST_F(ChatLinkTest, SendsGoOutWhenTheSocketCanTakeThem) {
     link.RequestUserList("Ann");
     EXPECT_EQ(Received(), "<Ann> hello3:04:05 PM <Ann> <<BRB >><Ann> /users");
 
-    sockets.notWritableTests = 2;
+    // A socket that can take nothing takes no chat or away line until it
+    // says it can again.
+    sockets.fullSends = 1;
     EXPECT_FALSE(link.SendChatLine("Ann", "lost"));
     EXPECT_FALSE(link.SendAwayLine("3:04:05 PM <Ann> <<Away>>"));
     link.RequestUserList("Ann");
     EXPECT_EQ(Received(), "<Ann> /users") << "the list request is sent without a test";
     EXPECT_EQ(link.State(), LinkState::Open) << "a socket not ready is not a drop";
+    clock.RunFor(10);
+    EXPECT_TRUE(link.SendChatLine("Ann", "again"));
+    EXPECT_EQ(Received(), "<Ann> again");
 }
 
 TEST_F(ChatLinkTest, TheLoginStartsTheKeepAliveAndStopsTheWatchdog) {
@@ -196,11 +202,11 @@ TEST_F(ChatLinkTest, TheLoginStartsTheKeepAliveAndStopsTheWatchdog) {
     EXPECT_TRUE(link.LogIn("Ann"));
     EXPECT_EQ(Received(), "<Ann> /LOGIN");
     EXPECT_EQ(link.State(), LinkState::LoggedIn);
-    EXPECT_EQ(clock.ArmedIntervals(), (std::multiset<unsigned>{kPoll, kKeepAlive}));
+    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kKeepAlive});
 
     clock.RunFor(kKeepAlive);
     EXPECT_EQ(Received(), "*/*71");
-    sockets.notWritableTests = 1;
+    sockets.fullSends = 1;
     clock.RunFor(kKeepAlive);
     EXPECT_EQ(Received(), "");
     EXPECT_EQ(TakeEvents(),
@@ -215,7 +221,7 @@ TEST_F(ChatLinkTest, WithoutALoginTheWatchdogFiresThirtySecondsAfterTheConnectio
     clock.RunFor(kLogon);
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"32000 logon timed out"});
     EXPECT_EQ(link.State(), LinkState::Open) << "the window decides what follows";
-    EXPECT_EQ(clock.ArmedIntervals(), std::multiset<unsigned>{kPoll});
+    EXPECT_TRUE(clock.ArmedIntervals().empty());
 }
 
 TEST_F(ChatLinkTest, APausedPollResumesOnlyIfItWasPolling) {
@@ -232,6 +238,80 @@ TEST_F(ChatLinkTest, APausedPollResumesOnlyIfItWasPolling) {
     link.ResumePolling();
     EXPECT_TRUE(link.IsPolling());
     ASSERT_TRUE(RunUntilEvent("lists"));
+}
+
+// --- Receiving on the socket's notices ----------------------------------------
+
+constexpr unsigned kMostQuiet = NoticeTransport::kQuietGapMs * NoticeTransport::kMostQuietGaps;
+
+// The virtual time of an event "<ms> <what>".
+std::uint64_t At(const std::string& event) { return std::stoull(event); }
+
+TEST_F(ChatLinkTest, ABlockIsShownAtItsNoticeNotAtATick) {
+    ConnectToPeer();
+    clock.RunFor(37);  // no tick would fall on this moment
+    TakeEvents();
+    const std::uint64_t sent = clock.Now();
+    peer.Send("<Bob> hi");
+    ASSERT_TRUE(RunUntilEvent("lists"));
+    const std::vector<std::string> got = TakeEvents();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_TRUE(got[0].ends_with(" block [<Bob> hi] asks for 0 lists"));
+    EXPECT_LE(At(got[0]) - sent, kMostQuiet) << "within the quiet gap of its arrival";
+}
+
+TEST_F(ChatLinkTest, ATextWrittenInTwoPiecesTwoMillisecondsApartIsOneBlock) {
+    ConnectToPeer();
+    TakeEvents();
+    peer.Send("<Bob> the first half");
+    clock.RunFor(2);
+    ASSERT_TRUE(events.events.empty()) << "the receive waits for a quiet gap";
+    peer.Send(" and the second");
+    ASSERT_TRUE(RunUntilEvent("lists"));
+    EXPECT_EQ(TakeEvents().size(), 1u);
+    clock.RunFor(1000);
+    EXPECT_TRUE(events.events.empty());
+    EXPECT_TRUE(link.IsPolling());
+}
+
+TEST_F(ChatLinkTest, TwoTextsWithinOnePollDelayAreShownOneDelayApart) {
+    ConnectToPeer();
+    TakeEvents();
+    peer.Send("<Bob> one");
+    clock.RunFor(20);
+    peer.Send("<Bob> two");
+    ASSERT_TRUE(clock.RunUntil([&] { return events.events.size() == 2; }, 1000, 10));
+    EXPECT_TRUE(events.events[0].ends_with(" block [<Bob> one] asks for 0 lists"));
+    EXPECT_TRUE(events.events[1].ends_with(" block [<Bob> two] asks for 0 lists"));
+    EXPECT_EQ(At(events.events[1]) - At(events.events[0]), kPoll);
+}
+
+TEST_F(ChatLinkTest, APeerClosingDuringAReceiveGivesItsTextThenTheDrop) {
+    ConnectToPeer();
+    link.LogIn("Ann");
+    TakeEvents();
+    peer.Send("Refused: banned");
+    clock.RunFor(2);
+    peer.CloseConnection();
+    ASSERT_TRUE(RunUntilEvent("closed as dropped"));
+    const std::vector<std::string> got = TakeEvents();
+    ASSERT_GE(got.size(), 2u);
+    EXPECT_TRUE(got[0].ends_with(" block [Refused: banned] asks for 0 lists")) << got[0];
+    EXPECT_TRUE(got[1].ends_with(" closed as dropped")) << "no empty block: the close came "
+                                                           "with the text";
+    EXPECT_TRUE(sockets.OpenSockets().empty());
+}
+
+TEST_F(ChatLinkTest, APausedLinkTakesWhatWasAnnouncedAPollDelayAfterItGoesOn) {
+    ConnectToPeer();
+    link.PausePolling();
+    peer.Send("held back");
+    clock.RunFor(1000);
+    TakeEvents();
+    const std::uint64_t resumed = clock.Now();
+    link.ResumePolling();
+    ASSERT_TRUE(RunUntilEvent("lists"));
+    EXPECT_EQ(At(events.events.back()) - resumed, kPoll);
 }
 
 }  // namespace

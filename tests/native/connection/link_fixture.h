@@ -13,7 +13,7 @@
 #include "connection/chat_link.h"
 #include "connection/socket_network.h"
 #include "loopback_peer.h"
-#include "testing/posix_socket_api.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/virtual_scheduler.h"
 
 namespace quippet::testing {
@@ -74,34 +74,26 @@ private:
     const VirtualScheduler& clock_;
 };
 
-// Loopback sockets that can be told to report "not ready for writing" for
-// the next few tests and what the next look-ups answer, and that count their
-// shutdowns.
-class Sockets : public PosixSocketApi {
+// Loopback sockets that can be told what the next look-ups answer, and that
+// count their shutdowns.
+class Sockets : public LoopbackNoticeSockets {
 public:
-    int notWritableTests = 0;
+    using LoopbackNoticeSockets::LoopbackNoticeSockets;
+
     int shutdowns = 0;
     std::deque<std::string> lookUpAnswers;  // none left: the system's answer
 
     std::string ResolveIPv4(const std::string& name) override {
         if (lookUpAnswers.empty()) {
-            return PosixSocketApi::ResolveIPv4(name);
+            return LoopbackNoticeSockets::ResolveIPv4(name);
         }
         std::string answer = lookUpAnswers.front();
         lookUpAnswers.pop_front();
         return answer;
     }
-
-    int Readiness(SocketHandle s, SelectSet set, int timeoutSeconds) override {
-        if (set == SelectSet::Write && notWritableTests > 0) {
-            --notWritableTests;
-            return 0;
-        }
-        return PosixSocketApi::Readiness(s, set, timeoutSeconds);
-    }
-    int Shutdown(SocketHandle s) override {
+    void Shutdown(SocketHandle s) override {
         ++shutdowns;
-        return PosixSocketApi::Shutdown(s);
+        LoopbackNoticeSockets::Shutdown(s);
     }
 };
 
@@ -136,7 +128,7 @@ public:
     }
 
     VirtualScheduler clock;
-    Sockets sockets;
+    Sockets sockets{clock};
     SocketNetwork network{clock, sockets};
     RecordingEvents events{clock};
     LoopbackPeer peer;

@@ -15,8 +15,8 @@
 #include "loopback_peer.h"
 #include "protocol/wire.h"
 #include "recording_stream.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/openssl_tls_engine.h"
-#include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
 #include "tls_loopback_peer.h"
 
@@ -47,12 +47,13 @@ private:
 };
 
 // Sockets that keep every write.
-class WrittenSockets : public PosixSocketApi {
+class WrittenSockets : public LoopbackNoticeSockets {
 public:
+    using LoopbackNoticeSockets::LoopbackNoticeSockets;
     std::vector<std::string> writes;
     int Send(SocketHandle s, std::string_view bytes) override {
         writes.emplace_back(bytes);
-        return PosixSocketApi::Send(s, bytes);
+        return LoopbackNoticeSockets::Send(s, bytes);
     }
 };
 
@@ -71,7 +72,7 @@ protected:
     }
 
     VirtualScheduler clock;
-    WrittenSockets sockets;
+    WrittenSockets sockets{clock};
     SocketNetwork plain{clock, sockets};
     OpenSslTlsEngine tls;
     RecordingStream events{clock};

@@ -1,8 +1,9 @@
 // What every stream under the chat link does, as one table of cases run
-// against each kind of stream (the polled one, and the TLS one over it to a
-// TLS peer), on the virtual clock over loopback: the connect attempt's tries
-// and timing, one block per receive at the receive interval, the peer's
-// close, a close at this end, and holding back.
+// against each kind of stream (the one on notice-driven sockets, and the TLS
+// one over it to a TLS peer), on the virtual clock over loopback: the connect
+// attempt's tries and timing, one block per receive at the receive interval,
+// nothing armed while nothing arrives, the peer's close, a close at this end,
+// and holding back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "connection/polled_transport.h"
+#include "connection/notice_transport.h"
 #include "connection/socket_network.h"
 #include "connection/tls_transport.h"
 #include "loopback_peer.h"
 #include "protocol/wire.h"
 #include "recording_stream.h"
+#include "testing/loopback_notice_sockets.h"
 #include "testing/openssl_tls_engine.h"
-#include "testing/posix_socket_api.h"
 #include "testing/virtual_scheduler.h"
 #include "tls_loopback_peer.h"
 
@@ -34,7 +35,7 @@ public:
 // them, a TLS engine and what decides on a server's key.
 struct StreamFooting {
     VirtualScheduler& clock;
-    PosixSocketApi& sockets;
+    LoopbackNoticeSockets& sockets;
     Network& plain;
     TlsEngine& tls;
     ServerKeys& keys;
@@ -73,7 +74,7 @@ protected:
     }
 
     VirtualScheduler clock;
-    PosixSocketApi sockets;
+    LoopbackNoticeSockets sockets{clock};
     SocketNetwork plain{clock, sockets};
     OpenSslTlsEngine tls;
     AcceptingKeys keys;
@@ -132,6 +133,19 @@ TEST_P(TransportContractTest, OneReceiveIsOneBlockOfAtMostTheWireLimitAtTheInter
         << "what waits goes to the next receive, an interval later";
 }
 
+TEST_P(TransportContractTest, NothingIsArmedWhileNothingArrives) {
+    ConnectToPeer();
+    // A TLS handshake's last records (the server's session tickets) come in
+    // around the connection: the intervals of their receives run out first.
+    clock.RunFor(1000);
+    EXPECT_FALSE(clock.TimerPending()) << ::testing::PrintToString(clock.ArmedIntervals());
+    peer.Send("one");
+    ASSERT_TRUE(RunUntilReceived(3));
+    clock.RunFor(1000);
+    EXPECT_FALSE(clock.TimerPending()) << "once the block is in and its interval over: "
+                                       << ::testing::PrintToString(clock.ArmedIntervals());
+}
+
 TEST_P(TransportContractTest, ThePeersCloseEndsWithAnEmptyBlockThenTheClose) {
     ConnectToPeer();
     peer.CloseConnection();
@@ -175,9 +189,9 @@ TEST_P(TransportContractTest, AHeldStreamReceivesNothingUntilItGoesOn) {
 INSTANTIATE_TEST_SUITE_P(
     Streams, TransportContractTest,
     ::testing::Values(
-        StreamKind{"Polled",
+        StreamKind{"Notices",
                    [](StreamFooting on, TransportEvents& events) -> std::unique_ptr<Transport> {
-                       return std::make_unique<PolledTransport>(on.clock, on.sockets, events);
+                       return std::make_unique<NoticeTransport>(on.clock, on.sockets, events);
                    },
                    [] { return std::make_unique<LoopbackPeer>(); }, 0},
         // A handshake takes a receive interval or two for each flight.

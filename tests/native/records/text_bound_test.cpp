@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -44,6 +45,60 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptCase{"PaneLineBreaks", "one\rtwo\rthree\r", 7, "\r", "three\r"},
                       KeptCase{"ZeroBound", "one\r\n", 0, "\r\n", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines longer than a pane takes whole, in pieces of at most 10 bytes.
+struct PiecesCase {
+    const char* name;
+    std::string text;
+    std::string pieces;
+};
+
+void PrintTo(const PiecesCase& c, std::ostream* os) { *os << c.name; }
+
+class PiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(PiecesTest, BreaksOnlyLongLinesAndKeepsEveryByte) {
+    const PiecesCase& c = GetParam();
+    const std::string pieces = InPieces(c.text, 10);
+    EXPECT_EQ(pieces, c.pieces);
+    std::string joined = pieces;
+    for (auto at = joined.find("\r\n"); at != std::string::npos; at = joined.find("\r\n", at)) {
+        joined.erase(at, 2);
+    }
+    std::string text = c.text;
+    for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) {
+        text.erase(at, 2);
+    }
+    EXPECT_EQ(joined, text) << "nothing but line ends is added";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, PiecesTest,
+    ::testing::Values(
+        PiecesCase{"Short", "0123456789\r\nabc", "0123456789\r\nabc"}, PiecesCase{"Empty", "", ""},
+        PiecesCase{"OneLongWord", "0123456789abcdefghijKL", "0123456789\r\nabcdefghij\r\nKL"},
+        PiecesCase{"AtTheLastBlankOfItsLastQuarter", "one two three four",
+                   "one two \r\nthree four"},
+        PiecesCase{"ABlankTooEarlyIsNotUsed", "a bcdefghijklm", "a bcdefghi\r\njklm"},
+        PiecesCase{"EachLineOnItsOwn", "0123456789ab\r\n0123456789ab",
+                   "0123456789\r\nab\r\n0123456789\r\nab"},
+        PiecesCase{"LoneLineEndsCount", "012345678\n012345678\r012345678",
+                   "012345678\n012345678\r012345678"},
+        // "é" is two bytes in UTF-8: the cut moves before it.
+        PiecesCase{"NeverInsideACharacter", "012345678\xC3\xA9xyz", "012345678\r\n\xC3\xA9xyz"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PiecesOfABlockTest, AFullBlockWithoutALineEndBecomesLinesAPaneLaysOutQuickly) {
+    const std::string block(8182, 'x');
+    const std::string pieces = InPieces(block, kLongestPaneLine);
+    std::size_t longest = 0;
+    for (std::size_t start = 0, end = 0; start < pieces.size(); start = end + 2) {
+        end = std::min(pieces.find("\r\n", start), pieces.size());
+        longest = std::max(longest, end - start);
+    }
+    EXPECT_EQ(longest, kLongestPaneLine);
+    EXPECT_EQ(PieceBreaks(block, kLongestPaneLine).size(), 8182 / kLongestPaneLine);
+}
 
 TEST(KeepNewestLinesTest, TrimsACrLfTextInPlace) {
     std::string held = "[1] old\r\n[2] newer\r\n[3] newest\r\n";

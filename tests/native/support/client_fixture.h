@@ -46,6 +46,7 @@ public:
             fe.files[TestFrontEnd::Key(SettingsPath())] = *settings;
         }
         client.StartUp();
+        fe.RunFor(0);  // the message loop's first turn, which ends the start-up
     }
 
     std::string SettingsPath() const { return InProgramFolder(fe, "QuippetC1.cfg"); }
@@ -67,6 +68,7 @@ protected:
     void SetUp() override {
         BeforeStartUp();
         client.StartUp();
+        fe.RunFor(0);  // the message loop's first turn, which ends the start-up
     }
     // Where a fixture puts the files the client is to find when it starts.
     virtual void BeforeStartUp() {}

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -41,6 +42,10 @@ bool LoopbackPeer::Accept() {
         connection_ = ::accept(listener_, nullptr, nullptr);
         if (connection_ >= 0) {
             ::fcntl(connection_, F_SETFL, O_NONBLOCK);
+            // Each Send goes out at once as segments of its own, as a
+            // server's writes may.
+            const int on = 1;
+            ::setsockopt(connection_, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         }
     }
     return connection_ >= 0;

@@ -57,8 +57,8 @@ TEST_F(ConnectTest, AcceptedConnectionOpensWithOneTryAndArmsTheTimers) {
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
     EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
     EXPECT_TRUE(fe.IsEnabled(Control::LoginButton));
-    EXPECT_EQ(fe.ArmedIntervals(), (std::multiset<unsigned>{100, 1000, 30000}))
-        << "the poll, the status clock and the logon watchdog";
+    EXPECT_EQ(fe.ArmedIntervals(), (std::multiset<unsigned>{1000, 30000}))
+        << "the status clock and the logon watchdog; nothing polls";
 }
 
 TEST_F(ConnectTest, RefusedConnectionMakesFiveTriesAndFails) {

@@ -7,6 +7,7 @@
 
 #include "client_fixture.h"
 #include "records/client_options.h"
+#include "records/text_bound.h"
 
 namespace quippet::testing {
 namespace {
@@ -135,6 +136,41 @@ TEST_F(IncomingTest, AnAwayEntryWithItsTimeStaysBehindTheClockAndTakesNoKeyboard
     EXPECT_EQ(Status(), "3:04:05 PM  |  9:30:00 AM <Bob> <<BRB >> ") << "and stays";
 }
 
+// The list comes to UsersPane by a task of its own, after the block is shown; a drop that
+// comes with the block empties the pane for good.
+TEST(UsersListTest, ComesAfterItsBlockAndNotAfterADropThatCameWithIt) {
+    StartedClient started;
+    TestFrontEnd& fe = started.fe;
+    const std::string list = kUsersHeader + "<Ann> 127.0.0.1 [x]\r\n";
+    ArriveOnScriptedStream(fe, list);
+    EXPECT_TRUE(fe.Text(Control::ChatPane).ends_with(list + "\r\n"));
+    EXPECT_EQ(fe.Text(Control::UsersPane), "") << "not yet";
+    fe.RunFor(0);
+    EXPECT_EQ(fe.Text(Control::UsersPane), "<Ann> 127.0.0.1 [x]\r\n");
+
+    fe.scripted.Deliver(kUsersHeader + "<Bob> 127.0.0.2 [y]\r\n");
+    fe.scripted.Drop();
+    fe.RunFor(0);
+    EXPECT_EQ(fe.Text(Control::UsersPane), "");
+}
+
+// A list of a thousand users fills the block: emptied, restyled and filled
+// again, the pane is drawn once, when it is done.
+TEST_F(IncomingTest, TheUsersListIsDrawnOnceWhenThePaneIsFilledAgain) {
+    std::string list = kUsersHeader;
+    for (int user = 1000; list.size() + 48 < 8150; ++user) {
+        list += "<User" + std::to_string(user) + "> 10.0.3.232 [12/21/2011 3:04:05 PM]\r\n";
+    }
+    list += "+ 843 more users\r\n";
+    ControlState& users = fe.State(Control::UsersPane);
+    const int drawnBefore = users.changesDrawn;
+    Deliver(list);
+    EXPECT_EQ(Pane(Control::UsersPane), list.substr(19));
+    EXPECT_EQ(users.changesDrawn, drawnBefore) << "no step of it drawn on its own";
+    EXPECT_EQ(users.drawnOnce, 1);
+    EXPECT_FALSE(users.drawingHeld);
+}
+
 TEST_F(IncomingTest, AwayEntryShowsInStatusBarAndTheCheckedWindow) {
     fe.SetChecked(Control::AwayListCheck, true);
     Deliver(kAwayAnn + " and more");
@@ -188,19 +224,20 @@ protected:
 
 TEST_P(BoundTest, KeepsTheNewestWholeLinesWithinTheBound) {
     const HolderCase& c = GetParam();
-    for (int i = 1; i <= 30; ++i) {
+    for (int i = 1; i <= 60; ++i) {
         Deliver(c.block(i));
     }
     const std::string held = Held();
     EXPECT_LE(HeldSize(held), kBound);
     EXPECT_GT(HeldSize(held), kBound * 2 / 3) << "as much as fits is kept";
-    EXPECT_TRUE(held.ends_with(c.block(30) + "\r\n")) << held;
+    EXPECT_TRUE(held.ends_with(c.block(60) + "\r\n")) << held;
     EXPECT_TRUE(held.starts_with(c.block(1).substr(0, 5))) << "whole lines only: " << held;
 }
 
-// Blocks of about 500 characters: thirty of them pass the bound.
+// Blocks of about 250 characters, each a line a pane takes whole: sixty of
+// them pass the bound.
 std::string Padded(std::string_view head, int i) {
-    return std::string(head) + std::to_string(i + 100) + std::string(480, 'x');
+    return std::string(head) + std::to_string(i + 100) + std::string(220, 'x');
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,8 +311,8 @@ TEST_F(IncomingTest, TextArrivingBehindAFullBlockIsReadNextTimeNotTakenForADrop)
     peer.Send(big);
     ASSERT_TRUE(
         fe.RunUntil([&] { return Pane(Control::ChatPane).size() >= big.size() + 4; }, 5000));
-    EXPECT_EQ(Pane(Control::ChatPane),
-              std::string(8182, 'x') + "\r\n" + std::string(100, 'x') + "\r\n");
+    EXPECT_EQ(Pane(Control::ChatPane), InPieces(std::string(8182, 'x'), kLongestPaneLine) + "\r\n" +
+                                           std::string(100, 'x') + "\r\n");
     EXPECT_EQ(fe.OpenSockets().size(), 1u);
     EXPECT_EQ(fe.Text(Control::ConnectButton), "Disconnect");
 }

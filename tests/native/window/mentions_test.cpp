@@ -8,6 +8,7 @@
 
 #include "client_fixture.h"
 #include "records/client_options.h"
+#include "records/text_bound.h"
 
 namespace quippet::testing {
 namespace {
@@ -44,6 +45,18 @@ TEST_F(MentionTest, TheUsersOwnLinesAreDrawnInTheirColourAndNeverAsAMention) {
     Deliver("<Bob> hi\r\n<Visitor> I am Visitor\r\n<Bob> Visitor, welcome");
     EXPECT_EQ(ColouredInChat(), (Coloured{{"<Visitor> I am Visitor", kDefaultOwnLineColour},
                                           {"<Bob> Visitor, welcome", kDefaultMentionColour}}));
+}
+
+// A block without a line end for thousands of characters goes into the pane
+// in lines the pane lays out quickly; the mark stays on the text it marks.
+TEST_F(MentionTest, ALongLineGoesInInPiecesWithItsMarkOnItsText) {
+    const std::string mention = "<Bob> visitor, " + std::string(600, 'x');
+    Deliver("<Cy> " + std::string(300, 'y') + "\r\n" + mention);
+    const std::string shown = InPieces("<Cy> " + std::string(300, 'y'), kLongestPaneLine) + "\r\n" +
+                              InPieces(mention, kLongestPaneLine) + "\r\n";
+    EXPECT_EQ(Pane(Control::ChatPane), shown);
+    EXPECT_EQ(ColouredInChat(),
+              (Coloured{{InPieces(mention, kLongestPaneLine), kDefaultMentionColour}}));
 }
 
 TEST_F(MentionTest, TheServersTextsAreNotMarked) {

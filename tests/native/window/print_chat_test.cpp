@@ -151,14 +151,15 @@ TEST_F(PrintChatTest, PollingStaysOffWithoutAConnection) {
 
 class ConnectedPrintTest : public ConnectedTest {};
 
-TEST_F(ConnectedPrintTest, PollingResumesAfterPrinting) {
+TEST_F(ConnectedPrintTest, ReceivingGoesOnAfterPrinting) {
     fe.SetText(Control::ChatPane, "line\r\n");
     fe.printer.emplace();
-    ASSERT_EQ(fe.ArmedIntervals().count(100), 1u);
     fe.messageBoxAnswers.push_back(MessageBoxAnswer::Cancel);
     fe.PressCtrlKey(Control::InputPane, Key::R);
-    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll is armed again";
+    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "receiving is due again a poll delay on";
     EXPECT_EQ(Status(), "Print Job Canceled");
+    Deliver("<Bob> after the printout");
+    EXPECT_EQ(Pane(Control::ChatPane), "line\r\n<Bob> after the printout\r\n");
 }
 
 }  // namespace

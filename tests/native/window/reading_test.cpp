@@ -105,7 +105,7 @@ protected:
         }
         PutFile("QUIPPETLOG.TXT", log);
         while (fe.TextLength(Control::ChatPane) + 600 < kBound) {
-            Deliver("<Bob> " + std::string(490, 'y'));
+            Deliver("<Bob> " + std::string(240, 'y'));
         }
         conversation = Pane(Control::ChatPane);
     }

@@ -85,8 +85,8 @@ TEST_F(ReconnectTest, ADropConnectsAndLogsInAgainKeepingWhatTheUserTyped) {
     EXPECT_TRUE(fe.IsEnabled(Control::ConnectButton));
     EXPECT_EQ(Pane(Control::InputPane), "half a line");
     fe.RunFor(200);
-    EXPECT_EQ(fe.ArmedIntervals(), (std::multiset<unsigned>{100, 1000, 300000}))
-        << "the poll, the status clock and the keep-alive; no watchdog";
+    EXPECT_EQ(fe.ArmedIntervals(), (std::multiset<unsigned>{1000, 300000}))
+        << "the status clock and the keep-alive; no watchdog";
 
     Deliver("Start of History Buffer\r\nEnd of History Buffer\r\n<Visitor> just Logged In!");
     EXPECT_TRUE(Pane(Control::ChatPane).ends_with("<Visitor> just Logged In!\r\n"));

@@ -14,8 +14,9 @@ TEST_F(LoggedInTest, ChatLineIsTheIdAndTheTextWithNoLineEnd) {
     WaitOutTheSend();
     EXPECT_EQ(fe.Text(Control::SendButton), "Send");
     EXPECT_TRUE(fe.IsEnabled(Control::SendButton));
-    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
     EXPECT_EQ(LastLine(), "hello");
+    Deliver("<Visitor> hello");
+    EXPECT_EQ(Pane(Control::ChatPane), "<Visitor> hello\r\n") << "the echo still arrives";
 }
 
 // The server checks each line's "<ID> " against the login: a change of the
@@ -250,11 +251,13 @@ TEST_F(ClientTest, PollDelayStepsWhileDisconnectedAndWrapsAfter500) {
         expected += "Delay =:" + std::to_string(delay) + "\r\n";
     }
     EXPECT_EQ(Pane(Control::ChatPane), expected);
-    // The next connection polls every 150 ms.
+    // The next connection receives at most once every 150 ms.
     LoopbackPeer server;
     fe.SetText(Control::PortBox, std::to_string(server.Port()));
     ClickConnect();
     ASSERT_TRUE(server.Accept());
+    server.Send("<Bob> one");
+    ASSERT_TRUE(fe.RunUntil([&] { return fe.received == "<Bob> one"; }, 1000, 10));
     EXPECT_EQ(fe.ArmedIntervals().count(150), 1u);
 }
 
@@ -309,7 +312,6 @@ TEST_F(LoggedInTest, AwayLineCarriesTheTimeTheIdAndTheAwayText) {
     fe.Click(Control::AwaySendButton);
     EXPECT_EQ(Sent(), "3:04:05 PM <Visitor> <<BRB >>");
     EXPECT_EQ(Pane(Control::ChatPane), "");
-    EXPECT_EQ(fe.ArmedIntervals().count(100), 1u) << "the poll goes on";
 }
 
 TEST_F(ClientTest, AwayLineWithoutAConnectionSaysSoInTheStatusBar) {

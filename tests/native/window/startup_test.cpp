@@ -28,6 +28,21 @@ TEST_F(StartUpTest, CreatesEveryWindowInOrderAndShowsTheMainWindow) {
     EXPECT_EQ(fe.Text(Control::MainWindow), "Quippet V7.2 - Private Chat");
 }
 
+// The window shows, and answers, before the two windows that show only when asked for
+// are built: each is built as a task of its own once the message loop runs.
+TEST(StartUpOrderTest, TheHiddenWindowsAreBuiltOnceTheMessageLoopRuns) {
+    TestFrontEnd fe;
+    Client client(fe);
+    client.StartUp();
+    EXPECT_TRUE(fe.IsVisible(Control::MainWindow));
+    EXPECT_EQ(fe.creationOrder.back(), Control::StatusBar) << "nothing after the main window";
+    fe.RunFor(0);
+    EXPECT_TRUE(fe.State(Control::AwayWindow).created);
+    EXPECT_TRUE(fe.State(Control::HotKeysText).created);
+    EXPECT_FALSE(fe.IsVisible(Control::AwayWindow));
+    EXPECT_FALSE(fe.IsVisible(Control::HotKeysWindow));
+}
+
 TEST_F(StartUpTest, WritesTheGreetingAndTheStatusText) {
     EXPECT_EQ(Pane(Control::ChatPane), kGreeting);
     EXPECT_EQ(Status(),

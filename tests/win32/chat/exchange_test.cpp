@@ -2,12 +2,15 @@
 // client against a loopback peer that shows the exact bytes it puts on the wire.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "chat_client.h"
 #include "driver/chat_server.h"
+#include "driver/client.h"
 #include "driver/loopback.h"
 
 namespace quippet::chat_test {
@@ -153,6 +156,39 @@ TEST_F(WireTest, ASuspendedDisplayHoldsTheBlocksButStillReactsToThem) {
     EXPECT_EQ(polling.Text(), "Polling Active");
     EXPECT_EQ(ann.ChatText().substr(mark), "<Bob> just Logged In!\r\n\r\n");
     EXPECT_TRUE(ann.WaitForStatus("Incoming Chat are Resumed")) << ann.Status();
+}
+
+// Logged in and idle, the client waits for the socket's notices: its only timers are the
+// status clock's once a second and the five-minute keep-alive.
+TEST_F(WireTest, LoggedInAndIdleTheClientArmsOnlyTheClockAndTheKeepAlive) {
+    ASSERT_TRUE(ann.LogIn());
+    ASSERT_TRUE(peer->WaitForExactly("<Ann> /LOGIN")) << peer->Received();
+    const std::vector<unsigned> idle{1000, 300000};
+    const auto armed = [&] {
+        std::vector<unsigned> intervals = driver::ArmedTimers(ann.Id());
+        std::sort(intervals.begin(), intervals.end());
+        return intervals;
+    };
+    // SendButton's half second after the login is over first.
+    EXPECT_TRUE(driver::WaitUntil([&] { return armed() == idle; }))
+        << testing::PrintToString(armed());
+    ASSERT_TRUE(peer->Send("<Bob> hello"));
+    ASSERT_TRUE(ann.WaitForChat("<Bob> hello\r\n"));
+    EXPECT_TRUE(driver::WaitUntil([&] { return armed() == idle; }))
+        << "nothing ticks on after a line: " << testing::PrintToString(armed());
+}
+
+// A text the server wrote at once but the network split still comes as one block, and so
+// as one line.
+TEST_F(WireTest, ATextSplitIntoTwoWritesArrivesAsOneBlock) {
+    ASSERT_TRUE(ann.LogIn());
+    ASSERT_TRUE(peer->WaitForExactly("<Ann> /LOGIN")) << peer->Received();
+    const std::size_t mark = ann.ChatMark();
+    ASSERT_TRUE(peer->Send("<Bob> the first half"));
+    Sleep(2);
+    ASSERT_TRUE(peer->Send(" and the second half"));
+    EXPECT_TRUE(ann.WaitForChat("<Bob> the first half and the second half\r\n", mark))
+        << ann.ChatText().substr(mark);
 }
 
 }  // namespace

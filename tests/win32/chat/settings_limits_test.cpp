@@ -45,8 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(client[Control::IdBox].Text(), std::string(15, 'A'));
                      EXPECT_EQ(client[Control::FqdnBox].Text(), kLongHostName.substr(0, 255));
                      EXPECT_EQ(client[Control::AwayListCheck].CheckState(), BST_CHECKED);
-                     // The greeting names the address as the box holds it.
-                     const std::string chat = client.ChatText();
+                     // The greeting names the address as the box holds it (in
+                     // pieces, as a long line is shown).
+                     std::string chat = client.ChatText();
+                     std::erase(chat, '\r');
+                     std::erase(chat, '\n');
                      EXPECT_NE(chat.find(kLongAddress.substr(0, 255)), std::string::npos);
                      EXPECT_EQ(chat.find(kLongAddress.substr(0, 256)), std::string::npos);
                  }},

@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "driver/wait.h"
 #include "driver/window.h"
@@ -36,5 +38,11 @@ void PostTrayMouse(const Window& mainWindow, UINT mouseMessage);
 
 // Chooses a PopupMenu item as the menu does.
 void ChooseMenuItem(const Window& mainWindow, MenuItem item);
+
+// The client's event loop as its task window tells it: the intervals in milliseconds of
+// the timers it has armed, and how many messages it has taken from its queue (each a
+// wake-up at most). Empty, and 0, when the process has no task window.
+std::vector<unsigned> ArmedTimers(DWORD processId);
+std::uint64_t MessagesTaken(DWORD processId);
 
 }  // namespace quippet::driver

@@ -155,6 +155,10 @@ std::optional<LoopbackConnection> LoopbackListener::Accept(std::chrono::millisec
     if (connection == INVALID_SOCKET) {
         return std::nullopt;
     }
+    // Each send leaves at once, as a server's write does.
+    const BOOL noDelay = TRUE;
+    setsockopt(connection, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&noDelay),
+               sizeof noDelay);
     return LoopbackConnection(connection);
 }
 

@@ -206,8 +206,8 @@ protected:
         ASSERT_EQ(ann.Process().WaitForExit(), DWORD{0});
         ann.Restart();
         ReadingTest::SetUp();
-        for (int i = 0; i < 10; ++i) {
-            BobSays("conversation line " + std::to_string(i) + " " + std::string(400, 'c'));
+        for (int i = 0; i < 20; ++i) {
+            BobSays("conversation line " + std::to_string(i) + " " + std::string(200, 'c'));
         }
     }
 };

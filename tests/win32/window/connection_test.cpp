@@ -5,6 +5,7 @@
 
 #include <richedit.h>
 
+#include <algorithm>
 #include <optional>
 #include <span>
 #include <string>
@@ -174,11 +175,15 @@ TEST_F(ConnectionTest, KeepsAConversationLongerThanTheDefaultPaneLimit) {
     LoopbackListener listener;
     std::optional<LoopbackConnection> connection = StartConnected(listener);
     ASSERT_TRUE(connection);
-    // Five blocks of 8000 characters, each one receive: together beyond the 32767
-    // characters a rich-edit pane keeps unless its limit is raised.
+    // Five blocks of 8000 characters in lines of 80, each one receive: together beyond
+    // the 32767 characters a rich-edit pane keeps unless its limit is raised.
     for (char mark = 'a'; mark < 'a' + 5; ++mark) {
         SCOPED_TRACE(mark);
-        std::string block(8000, mark);
+        std::string block;
+        while (block.size() < 8000) {
+            block += std::string(78, mark) + "\r\n";
+        }
+        block.resize(7998);
         block.replace(0, 7, "<block ");
         ASSERT_TRUE(connection->Send(block));
         ExpectShown(block);
@@ -187,6 +192,32 @@ TEST_F(ConnectionTest, KeepsAConversationLongerThanTheDefaultPaneLimit) {
     // Wine's rich edit lets a stream in beyond the default limit; Windows' does not, so
     // the limit itself must be raised too.
     EXPECT_GT(static_cast<std::size_t>(Find(Control::ChatPane).Send(EM_GETLIMITTEXT)), chat.size());
+}
+
+// A server that sends thousands of characters without a line end: the pane lays each
+// line out again whenever it changes, in a time that grows with the square of the
+// line's length, so the text goes in as lines of at most 256 characters, every
+// character kept.
+TEST_F(ConnectionTest, ShowsATextWithoutLineEndsInLinesOfAFewHundredCharacters) {
+    LoopbackListener listener;
+    std::optional<LoopbackConnection> connection = StartConnected(listener);
+    ASSERT_TRUE(connection);
+    const std::string text(3 * 8182, 'x');
+    ASSERT_TRUE(connection->Send(text));
+    const std::size_t before = chat.size();
+    const auto shown = [&] {
+        std::string after = Find(Control::ChatPane).Text().substr(before);
+        std::erase(after, '\r');
+        std::erase(after, '\n');
+        return after;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return shown().size() == text.size(); })) << shown().size();
+    EXPECT_EQ(shown(), text);
+    const std::string lines = Find(Control::ChatPane).Text().substr(before);
+    for (std::size_t start = 0, end = 0; start < lines.size(); start = end + 2) {
+        end = std::min(lines.find("\r\n", start), lines.size());
+        EXPECT_LE(end - start, 256u) << "a line at " << start;
+    }
 }
 
 }  // namespace

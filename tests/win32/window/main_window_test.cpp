@@ -235,9 +235,15 @@ TEST_F(MainWindowTest, PanesFollowTheWindowWhenTheUserResizesIt) {
 TEST_F(MainWindowTest, RegistersEveryHintWithTheControlsToolTip) {
     Program program = StartClient();
     ASSERT_TRUE(main);
-    // The hints come once the window is up, before the client handles any event: its
-    // first answer comes after them.
-    main.Send(WM_NULL);
+    // The hints come once the window answers, before the client handles any event of the
+    // user's; the two hidden windows' hints with them.
+    const auto withHints = [](const ControlSpec& entry) {
+        return !entry.hint.empty() && entry.kind != ControlKind::Form;
+    };
+    const auto expected = static_cast<std::size_t>(
+        std::count_if(kControlTable.begin(), kControlTable.end(), withHints));
+    ASSERT_TRUE(WaitUntil([&] { return HintsOf(program.Id()).size() == expected; }))
+        << HintsOf(program.Id()).size() << " of " << expected;
     std::size_t hinted = 0;
     for (const ControlSpec& entry : kControlTable) {
         if (!IsFormControl(entry, Control::MainWindow) &&
@@ -353,7 +359,7 @@ TEST_F(MainWindowTest, BuildsTheAwayAndHotKeysWindowsHidden) {
     ASSERT_TRUE(main);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        // Built right after the main window shows.
+        // Built, one after the other, once the main window answers.
         const Window form = WaitFor([&] { return FindForm(program.Id(), c.form); });
         ASSERT_TRUE(form);
         EXPECT_EQ(form.Text(), c.title);

@@ -36,7 +36,8 @@ public:
     // copy ends in InstanceCheck.
     void StartUp();
     void InstanceCheck();
-    void BuildHiddenWindows();
+    void BuildAwayWindow();
+    void BuildHotKeysWindow();
     void ToggleMultiInstance();
     void MinimiseToTray();
     void RestoreFromTray();
@@ -167,6 +168,10 @@ private:
 
     // The status clock, while the link is open.
     void ShowClock();
+    // UsersPane filled again with the list due, if any; emptied, and no list
+    // due any more.
+    void ShowUsersList();
+    void EmptyUsersPane();
     // A box of the connection settings as the program sets it.
     void SetConnectionBox(Control box, std::string_view text);
     // AutoRecord, for the settings file and the session's recording.
@@ -290,6 +295,8 @@ private:
     // and the pane's length after the last line that came beside it.
     std::size_t logShare_ = 0;
     std::size_t lengthWithLogShare_ = 0;
+    // The newest users list, until a task of its own shows it.
+    std::optional<std::string> usersListDue_;
 };
 
 }  // namespace quippet
