@@ -1,7 +1,7 @@
 // One received block as the client reads it: whatever the server or another user put in
 // it, its meaning is made of the block's own bytes and of nothing the block lacks.
 #include "connection/block_meaning.h"
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "protocol/phrases.h"
 
 using namespace quippet;

@@ -4,7 +4,7 @@
 // phase ended and the cap.
 #include <array>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "upgrade/http_reply.h"
 
 using namespace quippet;

@@ -1,6 +1,6 @@
 // Whatever bytes a download holds: the version reader reads nothing outside
 // them (the sanitizers watch), and a version it finds reads back as text.
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "upgrade/program_version.h"
 
 using namespace quippet;

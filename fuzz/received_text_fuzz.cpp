@@ -3,7 +3,7 @@
 // start, given back when the link ends.
 #include <string>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "testing/test_code_pages.h"
 #include "text/receive_rule.h"
 #include "text/utf8.h"

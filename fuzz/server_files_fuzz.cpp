@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "server/ban_list.h"
 #include "server/history.h"
 #include "server/history_file.h"

@@ -2,7 +2,7 @@
 // and what the message carries points into the read.
 #include <variant>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "protocol/wire.h"
 #include "server/message.h"
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "protocol/key_pin.h"
 #include "records/server_pins.h"
 

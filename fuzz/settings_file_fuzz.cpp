@@ -2,7 +2,7 @@
 // each text within its limit, and what is read, once written, reads back the same.
 #include <string>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "records/settings_file.h"
 
 using namespace quippet;

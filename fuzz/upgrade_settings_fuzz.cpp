@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <variant>
 
-#include "fuzz/fuzz_check.h"
+#include "fuzz_check.h"
 #include "upgrade/upgrade_settings.h"
 
 using namespace quippet;

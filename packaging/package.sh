@@ -192,7 +192,7 @@ title_of() {  # file, constant
 }
 client_title=$(title_of window/include/window/controls.h kNormalTitle)
 client_mi_title=$(title_of window/include/window/controls.h kMultiInstanceTitle)
-utility_title=$(title_of win32/upgrade_qp/upgrade_window_ids.h kTitle)
+utility_title=$(title_of win32/upgrade_qp/include/win32/upgrade_qp/upgrade_window_ids.h kTitle)
 [[ -n $client_title && -n $client_mi_title && -n $utility_title ]] ||
     fail "cannot read the programs' window titles from their sources"
 

@@ -56,7 +56,7 @@
 #include <string_view>
 #include <thread>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/client.h"
 #include "driver/program.h"
 #include "driver/test_folder.h"

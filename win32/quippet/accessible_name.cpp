@@ -2,7 +2,7 @@
 // the control answers WM_GETOBJECT with the system's standard accessible
 // object for it, wrapped so that only its name differs. (The system's
 // property service, which would do the same, is not there on every system.)
-#include "win32/quippet/accessible_name.h"
+#include "accessible_name.h"
 
 #include <oleacc.h>
 

@@ -1,7 +1,7 @@
 // The looks of the controls: background colours and their brushes, and the
 // font objects made from their descriptions.
-#include "win32/quippet/colours.h"
-#include "win32/quippet/log_font.h"
+#include "colours.h"
+#include "log_font.h"
 #include "win32/quippet/win32_windows.h"
 
 namespace quippet::win32 {

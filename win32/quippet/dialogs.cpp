@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "colours.h"
+#include "log_font.h"
 #include "win32/common/utf16_text.h"
-#include "win32/quippet/colours.h"
-#include "win32/quippet/log_font.h"
 #include "window/scaled_forms.h"
 
 namespace quippet::win32 {

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "win32/quippet/colours.h"
+#include "colours.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_pointer.h"
 #include "win32/quippet/win32_tray.h"

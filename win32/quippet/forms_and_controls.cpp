@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "accessible_name.h"
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
 #include "win32/common/utf16_text.h"
-#include "win32/quippet/accessible_name.h"
 #include "win32/quippet/win32_menus.h"
 #include "win32/quippet/win32_panes.h"
 #include "win32/quippet/win32_pointer.h"

@@ -1,4 +1,4 @@
-#include "win32/quippet/log_font.h"
+#include "log_font.h"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "log_font.h"
 #include "win32/common/utf16_text.h"
-#include "win32/quippet/log_font.h"
 
 namespace quippet::win32 {
 

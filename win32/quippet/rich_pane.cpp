@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "colours.h"
 #include "win32/common/utf16_text.h"
-#include "win32/quippet/colours.h"
 
 namespace quippet::win32 {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "system_error_text.h"
 #include "win32/common/utf16_text.h"
 #include "win32/upgrade_qp/authenticity_check.h"
-#include "win32/upgrade_qp/system_error_text.h"
 
 namespace quippet::win32 {
 

@@ -1,4 +1,4 @@
-#include "win32/upgrade_qp/installed_programs_entry.h"
+#include "installed_programs_entry.h"
 
 #include <windows.h>
 

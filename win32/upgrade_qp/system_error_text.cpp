@@ -1,4 +1,4 @@
-#include "win32/upgrade_qp/system_error_text.h"
+#include "system_error_text.h"
 
 #include "win32/common/utf16_text.h"
 

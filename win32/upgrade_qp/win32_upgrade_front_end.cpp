@@ -5,12 +5,12 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include "installed_programs_entry.h"
 #include "win32/common/control_font.h"
 #include "win32/common/hint_tip.h"
 #include "win32/common/utf16_text.h"
 #include "win32/common/whole_files.h"
 #include "win32/upgrade_qp/handle_download_file.h"
-#include "win32/upgrade_qp/installed_programs_entry.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace quippet::win32 {

@@ -5,12 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "actions/outside_world.h"
 #include "driver/client.h"
 #include "driver/message_box.h"
 #include "driver/program.h"
 #include "driver/test_folder.h"
 #include "driver/wait.h"
-#include "outside_world.h"
 #include "quippet_version.h"
 
 namespace quippet::driver {

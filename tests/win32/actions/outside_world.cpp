@@ -1,4 +1,4 @@
-#include "outside_world.h"
+#include "actions/outside_world.h"
 
 #include <winspool.h>
 

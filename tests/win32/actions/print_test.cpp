@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "actions/outside_world.h"
 #include "driver/client.h"
 #include "driver/keyboard.h"
 #include "driver/message_box.h"
 #include "driver/program.h"
 #include "driver/test_folder.h"
 #include "driver/wait.h"
-#include "outside_world.h"
 
 namespace quippet::driver {
 namespace {

@@ -8,11 +8,11 @@
 #include <regex>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
+#include "chat/local_clock.h"
 #include "driver/chat_server.h"
 #include "driver/keyboard.h"
 #include "driver/loopback.h"
-#include "local_clock.h"
 
 namespace quippet::chat_test {
 namespace {

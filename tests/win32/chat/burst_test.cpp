@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/chat_server.h"
 
 namespace quippet::chat_test {

@@ -1,4 +1,4 @@
-#include "chat_client.h"
+#include "chat/chat_client.h"
 
 #include "driver/keyboard.h"
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/chat_server.h"
 #include "driver/loopback.h"
 #include "driver/wait.h"

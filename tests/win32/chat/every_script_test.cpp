@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/clipboard.h"
 #include "driver/keyboard.h"
 #include "driver/loopback.h"

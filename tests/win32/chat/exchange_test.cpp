@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/chat_server.h"
 #include "driver/client.h"
 #include "driver/loopback.h"

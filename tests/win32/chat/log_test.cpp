@@ -12,9 +12,9 @@
 #include <regex>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
+#include "chat/local_clock.h"
 #include "driver/chat_server.h"
-#include "local_clock.h"
 #include "window/front_end.h"
 
 namespace quippet::chat_test {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/loopback.h"
 #include "driver/wait.h"
 

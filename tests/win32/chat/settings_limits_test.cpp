@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 
 namespace quippet::chat_test {
 namespace {

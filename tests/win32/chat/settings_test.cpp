@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/message_box.h"
 
 namespace quippet::chat_test {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/message_box.h"
 #include "relay.h"
 

@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "chat_client.h"
+#include "chat/chat_client.h"
 #include "driver/loopback.h"
 #include "driver/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "installed_release.h"
+#include "release/installed_release.h"
 
 #include <objbase.h>
 #include <shlobj.h>

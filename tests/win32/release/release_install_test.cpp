@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "actions/outside_world.h"
 #include "driver/client.h"
 #include "driver/message_box.h"
 #include "driver/program.h"
 #include "driver/test_folder.h"
 #include "driver/wait.h"
-#include "installed_release.h"
-#include "outside_world.h"
+#include "release/installed_release.h"
 #include "win32/upgrade_qp/authenticity_check.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 #include "window/controls.h"

@@ -7,7 +7,7 @@
 #include "driver/message_box.h"
 #include "driver/test_folder.h"
 #include "driver/wait.h"
-#include "installed_release.h"
+#include "release/installed_release.h"
 #include "upgrade/reply_server.h"
 #include "upgrade/utility_under_test.h"
 #include "window/controls.h"

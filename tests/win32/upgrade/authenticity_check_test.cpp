@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "driver/test_folder.h"
-#include "utility_under_test.h"
+#include "upgrade/utility_under_test.h"
 #include "win32/upgrade_qp/authenticity_check.h"
 
 namespace quippet::upgrade_e2e {

@@ -1,4 +1,4 @@
-#include "reply_server.h"
+#include "upgrade/reply_server.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 // its 96-DPI figure, and its place on the screen keeps the rule it has at 96.
 #include <gtest/gtest.h>
 
-#include "utility_under_test.h"
+#include "upgrade/utility_under_test.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace quippet::upgrade_e2e {

@@ -11,8 +11,8 @@
 #include "driver/message_box.h"
 #include "driver/test_folder.h"
 #include "driver/wait.h"
-#include "reply_server.h"
-#include "utility_under_test.h"
+#include "upgrade/reply_server.h"
+#include "upgrade/utility_under_test.h"
 #include "win32/common/utf16_text.h"
 
 namespace quippet::upgrade_e2e {

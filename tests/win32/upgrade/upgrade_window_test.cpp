@@ -4,8 +4,8 @@
 
 #include "driver/hints.h"
 #include "driver/message_box.h"
-#include "reply_server.h"
-#include "utility_under_test.h"
+#include "upgrade/reply_server.h"
+#include "upgrade/utility_under_test.h"
 #include "win32/upgrade_qp/upgrade_window_ids.h"
 
 namespace quippet::upgrade_e2e {

@@ -1,4 +1,4 @@
-#include "utility_under_test.h"
+#include "upgrade/utility_under_test.h"
 
 #include <algorithm>
 #include <array>
