@@ -38,15 +38,15 @@ void Win32Windows::Show(Control form, ShowMode mode) {
     // each child is drawn twice: its frame and background at the show, then
     // the whole of it.
     if (form == Control::MainWindow) {
-        SetWindowLongPtrA(window, GWL_STYLE,
-                          GetWindowLongPtrA(window, GWL_STYLE) | WS_CLIPCHILDREN);
+        SetWindowLongPtrW(window, GWL_STYLE,
+                          GetWindowLongPtrW(window, GWL_STYLE) | WS_CLIPCHILDREN);
     }
     // The hints show under the pointer and PopupMenu's items when it opens,
     // both only once events are handled: they are made once the window
     // answers, before any event of the user's.
     if (form == Control::MainWindow && !madeAfterShow_) {
         madeAfterShow_ = true;
-        PostMessageA(window, kMakeAfterShowMessage, 0, 0);
+        PostMessageW(window, kMakeAfterShowMessage, 0, 0);
     }
 }
 

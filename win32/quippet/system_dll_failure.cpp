@@ -1,26 +1,53 @@
 // What a call into a system DLL loaded on its first use does when the DLL or
-// the function cannot be found: it fails as the call itself fails, with 0
-// (FALSE, no window, no timer), instead of ending the program.
+// the function cannot be found: it fails as the call itself fails, instead of
+// ending the program.
 #include <windows.h>
 
 #include <delayimp.h>
 
 namespace {
 
-// One stub stands for every such function: each reports failure with 0, and
+// One stub for each kind of failure stands for every function of that kind:
 // on x64 the caller clears its own arguments whatever the signature.
-static_assert(sizeof(void*) == 8, "the shared failure stub needs the x64 calling convention");
+static_assert(sizeof(void*) == 8, "the shared failure stubs need the x64 calling convention");
 
+// 0 is the failure of most calls: FALSE, no window, no timer.
 INT_PTR WINAPI FailedCall() { return 0; }
+// The security and cryptography calls return a status, whose 0 is success:
+// theirs must fail with a status, so that no TLS link ever counts as set up.
+INT_PTR WINAPI FailedSecurityCall() { return SEC_E_INTERNAL_ERROR; }
+INT_PTR WINAPI FailedCryptographyCall() {
+    constexpr LONG kStatusDllNotFound = static_cast<LONG>(0xC0000135);
+    return kStatusDllNotFound;
+}
 
-FARPROC WINAPI OnDelayLoadFailure(unsigned notice, PDelayLoadInfo) {
+struct StatusFailure {
+    const char* dll;
+    INT_PTR(WINAPI* call)();
+};
+
+constexpr StatusFailure kStatusFailures[] = {
+    {"secur32.dll", FailedSecurityCall},
+    {"bcrypt.dll", FailedCryptographyCall},
+};
+
+FARPROC FailureFor(const char* dll) {
+    for (const StatusFailure& failure : kStatusFailures) {
+        if (lstrcmpiA(dll, failure.dll) == 0) {
+            return reinterpret_cast<FARPROC>(failure.call);
+        }
+    }
+    return reinterpret_cast<FARPROC>(&FailedCall);
+}
+
+FARPROC WINAPI OnDelayLoadFailure(unsigned notice, PDelayLoadInfo info) {
     if (notice == dliFailLoadLib) {
         // The program exports nothing, so each function then looked up in it
         // comes to dliFailGetProc.
         return reinterpret_cast<FARPROC>(GetModuleHandleW(nullptr));
     }
     if (notice == dliFailGetProc) {
-        return reinterpret_cast<FARPROC>(&FailedCall);
+        return FailureFor(info->szDll);
     }
     return nullptr;
 }

@@ -3,7 +3,7 @@
 // starts it and names its ports and pin), through a relay that keeps the bytes on the
 // wire: a TLS client chats with a plain one and the wire holds neither the login nor a
 // line, a wrong pin sends the server nothing, and the first connection's Yes keeps the
-// server's key.
+// server's key; without the system's TLS library the link fails and sends nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "chat/chat_client.h"
+#include "driver/disabled_dlls.h"
 #include "driver/message_box.h"
 #include "relay.h"
 
@@ -93,6 +94,20 @@ TEST_F(TlsTest, AWrongPinSendsTheServerNothing) {
     EXPECT_FALSE(ann[Control::LoginButton].Enabled());
     EXPECT_EQ(std::ranges::count(RecordTypes(relay.ToServer()), kApplicationData), 0)
         << "not a record of the chat";
+}
+
+// The client loads the system's TLS library at its first TLS link: a library that
+// cannot be loaded fails the link before a byte is sent, never one in the clear.
+TEST_F(TlsTest, WithoutTheSystemsTlsLibraryTheLinkFailsAndSendsNothing) {
+    const driver::DisabledDlls disabled("quippet.exe", {"secur32"});
+    ChatClient ann(std::nullopt, Options(pin));
+    ann[Control::IpBox].SetText("127.0.0.1");
+    ann[Control::PortBox].SetText(std::to_string(relay.Port()));
+    ann[Control::ConnectButton].PostClick();
+    ASSERT_TRUE(ann.WaitForChat(" Failed!")) << ann.ChatText();
+    EXPECT_TRUE(ann.WaitForChat("the TLS handshake failed")) << ann.ChatText();
+    EXPECT_FALSE(ann[Control::LoginButton].Enabled());
+    EXPECT_EQ(relay.ToServer(), "");
 }
 
 TEST_F(TlsTest, AtTheFirstConnectionYesKeepsTheServersKey) {

@@ -1,35 +1,19 @@
-// The client loads its dialog, shell and sound DLLs at their first use: without them it
-// still starts, and a command that needs one fails as the call's own failure does.
+// The client loads its dialog, shell, sound and TLS DLLs at their first use: without them
+// it still starts, and a command that needs one fails as the call's own failure does.
 #include <windows.h>
 
 #include "client_test.h"
+#include "driver/disabled_dlls.h"
 #include "driver/keyboard.h"
 
 namespace quippet::driver {
 namespace {
 
-// Wine's own switch, for the program of this name in this test's private prefix: an
-// empty load order disables the DLL, which then cannot be loaded.
-constexpr char kOverrides[] = "Software\\Wine\\AppDefaults\\quippet.exe\\DllOverrides";
-constexpr const char* kMissing[] = {"comdlg32", "shell32", "winmm"};
-
+// The DLLs the client loads on first use, none of them needed to start.
 class MissingDllTest : public ClientTest {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kOverrides, 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, &overrides_, nullptr),
-                  ERROR_SUCCESS);
-        for (const char* dll : kMissing) {
-            RegSetValueExA(overrides_, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
-        }
-    }
-    void TearDown() override {
-        RegCloseKey(overrides_);
-        RegDeleteKeyA(HKEY_CURRENT_USER, kOverrides);
-    }
-
 private:
-    HKEY overrides_ = nullptr;
+    DisabledDlls disabled_{"quippet.exe",
+                           {"comdlg32", "shell32", "winmm", "secur32", "crypt32", "bcrypt"}};
 };
 
 TEST_F(MissingDllTest, ClientStartsAndTheDialogsReportCancelled) {
