@@ -1,6 +1,6 @@
 // The upgrade utility's only door to the platform: its window, files and
-// processes, its message loop with the core's Scheduler on it, and the
-// SocketApi role it shares with the client.
+// processes, its message loop with the core's Scheduler on it, as the
+// client's, and the Windows Sockets calls it makes (SocketApi).
 // The Win32 front end is the product; the test front end keeps windows and
 // files in memory and runs a virtual clock over real loopback sockets.
 #pragma once
