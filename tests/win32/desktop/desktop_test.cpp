@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "chat/logged_in_test.h"
 #include "driver/keyboard.h"
-#include "keys/logged_in_test.h"
 #include "window/controls.h"
 
 namespace quippet::chat_test {

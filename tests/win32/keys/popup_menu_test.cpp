@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "chat/logged_in_test.h"
 #include "driver/keyboard.h"
-#include "logged_in_test.h"
 #include "user_input.h"
 
 namespace quippet::chat_test {

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "chat/logged_in_test.h"
 #include "driver/keyboard.h"
-#include "logged_in_test.h"
 
 namespace quippet::chat_test {
 namespace {
