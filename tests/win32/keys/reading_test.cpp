@@ -148,10 +148,15 @@ TEST_F(ReadingTest, AResizeKeepsTheNewestLineInView) {
     FillThePane();
     ASSERT_EQ(FirstVisibleLine(Pane()), FirstLineAtTheEnd());
     for (const int height : {700, 600}) {
+        const LRESULT before = FirstVisibleLine(Pane());
         const Rect place = ann.Main().Place();
         SetWindowPos(ann.Main().Handle(), nullptr, 0, 0, place.width, height,
                      SWP_NOMOVE | SWP_NOZORDER);
         ASSERT_TRUE(WaitUntil([&] { return ann.Main().Place().height == height; }));
+        // The pane goes to its end once the move's own messages are handled: at
+        // another height that is another first line.
+        EXPECT_TRUE(WaitUntil([&] { return FirstVisibleLine(Pane()) != before; }))
+            << "height " << height;
         const LRESULT shown = FirstVisibleLine(Pane());
         EXPECT_EQ(shown, FirstLineAtTheEnd()) << "height " << height;
     }

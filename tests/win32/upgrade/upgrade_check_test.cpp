@@ -260,7 +260,8 @@ TEST(UpgradeCheckTest, EveryRefusedDownloadLeavesTheClientUntouched) {
                            text.ends_with("\r\n");
                 },
                 kCheckTimeout))
-                << utility.MessageText();
+                << utility.MessageText()
+                << "status: " << ::testing::PrintToString(utility.StatusTexts());
         } else {
             ASSERT_TRUE(utility.WaitForLastLines(ending)) << utility.MessageText();
         }
