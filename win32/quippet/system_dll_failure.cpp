@@ -13,32 +13,9 @@ static_assert(sizeof(void*) == 8, "the shared failure stubs need the x64 calling
 
 // 0 is the failure of most calls: FALSE, no window, no timer.
 INT_PTR WINAPI FailedCall() { return 0; }
-// The security and cryptography calls return a status, whose 0 is success:
-// theirs must fail with a status, so that no TLS link ever counts as set up.
+// The security calls return a status, whose 0 is success: theirs fail with a
+// status, so that no TLS link ever counts as set up.
 INT_PTR WINAPI FailedSecurityCall() { return SEC_E_INTERNAL_ERROR; }
-INT_PTR WINAPI FailedCryptographyCall() {
-    constexpr LONG kStatusDllNotFound = static_cast<LONG>(0xC0000135);
-    return kStatusDllNotFound;
-}
-
-struct StatusFailure {
-    const char* dll;
-    INT_PTR(WINAPI* call)();
-};
-
-constexpr StatusFailure kStatusFailures[] = {
-    {"secur32.dll", FailedSecurityCall},
-    {"bcrypt.dll", FailedCryptographyCall},
-};
-
-FARPROC FailureFor(const char* dll) {
-    for (const StatusFailure& failure : kStatusFailures) {
-        if (lstrcmpiA(dll, failure.dll) == 0) {
-            return reinterpret_cast<FARPROC>(failure.call);
-        }
-    }
-    return reinterpret_cast<FARPROC>(&FailedCall);
-}
 
 FARPROC WINAPI OnDelayLoadFailure(unsigned notice, PDelayLoadInfo info) {
     if (notice == dliFailLoadLib) {
@@ -47,7 +24,8 @@ FARPROC WINAPI OnDelayLoadFailure(unsigned notice, PDelayLoadInfo info) {
         return reinterpret_cast<FARPROC>(GetModuleHandleW(nullptr));
     }
     if (notice == dliFailGetProc) {
-        return FailureFor(info->szDll);
+        const bool security = lstrcmpiA(info->szDll, "secur32.dll") == 0;
+        return reinterpret_cast<FARPROC>(security ? &FailedSecurityCall : &FailedCall);
     }
     return nullptr;
 }

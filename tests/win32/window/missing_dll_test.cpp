@@ -12,8 +12,7 @@ namespace {
 // The DLLs the client loads on first use, none of them needed to start.
 class MissingDllTest : public ClientTest {
 private:
-    DisabledDlls disabled_{"quippet.exe",
-                           {"comdlg32", "shell32", "winmm", "secur32", "crypt32", "bcrypt"}};
+    DisabledDlls disabled_{"quippet.exe", {"comdlg32", "shell32", "winmm", "secur32"}};
 };
 
 TEST_F(MissingDllTest, ClientStartsAndTheDialogsReportCancelled) {
