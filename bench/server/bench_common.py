@@ -20,3 +20,16 @@ def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
+
+
+def add_build_arguments(parser):
+    parser.add_argument("--build-dir", default=str(REPO / "build" / "bench"))
+    parser.add_argument("--no-build", action="store_true")
+
+
+def built_server(args):
+    """The optimised quippet-server in the arguments' build folder, built first unless --no-build."""
+    build_dir = Path(args.build_dir)
+    if not args.no_build:
+        build(build_dir, "quippet-server")
+    return build_dir / "bin" / "quippet-server"

@@ -19,9 +19,8 @@ import sys
 import tempfile
 import threading
 import time
-from pathlib import Path
 
-from bench_common import REPO, build, free_port
+from bench_common import add_build_arguments, built_server, free_port
 
 TARGET_BYTES_A_MINUTE = 100 * 1024
 STORM_CONNECTIONS = 16
@@ -70,13 +69,9 @@ def run_load(server_bin, seconds, senders):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=60)
-    parser.add_argument("--build-dir", default=str(REPO / "build" / "bench"))
-    parser.add_argument("--no-build", action="store_true")
+    add_build_arguments(parser)
     args = parser.parse_args()
-    build_dir = Path(args.build_dir)
-    if not args.no_build:
-        build(build_dir, "quippet-server")
-    server_bin = build_dir / "bin" / "quippet-server"
+    server_bin = built_server(args)
     loads = [
         ("flood (one user)", [("127.0.0.1", "Flooder")]),
         ("idle storm (%d addresses)" % STORM_CONNECTIONS,

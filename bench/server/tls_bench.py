@@ -28,7 +28,7 @@ import tempfile
 import time
 from pathlib import Path
 
-from bench_common import REPO, build, free_port
+from bench_common import add_build_arguments, built_server, free_port
 
 WELCOME = b"just Logged In!"
 
@@ -157,13 +157,9 @@ def main():
     parser.add_argument("--senders", type=int, default=4)
     parser.add_argument("--lines", type=int, default=50)
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--build-dir", default=str(REPO / "build" / "bench"))
-    parser.add_argument("--no-build", action="store_true")
+    add_build_arguments(parser)
     args = parser.parse_args()
-    build_dir = Path(args.build_dir)
-    if not args.no_build:
-        build(build_dir, "quippet-server")
-    binary = build_dir / "bin" / "quippet-server"
+    binary = built_server(args)
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
     context = ssl.create_default_context()

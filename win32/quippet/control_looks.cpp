@@ -23,8 +23,8 @@ void Win32Windows::SetBackground(Control c, Colour colour) {
 Colour Win32Windows::Background(Control c) { return backgrounds_[static_cast<int>(c)]; }
 
 void Win32Windows::SetFont(Control c, const FontSpec& font) {
-    const auto choice = fonts_.Use(c, font, [](const FontSpec& spec) {
-        const LOGFONTW description = ToLogFont(spec);
+    const auto choice = fonts_.Use(c, font, [](const FontSpec& wanted) {
+        const LOGFONTW description = ToLogFont(wanted);
         return CreateFontIndirectW(&description);
     });
     SendMessageW(Handle(c), WM_SETFONT, reinterpret_cast<WPARAM>(choice.use), TRUE);
